@@ -1,0 +1,125 @@
+#include "app/SaveFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace vantor {
+namespace {
+
+std::string describeErrno(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// The directory holding `path` as written (the save path is built by text, not by a library).
+std::string parentOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool writeAll(int fd, const std::string& content) {
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+FileRead readFile(const std::string& path) {
+    FileRead result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            result.outcome = ReadOutcome::Missing;
+        } else {
+            result.error = describeErrno("cannot open", path);
+        }
+        return result;
+    }
+    char buffer[8192];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result.error = describeErrno("cannot read", path);  // e.g. EISDIR
+            result.content.clear();
+            ::close(fd);
+            return result;
+        }
+        if (got == 0) break;
+        result.content.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    result.outcome = ReadOutcome::Read;
+    return result;
+}
+
+std::optional<std::string> replaceFileAtomically(const std::string& path,
+                                                 const std::string& content) {
+    const std::string temporary = path + ".tmp";
+    // 0600: the record holds the guest account's password.
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return describeErrno("cannot create", temporary);
+    std::optional<std::string> failure;
+    if (!writeAll(fd, content)) {
+        failure = describeErrno("cannot write", temporary);
+    } else if (::fsync(fd) != 0) {
+        failure = describeErrno("cannot flush", temporary);
+    }
+    if (::close(fd) != 0 && !failure) failure = describeErrno("cannot close", temporary);
+    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        failure = describeErrno("cannot rename " + temporary + " to", path);
+    }
+    if (failure) {
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    // Make the rename itself durable. The new content is in place already, so a directory that
+    // cannot be flushed (some file systems refuse) is not a failed save.
+    int directory = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> moveAside(const std::string& path, std::string& error) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string target = base;
+    for (int counter = 2; exists(target); ++counter)
+        target = base + "-" + std::to_string(counter);
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        error = describeErrno("cannot rename " + path + " to", target);
+        return std::nullopt;
+    }
+    return target;
+}
+
+}  // namespace vantor

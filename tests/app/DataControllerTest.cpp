@@ -1,0 +1,313 @@
+#include "app/DataController.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Settings.h"
+#include "engine/Crypto.h"
+#include "engine/Log.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool logged(std::string_view line) {
+    return Log::history().find(line) != std::string::npos;
+}
+
+// A record in which every field differs from its default, with some text fields empty (the
+// empty text must come back as "", not go missing).
+GameData everyFieldChanged() {
+    GameData data;
+    int n = 0;
+    for (const GameDataField& field : kGameDataFields) {
+        ++n;
+        if (field.isInt()) {
+            data.*field.intMember = (n % 2 ? 1 : -1) * (n * 1000 + 7);
+        } else if (field.name == "TimeChk" || field.name == "DisplayName") {
+            data.*field.textMember = "";
+        } else {
+            data.*field.textMember = std::string(field.name) + " 룬 \"q\" \\ \n\t/";
+        }
+    }
+    return data;
+}
+
+class DataControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vantor-save-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        dataDir_ = root_ / "files";
+        fs::create_directory(dataDir_);
+        savePath_ = root_ / "filesData.json";
+        Settings::install(Settings{});
+        DataController::destroyInstance();
+        DataController::setDataDirectory(dataDir_.string());
+        Log::clearHistory();
+    }
+
+    void TearDown() override {
+        DataController::destroyInstance();
+        Settings::install(Settings{});
+        fs::remove_all(root_);
+    }
+
+    // A fresh start of the app: the next use of Instance loads the file again.
+    DataController& restart() {
+        DataController::destroyInstance();
+        Log::clearHistory();
+        return DataController::Instance();
+    }
+
+    std::vector<fs::path> keptAside() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(root_)) {
+            if (entry.path().filename().string().rfind("filesData.json.corrupt-", 0) == 0) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    fs::path root_, dataDir_, savePath_;
+};
+
+TEST_F(DataControllerTest, FirstStartCreatesTheFileAndTheNextStartLoadsDefaults) {
+    DataController::Instance();
+    EXPECT_TRUE(logged("새로운 파일 생성"));
+    EXPECT_TRUE(logged("저장 완료"));
+    EXPECT_TRUE(fs::is_regular_file(savePath_));
+
+    DataController& next = restart();
+    EXPECT_TRUE(logged("불러오기 성공"));
+    EXPECT_FALSE(logged("새로운 파일 생성"));
+    EXPECT_EQ(next.gameData(), GameData{});
+}
+
+TEST_F(DataControllerTest, TheFileLiesBesideTheDataDirectoryNamedAfterIt) {
+    DataController::Instance();
+    EXPECT_EQ(DataController::saveFilePath(), savePath_.string());
+    EXPECT_TRUE(fs::exists(savePath_));
+    EXPECT_TRUE(fs::is_empty(dataDir_));
+    EXPECT_FALSE(fs::exists(dataDir_ / "Data.json"));
+}
+
+TEST(DataControllerPath, AppendsTheFileNameToThePathTextAsItIs) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/user/0/com.game/files", "/data/user/0/com.game/filesData.json"},
+        {"/home/p/.local/share/vantor/", "/home/p/.local/share/vantor/Data.json"},
+        {"", "Data.json"},
+    };
+    for (const auto& [directory, path] : cases) {
+        DataController::setDataDirectory(directory);
+        EXPECT_EQ(DataController::saveFilePath(), path);
+    }
+}
+
+TEST_F(DataControllerTest, EveryFieldSurvivesASaveAndALoad) {
+    DataController::Instance().gameData() = everyFieldChanged();
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    EXPECT_EQ(restart().gameData(), everyFieldChanged());
+}
+
+TEST_F(DataControllerTest, SavingAnUnchangedRecordGivesTheSameBytes) {
+    DataController::Instance().gameData() = everyFieldChanged();
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    std::string first = readBytes(savePath_);
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    EXPECT_EQ(readBytes(savePath_), first);
+    ASSERT_TRUE(restart().SaveGameData());  // and after a load
+    EXPECT_EQ(readBytes(savePath_), first);
+}
+
+TEST_F(DataControllerTest, TheFileIsOneLineOfBase64OverTheRecordsJson) {
+    DataController::Instance().gameData().mission = 300;
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    std::string bytes = readBytes(savePath_);
+    EXPECT_EQ(bytes.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                      "0123456789+/="),
+              std::string::npos);  // so no BOM and no line break either
+    EXPECT_EQ(DataController::AESDecrypt128(bytes),
+              gameDataToJson(DataController::Instance().gameData()));
+    EXPECT_EQ(fs::status(savePath_).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(DataControllerTest, TheStandardOpensslToolDecryptsTheFile) {
+    DataController::Instance().gameData() = everyFieldChanged();
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    std::string hexKey;
+    char hex[3];
+    for (unsigned char c : DataController::KEY()) {
+        std::snprintf(hex, sizeof hex, "%02x", c);
+        hexKey += hex;
+    }
+    ASSERT_EQ(hexKey, "71756172747a6d6561646f7738323639");  // "quartzmeadow8269"
+    std::string command = "openssl enc -d -aes-128-cbc -K " + hexKey + " -iv " + hexKey +
+                          " -base64 -A -in '" + savePath_.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string plain;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        plain.append(buffer, got);
+    }
+    ASSERT_EQ(pclose(pipe), 0) << command;
+    EXPECT_EQ(plain, gameDataToJson(everyFieldChanged()));
+}
+
+TEST_F(DataControllerTest, AFileWrittenUnderOnePassPhraseDoesNotOpenUnderAnother) {
+    DataController::Instance().gameData().vantorchk = 5;
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    const std::string original = readBytes(savePath_);
+
+    Settings other;
+    other.PASSWORD = "meadowquartz82690";
+    Settings::install(other);
+    EXPECT_EQ(restart().gameData(), GameData{});
+    EXPECT_TRUE(logged("does not decrypt"));
+
+    // The old file is kept whole, and opens again under its own pass phrase.
+    auto aside = keptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), original);
+    Settings::install(Settings{});
+    EXPECT_EQ(DataController::AESDecrypt128(original).has_value(), true);
+}
+
+TEST_F(DataControllerTest, ADamagedFileIsKeptAsideAndTheGameStartsWithDefaults) {
+    auto encrypted = [](const std::string& plain) { return DataController::AESEncrypt128(plain); };
+    const std::pair<const char*, std::string> cases[] = {
+        {"an empty file", ""},
+        {"text that is not Base64", "this is not base64!"},
+        {"Base64 of a partial block", base64Encode("0123456789")},
+        {"a file cut short", encrypted(gameDataToJson(GameData{})).substr(0, 64)},
+        {"encrypted text that is not JSON", encrypted("{\"music\": 1,")},
+        {"encrypted JSON that is not an object", encrypted("[1, 2, 3]")},
+    };
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        for (const fs::path& old : keptAside())
+            fs::remove(old);
+        writeBytes(savePath_, content);
+
+        EXPECT_EQ(restart().gameData(), GameData{});
+        EXPECT_TRUE(logged("kept as"));
+        auto aside = keptAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), content);
+        // A fresh default file took its place.
+        EXPECT_EQ(DataController::AESDecrypt128(readBytes(savePath_)), gameDataToJson(GameData{}));
+    }
+}
+
+TEST_F(DataControllerTest, RepeatedDamageKeepsEveryDamagedFile) {
+    writeBytes(savePath_, "first damage");
+    restart();
+    writeBytes(savePath_, "second damage");
+    restart();
+    auto aside = keptAside();
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_NE(readBytes(aside[0]), readBytes(aside[1]));
+}
+
+TEST_F(DataControllerTest, MembersMissingOrOfTheWrongTypeTakeDefaultsAndTheRestIsRead) {
+    writeBytes(savePath_, DataController::AESEncrypt128(
+                              R"({"mission": 6, "music": "off", "playerId": "9x@h", "extra": 1})"));
+    GameData expected;
+    expected.mission = 6;
+    expected.playerId = "9x@h";
+    EXPECT_EQ(restart().gameData(), expected);
+    EXPECT_TRUE(logged("불러오기 성공"));
+    EXPECT_TRUE(logged("\"music\" has the wrong type"));
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(DataControllerTest, ALineBreakAnEditorAddedAtTheEndIsForgiven) {
+    DataController::Instance().gameData().level = 4;
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    writeBytes(savePath_, readBytes(savePath_) + "\r\n");
+    EXPECT_EQ(restart().gameData().level, 4);
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(DataControllerTest, SavingReplacesTheFileInsteadOfWritingIntoIt) {
+    DataController::Instance();
+    const std::string before = readBytes(savePath_);
+    // A second name for the old file: a write in place would change what it shows.
+    fs::create_hard_link(savePath_, root_ / "old-link");
+    DataController::Instance().gameData().mission = 2;
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    EXPECT_EQ(readBytes(root_ / "old-link"), before);
+    EXPECT_NE(readBytes(savePath_), before);
+    EXPECT_FALSE(fs::exists(savePath_.string() + ".tmp"));
+}
+
+TEST_F(DataControllerTest, AFailedWriteIsReportedAndTheRecordInMemoryIsKept) {
+    DataController& controller = DataController::Instance();
+    controller.gameData().totalEnergy = 17;
+    // A directory where the file should be: the rename over it fails, even for root.
+    fs::remove(savePath_);
+    fs::create_directory(savePath_);
+    Log::clearHistory();
+
+    EXPECT_FALSE(controller.SaveGameData());
+    EXPECT_TRUE(logged("save failed"));
+    EXPECT_FALSE(logged("저장 완료"));
+    EXPECT_EQ(controller.gameData().totalEnergy, 17);
+    EXPECT_FALSE(fs::exists(savePath_.string() + ".tmp"));
+
+    fs::remove(savePath_);
+    EXPECT_TRUE(controller.SaveGameData());
+    EXPECT_EQ(restart().gameData().totalEnergy, 17);
+}
+
+TEST_F(DataControllerTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {
+    fs::create_directory(savePath_);  // exists, but reading it fails
+    writeBytes(savePath_ / "inside", "keep");
+    DataController& controller = restart();
+    EXPECT_EQ(controller.gameData(), GameData{});
+    EXPECT_FALSE(controller.SaveGameData());
+    EXPECT_TRUE(logged("saving disabled"));
+    EXPECT_EQ(readBytes(savePath_ / "inside"), "keep");
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(DataControllerTest, GameDataOnAControllerWithoutARecordLoadsAndSavesFirst) {
+    {
+        DataController controller;
+        EXPECT_FALSE(controller.hasGameData());
+        EXPECT_FALSE(fs::exists(savePath_));
+        EXPECT_EQ(controller.gameData(), GameData{});
+        EXPECT_TRUE(fs::exists(savePath_));
+    }
+    DataController::Instance().gameData().level = 9;
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    Log::clearHistory();
+    DataController controller;
+    EXPECT_EQ(controller.gameData().level, 9);
+    EXPECT_TRUE(logged("불러오기 성공\n저장 완료\n"));
+}
+
+}  // namespace
+}  // namespace vantor

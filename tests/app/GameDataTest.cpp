@@ -1,0 +1,138 @@
+#include "app/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "engine/FieldTable.h"
+
+namespace vantor {
+namespace {
+
+int indexOf(std::string_view name) {
+    for (size_t i = 0; i < kGameDataFields.size(); ++i) {
+        if (kGameDataFields[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST(GameDataFields, AreUniqueAndInFileOrder) {
+    std::set<std::string_view> names;
+    for (const GameDataField& field : kGameDataFields) {
+        EXPECT_TRUE(names.insert(field.name).second) << field.name;
+        EXPECT_NE(field.intMember == nullptr, field.textMember == nullptr) << field.name;
+    }
+    const std::pair<std::string_view, int> landmarks[] = {
+        {"music", 0},          {"agree", 12},     {"magic1", 13},       {"magic8", 20},
+        {"tutorial", 30},      {"TimeChk", 31},   {"DisplayName", 41},  {"totalruby", 42},
+        {"totalmagic8", 50},   {"rankscore", 54}, {"level01score", 55}, {"level60score", 114},
+        {"level70score", 115}, {"magicchk", 122}, {"mission1chk", 123}, {"adview", 136},
+    };
+    for (const auto& [name, index] : landmarks)
+        EXPECT_EQ(indexOf(name), index) << name;
+    for (int level = 1; level <= 60; ++level) {
+        char name[16];
+        std::snprintf(name, sizeof name, "level%02dscore", level);
+        EXPECT_EQ(indexOf(name), 54 + level);
+    }
+}
+
+TEST(GameDataFields, HaveTheirDefaults) {
+    const std::set<std::string_view> startAtOne = {"music", "sound", "runelv", "magicchk"};
+    const std::set<std::string_view> startAtLaunchDate = {"LastTime", "LastgiftTime"};
+    const std::set<std::string_view> texts = {
+        "TimeChk",    "LastTime",  "LastgiftTime", "playerId",  "playerPw",   "playerName",
+        "GGKeyEmail", "GGKeyPass", "FBKeyEmail",   "FBKeyPass", "DisplayName"};
+    GameData data;
+    for (const GameDataField& field : kGameDataFields) {
+        EXPECT_EQ(field.isInt(), !texts.count(field.name)) << field.name;
+        if (field.isInt()) {
+            EXPECT_EQ(data.*field.intMember, startAtOne.count(field.name) ? 1 : 0) << field.name;
+        } else {
+            EXPECT_EQ(data.*field.textMember,
+                      startAtLaunchDate.count(field.name) ? "06/01/2020 19:02:57" : "")
+                << field.name;
+        }
+    }
+}
+
+TEST(GameDataJson, IsOneMemberPerLineWithFourSpacesAndNoTrailingBreak) {
+    GameData data;
+    data.playerName = "룬 \"quoted\"";
+    std::string json = gameDataToJson(data);
+    EXPECT_EQ(json.substr(0, 33), "{\n    \"music\": 1,\n    \"sound\": 1,");
+    EXPECT_NE(json.find("\n    \"TimeChk\": \"\",\n"), std::string::npos);
+    EXPECT_NE(json.find("\n    \"playerName\": \"룬 \\\"quoted\\\"\",\n"), std::string::npos);
+    EXPECT_EQ(json.substr(json.size() - 18), "\n    \"adview\": 0\n}");
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 138);  // braces + 137 members
+}
+
+TEST(GameDataJson, ReadsBackWhatItWrites) {
+    GameData data;
+    data.mission = 400;
+    data.level37score = -5;
+    data.FBKeyPass = "pässword";
+    GameDataParse parsed = gameDataFromJson(gameDataToJson(data));
+    ASSERT_TRUE(parsed.valid);
+    EXPECT_TRUE(parsed.missing.empty());
+    EXPECT_TRUE(parsed.wrongType.empty());
+    EXPECT_EQ(parsed.data, data);
+}
+
+TEST(GameDataJson, MissingAndUnknownMembersAreForgiven) {
+    GameDataParse parsed = gameDataFromJson(R"({"mission": 7, "futureField": [1, 2]})");
+    ASSERT_TRUE(parsed.valid);
+    GameData expected;
+    expected.mission = 7;
+    EXPECT_EQ(parsed.data, expected);
+    EXPECT_EQ(parsed.missing.size(), 136u);
+    EXPECT_TRUE(parsed.wrongType.empty());
+}
+
+TEST(GameDataJson, AMemberOfTheWrongTypeTakesItsDefault) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"music": "0"})", "music"},        {R"({"music": 0.5})", "music"},
+        {R"({"music": false})", "music"},      {R"({"music": null})", "music"},
+        {R"({"music": 2147483648})", "music"}, {R"({"music": -2147483649})", "music"},
+        {R"({"playerId": 12})", "playerId"},   {R"({"LastTime": {}})", "LastTime"},
+    };
+    for (const auto& [json, member] : cases) {
+        GameDataParse parsed = gameDataFromJson(json);
+        ASSERT_TRUE(parsed.valid) << json;
+        EXPECT_EQ(parsed.data, GameData{}) << json;
+        EXPECT_EQ(parsed.wrongType, std::vector<std::string>{member}) << json;
+    }
+    // The limits themselves are ints.
+    GameDataParse limits = gameDataFromJson(R"({"level":-2147483648,"mission":2147483647})");
+    EXPECT_EQ(limits.data.level, -2147483647 - 1);
+    EXPECT_EQ(limits.data.mission, 2147483647);
+    EXPECT_TRUE(limits.wrongType.empty());
+}
+
+TEST(GameDataJson, TextThatIsNotAnObjectIsInvalid) {
+    for (const char* json : {"", "[]", "42", "\"text\"", "{\"music\": 1", "garbage"}) {
+        GameDataParse parsed = gameDataFromJson(json);
+        EXPECT_FALSE(parsed.valid) << json;
+        EXPECT_FALSE(parsed.error.empty()) << json;
+    }
+}
+
+TEST(GameDataFieldTable, ReachesEveryFieldByName) {
+    GameData data;
+    FieldTable table;
+    describeFields(data, table);
+    ASSERT_EQ(table.names().size(), kGameDataFields.size());
+    EXPECT_EQ(table.names().front(), "music");
+    EXPECT_TRUE(table.set("mission", "200"));
+    EXPECT_TRUE(table.set("playerId", "7x@host"));
+    EXPECT_FALSE(table.set("level", "ten"));
+    EXPECT_EQ(data.mission, 200);
+    EXPECT_EQ(data.playerId, "7x@host");
+    EXPECT_EQ(table.get("LastTime"), "06/01/2020 19:02:57");
+    EXPECT_EQ(table.get("magicchk"), "1");
+}
+
+}  // namespace
+}  // namespace vantor
