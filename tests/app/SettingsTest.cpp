@@ -13,9 +13,13 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path shippedSettings() {
+#ifdef VANTOR_TEST_ASSETS
+    return fs::path(VANTOR_TEST_ASSETS) / "settings.json";
+#else
     // tests/app/SettingsTest.cpp -> the repository root.
     return fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" /
            "settings.json";
+#endif
 }
 
 std::string readBytes(const fs::path& path) {
