@@ -1,0 +1,28 @@
+#include "server/Calls.h"
+
+namespace vantor::backend {
+
+const CallEntry* findCall(std::string_view name) {
+    static const CallEntry calls[] = {
+        {"AddUserVirtualCurrency", true, addUserVirtualCurrency},
+        {"ConsumeItem", true, consumeItem},
+        {"GetCatalogItems", true, getCatalogItems},
+        {"GetLeaderboard", true, getLeaderboard},
+        {"GetPlayerProfile", true, getPlayerProfile},
+        {"GetPlayerStatistics", true, getPlayerStatistics},
+        {"GetUserData", true, getUserData},
+        {"GetUserInventory", true, getUserInventory},
+        {"LoginWithEmailAddress", false, loginWithEmailAddress},
+        {"PurchaseItem", true, purchaseItem},
+        {"RegisterPlayFabUser", false, registerPlayFabUser},
+        {"SubtractUserVirtualCurrency", true, subtractUserVirtualCurrency},
+        {"UpdatePlayerStatistics", true, updatePlayerStatistics},
+        {"UpdateUserData", true, updateUserData},
+        {"UpdateUserTitleDisplayName", true, updateUserTitleDisplayName},
+    };
+    for (const auto& call : calls)
+        if (name == call.name) return &call;
+    return nullptr;
+}
+
+}  // namespace vantor::backend

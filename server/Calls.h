@@ -1,0 +1,56 @@
+#pragma once
+// The calls of the Client API this server answers. Each handler reads its request, does its
+// work through the Store and returns the "data" object of the reply, or throws ApiError.
+
+#include "server/Store.h"
+#include "server/TitleConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace vantor::backend {
+
+struct CallContext {
+    const TitleConfig& title;
+    Store& store;
+    std::int64_t now;
+    std::string playerId;  // the session's player; empty on the calls that log in
+};
+
+using CallHandler = nlohmann::json (*)(CallContext& context, const nlohmann::json& request);
+
+struct CallEntry {
+    const char* name;
+    bool needsSession;
+    CallHandler handler;
+};
+
+// nullptr for a name the server does not know.
+const CallEntry* findCall(std::string_view name);
+
+// Accounts and profiles.
+nlohmann::json registerPlayFabUser(CallContext& context, const nlohmann::json& request);
+nlohmann::json loginWithEmailAddress(CallContext& context, const nlohmann::json& request);
+nlohmann::json getPlayerProfile(CallContext& context, const nlohmann::json& request);
+nlohmann::json updateUserTitleDisplayName(CallContext& context, const nlohmann::json& request);
+
+// Player data.
+nlohmann::json getUserData(CallContext& context, const nlohmann::json& request);
+nlohmann::json updateUserData(CallContext& context, const nlohmann::json& request);
+
+// Statistics and leaderboards.
+nlohmann::json updatePlayerStatistics(CallContext& context, const nlohmann::json& request);
+nlohmann::json getPlayerStatistics(CallContext& context, const nlohmann::json& request);
+nlohmann::json getLeaderboard(CallContext& context, const nlohmann::json& request);
+
+// Currencies, catalogue and inventory.
+nlohmann::json getCatalogItems(CallContext& context, const nlohmann::json& request);
+nlohmann::json getUserInventory(CallContext& context, const nlohmann::json& request);
+nlohmann::json purchaseItem(CallContext& context, const nlohmann::json& request);
+nlohmann::json consumeItem(CallContext& context, const nlohmann::json& request);
+nlohmann::json addUserVirtualCurrency(CallContext& context, const nlohmann::json& request);
+nlohmann::json subtractUserVirtualCurrency(CallContext& context, const nlohmann::json& request);
+
+}  // namespace vantor::backend

@@ -1,0 +1,490 @@
+#include "server/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <stdexcept>
+
+namespace vantor::backend {
+
+namespace {
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+
+std::int32_t clampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp(value, kInt32Min, kInt32Max));
+}
+
+bool isConstraintError(const std::exception& e) {
+    return std::string(e.what()).find("UNIQUE constraint failed") != std::string::npos;
+}
+
+}  // namespace
+
+SqliteStore::Reader::Reader(SqliteStore& store) : store_(store) {
+    {
+        std::lock_guard lock(store_.readersMutex_);
+        if (!store_.idleReaders_.empty()) {
+            connection_ = std::move(store_.idleReaders_.back());
+            store_.idleReaders_.pop_back();
+        }
+    }
+    if (!connection_)
+        connection_ = std::make_unique<SqliteConnection>(store_.options_.path, store_.options_.fullSync);
+}
+
+SqliteStore::Reader::~Reader() {
+    // A read that threw midway must not hand an open transaction to the next borrower.
+    if (!sqlite3_get_autocommit(connection_->handle())) {
+        try {
+            connection_->exec("ROLLBACK");
+        } catch (...) {
+            return;  // drop the connection rather than pool a broken one
+        }
+    }
+    std::lock_guard lock(store_.readersMutex_);
+    store_.idleReaders_.push_back(std::move(connection_));
+}
+
+SqliteStore::SqliteStore(const SqliteStoreOptions& options) : options_(options) {
+    writer_ = std::make_unique<SqliteConnection>(options_.path, options_.fullSync);
+    createSchema();
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
+}
+
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+}
+
+void SqliteStore::checkpointLoop() {
+    SqliteConnection connection(options_.path, options_.fullSync);
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(200));
+        // PASSIVE never blocks the writer; it copies what no reader still needs.
+        sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+    }
+}
+
+void SqliteStore::createSchema() {
+    auto version = writer_->prepare("PRAGMA user_version");
+    version.step();
+    const std::int64_t current = version.integer(0);
+    if (current == kSchemaVersion) return;
+    if (current > kSchemaVersion)
+        throw std::runtime_error("database " + options_.path + " has schema version " +
+                                 std::to_string(current) + ", newer than this server");
+    // Version 0: a new file. Later versions add their migrations here, one step each.
+    writer_->exec(R"sql(
+        BEGIN IMMEDIATE;
+        CREATE TABLE players(
+            id TEXT PRIMARY KEY,
+            email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+            username TEXT UNIQUE COLLATE NOCASE,
+            password_hash TEXT NOT NULL,
+            display_name TEXT UNIQUE COLLATE NOCASE,
+            created INTEGER NOT NULL,
+            last_login INTEGER NOT NULL DEFAULT 0,
+            data_version INTEGER NOT NULL DEFAULT 0,
+            data_bytes INTEGER NOT NULL DEFAULT 0
+        ) WITHOUT ROWID;
+        CREATE TABLE sessions(
+            digest TEXT PRIMARY KEY,
+            player_id TEXT NOT NULL,
+            expires INTEGER NOT NULL
+        ) WITHOUT ROWID;
+        CREATE INDEX sessions_expiry ON sessions(expires);
+        CREATE TABLE player_data(
+            player_id TEXT NOT NULL,
+            key TEXT NOT NULL,
+            value TEXT NOT NULL,
+            public INTEGER NOT NULL,
+            updated INTEGER NOT NULL,
+            PRIMARY KEY(player_id, key)
+        ) WITHOUT ROWID;
+        CREATE TABLE statistics(
+            player_id TEXT NOT NULL,
+            name TEXT NOT NULL,
+            value INTEGER NOT NULL,
+            reached INTEGER NOT NULL,
+            PRIMARY KEY(player_id, name)
+        ) WITHOUT ROWID;
+        CREATE INDEX statistics_rank ON statistics(name, value DESC, reached);
+        CREATE TABLE balances(
+            player_id TEXT NOT NULL,
+            currency TEXT NOT NULL,
+            amount INTEGER NOT NULL,
+            PRIMARY KEY(player_id, currency)
+        ) WITHOUT ROWID;
+        CREATE TABLE items(
+            instance_id TEXT PRIMARY KEY,
+            player_id TEXT NOT NULL,
+            item_id TEXT NOT NULL,
+            item_class TEXT NOT NULL,
+            catalog_version TEXT NOT NULL,
+            display_name TEXT NOT NULL,
+            unit_currency TEXT NOT NULL,
+            unit_price INTEGER NOT NULL,
+            remaining_uses INTEGER NOT NULL,
+            purchased INTEGER NOT NULL
+        ) WITHOUT ROWID;
+        CREATE INDEX items_by_player ON items(player_id, item_id);
+        CREATE TABLE counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
+        INSERT INTO counters VALUES('statistic_writes', 0);
+        PRAGMA user_version = 1;
+        COMMIT;
+    )sql");
+}
+
+CreateAccountResult SqliteStore::createAccount(const NewAccount& account) {
+    std::lock_guard lock(writeMutex_);
+    SqliteTransaction transaction(*writer_);
+    auto taken = [&](const char* sql, const std::string& value) {
+        auto query = writer_->prepare(sql);
+        query.bindAll(value);
+        return query.step();
+    };
+    if (taken("SELECT 1 FROM players WHERE email = ?", account.email))
+        return CreateAccountResult::EmailTaken;
+    if (!account.username.empty() &&
+        taken("SELECT 1 FROM players WHERE username = ?", account.username))
+        return CreateAccountResult::UsernameTaken;
+    if (!account.displayName.empty() &&
+        taken("SELECT 1 FROM players WHERE display_name = ?", account.displayName))
+        return CreateAccountResult::DisplayNameTaken;
+    {
+        auto insert = writer_->prepare(
+            "INSERT INTO players(id, email, username, password_hash, display_name, created) "
+            "VALUES(?, ?, ?, ?, ?, ?)");
+        insert.bindAll(account.playerId, account.email);
+        if (account.username.empty()) insert.bindNull(3); else insert.bind(3, account.username);
+        insert.bind(4, account.passwordHash);
+        if (account.displayName.empty()) insert.bindNull(5); else insert.bind(5, account.displayName);
+        insert.bind(6, account.created);
+        insert.run();
+    }
+    for (const auto& [currency, amount] : account.initialBalances) {
+        auto insert = writer_->prepare("INSERT INTO balances VALUES(?, ?, ?)");
+        insert.bindAll(account.playerId, currency, std::int64_t{amount}).run();
+    }
+    transaction.commit();
+    return CreateAccountResult::Created;
+}
+
+std::optional<AccountLogin> SqliteStore::findAccountByEmail(const std::string& email) {
+    Reader reader(*this);
+    auto query = reader->prepare("SELECT id, password_hash FROM players WHERE email = ?");
+    query.bindAll(email);
+    if (!query.step()) return std::nullopt;
+    return AccountLogin{query.text(0), query.text(1)};
+}
+
+bool SqliteStore::playerExists(const std::string& playerId) {
+    Reader reader(*this);
+    auto query = reader->prepare("SELECT 1 FROM players WHERE id = ?");
+    query.bindAll(playerId);
+    return query.step();
+}
+
+TimeMs SqliteStore::startSession(const std::string& ticketDigest, const std::string& playerId,
+                                 TimeMs now, TimeMs expires) {
+    std::lock_guard lock(writeMutex_);
+    SqliteTransaction transaction(*writer_);
+    TimeMs previous = 0;
+    {
+        auto query = writer_->prepare("SELECT last_login FROM players WHERE id = ?");
+        query.bindAll(playerId);
+        if (query.step()) previous = query.integer(0);
+    }
+    writer_->prepare("UPDATE players SET last_login = ? WHERE id = ?").bindAll(now, playerId).run();
+    writer_->prepare("DELETE FROM sessions WHERE expires <= ?").bindAll(now).run();
+    writer_->prepare("INSERT INTO sessions VALUES(?, ?, ?)")
+        .bindAll(ticketDigest, playerId, expires)
+        .run();
+    transaction.commit();
+    return previous;
+}
+
+std::optional<std::string> SqliteStore::findSession(const std::string& ticketDigest, TimeMs now) {
+    Reader reader(*this);
+    auto query = reader->prepare("SELECT player_id FROM sessions WHERE digest = ? AND expires > ?");
+    query.bindAll(ticketDigest, now);
+    if (!query.step()) return std::nullopt;
+    return query.text(0);
+}
+
+std::optional<Profile> SqliteStore::profile(const std::string& playerId) {
+    Reader reader(*this);
+    auto query = reader->prepare(
+        "SELECT coalesce(display_name, ''), created, last_login FROM players WHERE id = ?");
+    query.bindAll(playerId);
+    if (!query.step()) return std::nullopt;
+    return Profile{playerId, query.text(0), query.integer(1), query.integer(2)};
+}
+
+bool SqliteStore::setDisplayName(const std::string& playerId, const std::string& name) {
+    std::lock_guard lock(writeMutex_);
+    try {
+        writer_->prepare("UPDATE players SET display_name = ? WHERE id = ?")
+            .bindAll(name, playerId)
+            .run();
+    } catch (const std::runtime_error& e) {
+        if (isConstraintError(e)) return false;
+        throw;
+    }
+    return true;
+}
+
+PlayerData SqliteStore::playerData(const std::string& playerId) {
+    Reader reader(*this);
+    // One read transaction so the version matches the rows.
+    reader->prepare("BEGIN").run();
+    PlayerData data;
+    {
+        auto version = reader->prepare("SELECT data_version FROM players WHERE id = ?");
+        version.bindAll(playerId);
+        if (version.step()) data.version = static_cast<std::uint32_t>(version.integer(0));
+        auto rows = reader->prepare(
+            "SELECT key, value, public, updated FROM player_data WHERE player_id = ?");
+        rows.bindAll(playerId);
+        while (rows.step())
+            data.records.emplace(rows.text(0),
+                                 DataRecord{rows.text(1), rows.integer(2) != 0, rows.integer(3)});
+    }
+    reader->prepare("COMMIT").run();
+    return data;
+}
+
+DataChangeResult SqliteStore::updatePlayerData(const std::string& playerId,
+                                               const DataChange& change) {
+    std::lock_guard lock(writeMutex_);
+    SqliteTransaction transaction(*writer_);
+    std::int64_t bytes = 0;
+    {
+        auto query = writer_->prepare("SELECT data_bytes FROM players WHERE id = ?");
+        query.bindAll(playerId);
+        if (query.step()) bytes = query.integer(0);
+    }
+    for (const auto& [key, value] : change.set) {
+        {
+            auto old = writer_->prepare(
+                "SELECT length(CAST(value AS BLOB)) FROM player_data WHERE player_id = ? AND key = ?");
+            old.bindAll(playerId, key);
+            if (old.step()) bytes -= static_cast<std::int64_t>(key.size()) + old.integer(0);
+        }
+        if (value) {
+            writer_->prepare("INSERT OR REPLACE INTO player_data VALUES(?, ?, ?, ?, ?)")
+                .bindAll(playerId, key, *value, change.isPublic ? 1 : 0, change.now)
+                .run();
+            bytes += static_cast<std::int64_t>(key.size() + value->size());
+        } else {
+            writer_->prepare("DELETE FROM player_data WHERE player_id = ? AND key = ?")
+                .bindAll(playerId, key)
+                .run();
+        }
+    }
+    if (bytes > static_cast<std::int64_t>(change.maxTotalBytes)) return {true, 0};  // rolls back
+    DataChangeResult result;
+    {
+        auto update = writer_->prepare(
+            "UPDATE players SET data_version = data_version + 1, data_bytes = ? WHERE id = ? "
+            "RETURNING data_version");
+        update.bindAll(bytes, playerId);
+        if (update.step()) result.version = static_cast<std::uint32_t>(update.integer(0));
+    }
+    transaction.commit();
+    return result;
+}
+
+std::vector<StatisticRecord> SqliteStore::statistics(const std::string& playerId) {
+    Reader reader(*this);
+    auto query = reader->prepare(
+        "SELECT name, value FROM statistics WHERE player_id = ? ORDER BY name");
+    query.bindAll(playerId);
+    std::vector<StatisticRecord> result;
+    while (query.step())
+        result.push_back({query.text(0), static_cast<std::int32_t>(query.integer(1))});
+    return result;
+}
+
+void SqliteStore::updateStatistics(const std::string& playerId,
+                                   const std::vector<StatisticWrite>& writes, TimeMs) {
+    std::lock_guard lock(writeMutex_);
+    SqliteTransaction transaction(*writer_);
+    for (const auto& write : writes) {
+        std::optional<std::int64_t> old;
+        {
+            auto query = writer_->prepare(
+                "SELECT value FROM statistics WHERE player_id = ? AND name = ?");
+            query.bindAll(playerId, write.name);
+            if (query.step()) old = query.integer(0);
+        }
+        std::int64_t value = write.value;
+        if (old) {
+            switch (write.aggregation) {
+                case Aggregation::Last: break;
+                case Aggregation::Max: value = std::max(*old, value); break;
+                case Aggregation::Min: value = std::min(*old, value); break;
+                case Aggregation::Sum: value = clampToInt32(*old + value); break;
+            }
+            if (value == *old) continue;  // keeps its place among equal values
+        }
+        // The order of reaching a value breaks ties; a counter, not the clock, so two writes in
+        // the same millisecond still have an order.
+        std::int64_t order = 0;
+        {
+            auto counter = writer_->prepare(
+                "UPDATE counters SET value = value + 1 WHERE name = 'statistic_writes' "
+                "RETURNING value");
+            if (counter.step()) order = counter.integer(0);
+        }
+        writer_->prepare("INSERT OR REPLACE INTO statistics VALUES(?, ?, ?, ?)")
+            .bindAll(playerId, write.name, value, order)
+            .run();
+    }
+    transaction.commit();
+}
+
+std::vector<LeaderboardRow> SqliteStore::leaderboard(const std::string& statistic,
+                                                     std::int32_t start, std::int32_t count) {
+    Reader reader(*this);
+    auto query = reader->prepare(
+        "SELECT s.player_id, coalesce(p.display_name, ''), s.value FROM statistics s "
+        "LEFT JOIN players p ON p.id = s.player_id WHERE s.name = ? "
+        "ORDER BY s.value DESC, s.reached ASC LIMIT ? OFFSET ?");
+    query.bindAll(statistic, std::int64_t{count}, std::int64_t{start});
+    std::vector<LeaderboardRow> rows;
+    std::int32_t position = start;
+    while (query.step())
+        rows.push_back({query.text(0), query.text(1), static_cast<std::int32_t>(query.integer(2)),
+                        position++});
+    return rows;
+}
+
+Inventory SqliteStore::inventory(const std::string& playerId) {
+    Reader reader(*this);
+    reader->prepare("BEGIN").run();
+    Inventory result;
+    {
+        auto items = reader->prepare(
+            "SELECT instance_id, item_id, item_class, catalog_version, display_name, "
+            "unit_currency, unit_price, remaining_uses, purchased FROM items "
+            "WHERE player_id = ? ORDER BY purchased, instance_id");
+        items.bindAll(playerId);
+        while (items.step())
+            result.items.push_back({items.text(0), items.text(1), items.text(2), items.text(3),
+                                    items.text(4), items.text(5),
+                                    static_cast<std::int32_t>(items.integer(6)),
+                                    static_cast<std::int32_t>(items.integer(7)), items.integer(8)});
+        auto balances =
+            reader->prepare("SELECT currency, amount FROM balances WHERE player_id = ?");
+        balances.bindAll(playerId);
+        while (balances.step())
+            result.balances[balances.text(0)] = static_cast<std::int32_t>(balances.integer(1));
+    }
+    reader->prepare("COMMIT").run();
+    return result;
+}
+
+PurchaseResult SqliteStore::purchase(const std::string& playerId, const PurchaseOrder& order) {
+    std::lock_guard lock(writeMutex_);
+    SqliteTransaction transaction(*writer_);
+    std::int64_t balance = 0;
+    {
+        auto query = writer_->prepare(
+            "SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
+        query.bindAll(playerId, order.currency);
+        if (query.step()) balance = query.integer(0);
+    }
+    if (balance < order.price) return {true, {}};
+    writer_->prepare("INSERT OR REPLACE INTO balances VALUES(?, ?, ?)")
+        .bindAll(playerId, order.currency, balance - order.price)
+        .run();
+
+    ItemInstance instance{order.newInstanceId, order.itemId,   order.itemClass,
+                          order.catalogVersion, order.displayName, order.currency,
+                          order.price,          order.uses,        order.now};
+    bool stacked = false;
+    if (order.uses > 0) {
+        // A consumable collects its uses on the one instance the player already holds.
+        auto existing = writer_->prepare(
+            "SELECT instance_id, remaining_uses FROM items WHERE player_id = ? AND item_id = ? "
+            "AND remaining_uses > 0 ORDER BY purchased LIMIT 1");
+        existing.bindAll(playerId, order.itemId);
+        if (existing.step()) {
+            instance.instanceId = existing.text(0);
+            instance.remainingUses = clampToInt32(existing.integer(1) + order.uses);
+            stacked = true;
+        }
+    }
+    if (stacked) {
+        writer_->prepare(
+                   "UPDATE items SET remaining_uses = ?, unit_currency = ?, unit_price = ? "
+                   "WHERE instance_id = ?")
+            .bindAll(std::int64_t{instance.remainingUses}, order.currency,
+                     std::int64_t{order.price}, instance.instanceId)
+            .run();
+    } else {
+        writer_->prepare("INSERT INTO items VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .bindAll(instance.instanceId, playerId, order.itemId, order.itemClass,
+                     order.catalogVersion, order.displayName, order.currency,
+                     std::int64_t{order.price}, std::int64_t{order.uses}, order.now)
+            .run();
+    }
+    transaction.commit();
+    return {false, instance};
+}
+
+ConsumeResult SqliteStore::consume(const std::string& playerId, const std::string& instanceId,
+                                   std::int32_t count) {
+    std::lock_guard lock(writeMutex_);
+    SqliteTransaction transaction(*writer_);
+    std::int64_t remaining = 0;
+    {
+        auto query = writer_->prepare(
+            "SELECT remaining_uses FROM items WHERE instance_id = ? AND player_id = ?");
+        query.bindAll(instanceId, playerId);
+        if (!query.step()) return {ConsumeStatus::NotFound, 0};
+        remaining = query.integer(0);
+    }
+    if (remaining < count) return {ConsumeStatus::NoRemainingUses, static_cast<std::int32_t>(remaining)};
+    remaining -= count;
+    if (remaining == 0)
+        writer_->prepare("DELETE FROM items WHERE instance_id = ?").bindAll(instanceId).run();
+    else
+        writer_->prepare("UPDATE items SET remaining_uses = ? WHERE instance_id = ?")
+            .bindAll(remaining, instanceId)
+            .run();
+    transaction.commit();
+    return {ConsumeStatus::Consumed, static_cast<std::int32_t>(remaining)};
+}
+
+BalanceChange SqliteStore::changeBalance(const std::string& playerId, const std::string& currency,
+                                         std::int64_t delta) {
+    std::lock_guard lock(writeMutex_);
+    SqliteTransaction transaction(*writer_);
+    std::int64_t balance = 0;
+    {
+        auto query = writer_->prepare(
+            "SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
+        query.bindAll(playerId, currency);
+        if (query.step()) balance = query.integer(0);
+    }
+    const std::int32_t updated = clampToInt32(balance + delta);
+    writer_->prepare("INSERT OR REPLACE INTO balances VALUES(?, ?, ?)")
+        .bindAll(playerId, currency, std::int64_t{updated})
+        .run();
+    transaction.commit();
+    return {updated, static_cast<std::int32_t>(updated - balance)};
+}
+
+}  // namespace vantor::backend

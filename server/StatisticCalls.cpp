@@ -1,0 +1,92 @@
+// Player statistics and the leaderboards ranked on them.
+
+#include "server/Calls.h"
+#include "server/RequestReader.h"
+
+#include <algorithm>
+#include <set>
+
+namespace vantor::backend {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int32_t kMaxLeaderboardRows = 100;
+constexpr std::int32_t kDefaultLeaderboardRows = 10;
+constexpr std::size_t kMaxStatisticsPerUpdate = 50;
+
+}  // namespace
+
+json updatePlayerStatistics(CallContext& context, const json& request) {
+    if (!context.title.permissions.postStatistics)
+        throw ApiError(ErrorName::NotAuthorized, "This title does not let clients post statistics.");
+    RequestReader reader(request);
+    const json* list = reader.requiredArray("Statistics");
+    reader.check();
+    if (list->size() > kMaxStatisticsPerUpdate)
+        throw ApiError::invalidField(ErrorName::InvalidParams, "Statistics",
+                                     "At most 50 statistics may be updated at once.");
+
+    std::vector<StatisticWrite> writes;
+    for (const auto& entry : *list) {
+        if (!entry.is_object())
+            throw ApiError::invalidField(ErrorName::InvalidParams, "Statistics",
+                                         "Each statistic must be an object.");
+        RequestReader fields(entry);
+        const std::string name = fields.requiredString("StatisticName");
+        const std::int32_t value = fields.requiredInt32("Value");
+        fields.optionalInt32("Version");
+        fields.check();
+        const StatisticConfig* statistic = context.title.findStatistic(name);
+        if (!statistic)
+            throw ApiError::invalidField(ErrorName::StatisticNotFound, "StatisticName",
+                                         "Statistic not found: " + name);
+        writes.push_back({name, value, statistic->aggregation});
+    }
+    context.store.updateStatistics(context.playerId, writes, context.now);
+    return json::object();
+}
+
+json getPlayerStatistics(CallContext& context, const json& request) {
+    RequestReader reader(request);
+    const auto names = reader.optionalStringArray("StatisticNames");
+    reader.check();
+    const std::set<std::string> wanted =
+        names ? std::set<std::string>(names->begin(), names->end()) : std::set<std::string>();
+    json statistics = json::array();
+    for (const auto& record : context.store.statistics(context.playerId)) {
+        if (names && !wanted.count(record.name)) continue;
+        statistics.push_back(
+            {{"StatisticName", record.name}, {"Value", record.value}, {"Version", 0}});
+    }
+    return {{"Statistics", statistics}};
+}
+
+json getLeaderboard(CallContext& context, const json& request) {
+    RequestReader reader(request);
+    const std::string name = reader.requiredString("StatisticName");
+    const std::int32_t start = reader.optionalInt32("StartPosition").value_or(0);
+    const std::int32_t count = reader.optionalInt32("MaxResultsCount").value_or(kDefaultLeaderboardRows);
+    reader.check();
+    if (start < 0)
+        throw ApiError::invalidField(ErrorName::InvalidParams, "StartPosition",
+                                     "StartPosition may not be negative.");
+    if (count < 1)
+        throw ApiError::invalidField(ErrorName::InvalidParams, "MaxResultsCount",
+                                     "MaxResultsCount must be at least 1.");
+    if (!context.title.findStatistic(name))
+        throw ApiError::invalidField(ErrorName::StatisticNotFound, "StatisticName",
+                                     "Statistic not found: " + name);
+
+    json rows = json::array();
+    for (const auto& row :
+         context.store.leaderboard(name, start, std::min(count, kMaxLeaderboardRows))) {
+        json entry = {{"PlayFabId", row.playerId}, {"StatValue", row.value}, {"Position", row.position}};
+        if (!row.displayName.empty()) entry["DisplayName"] = row.displayName;
+        rows.push_back(std::move(entry));
+    }
+    return {{"Leaderboard", rows}, {"Version", 0}};
+}
+
+}  // namespace vantor::backend

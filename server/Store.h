@@ -1,0 +1,168 @@
+#pragma once
+// Storage of accounts, sessions, player data, statistics and inventories. The calls speak only
+// to this interface, one method per unit of work, so each method is one transaction in any
+// implementation: SQLite today; a PostgreSQL store could serve several server processes.
+
+#include "server/TitleConfig.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor::backend {
+
+using TimeMs = std::int64_t;  // milliseconds since 1970, UTC
+
+struct NewAccount {
+    std::string playerId;
+    std::string email;
+    std::string username;
+    std::string passwordHash;
+    std::string displayName;  // empty = none yet
+    TimeMs created = 0;
+    std::map<std::string, std::int32_t> initialBalances;
+};
+
+enum class CreateAccountResult { Created, EmailTaken, UsernameTaken, DisplayNameTaken };
+
+struct AccountLogin {
+    std::string playerId;
+    std::string passwordHash;
+};
+
+struct Profile {
+    std::string playerId;
+    std::string displayName;
+    TimeMs created = 0;
+    TimeMs lastLogin = 0;  // 0 = never
+};
+
+struct DataRecord {
+    std::string value;
+    bool isPublic = false;
+    TimeMs lastUpdated = 0;
+};
+
+struct PlayerData {
+    std::uint32_t version = 0;
+    std::map<std::string, DataRecord> records;
+};
+
+struct DataChange {
+    std::map<std::string, std::optional<std::string>> set;  // nullopt removes the key
+    bool isPublic = false;
+    TimeMs now = 0;
+    std::size_t maxTotalBytes = 0;  // keys plus values of one player
+};
+
+struct DataChangeResult {
+    bool tooLarge = false;
+    std::uint32_t version = 0;
+};
+
+struct StatisticWrite {
+    std::string name;
+    std::int32_t value = 0;
+    Aggregation aggregation = Aggregation::Last;
+};
+
+struct StatisticRecord {
+    std::string name;
+    std::int32_t value = 0;
+};
+
+struct LeaderboardRow {
+    std::string playerId;
+    std::string displayName;
+    std::int32_t value = 0;
+    std::int32_t position = 0;
+};
+
+struct ItemInstance {
+    std::string instanceId;
+    std::string itemId;
+    std::string itemClass;
+    std::string catalogVersion;
+    std::string displayName;
+    std::string unitCurrency;
+    std::int32_t unitPrice = 0;
+    std::int32_t remainingUses = 0;  // 0 for items that are not consumable
+    TimeMs purchased = 0;
+};
+
+struct Inventory {
+    std::vector<ItemInstance> items;
+    std::map<std::string, std::int32_t> balances;
+};
+
+struct PurchaseOrder {
+    std::string newInstanceId;  // used when the player holds no instance of the item yet
+    std::string itemId;
+    std::string itemClass;
+    std::string catalogVersion;
+    std::string displayName;
+    std::string currency;
+    std::int32_t price = 0;
+    std::int32_t uses = 0;
+    TimeMs now = 0;
+};
+
+struct PurchaseResult {
+    bool insufficientFunds = false;
+    ItemInstance instance;
+};
+
+enum class ConsumeStatus { Consumed, NotFound, NoRemainingUses };
+
+struct ConsumeResult {
+    ConsumeStatus status = ConsumeStatus::NotFound;
+    std::int32_t remainingUses = 0;
+};
+
+struct BalanceChange {
+    std::int32_t balance = 0;
+    std::int32_t change = 0;  // what was applied after the int32 cap
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    virtual CreateAccountResult createAccount(const NewAccount& account) = 0;
+    virtual std::optional<AccountLogin> findAccountByEmail(const std::string& email) = 0;
+    virtual bool playerExists(const std::string& playerId) = 0;
+
+    // Records the ticket's digest and the login time; returns the previous login (0 = none).
+    virtual TimeMs startSession(const std::string& ticketDigest, const std::string& playerId,
+                                TimeMs now, TimeMs expires) = 0;
+    // The player of an unexpired session.
+    virtual std::optional<std::string> findSession(const std::string& ticketDigest, TimeMs now) = 0;
+
+    virtual std::optional<Profile> profile(const std::string& playerId) = 0;
+    // False when another player of the title already carries the name.
+    virtual bool setDisplayName(const std::string& playerId, const std::string& name) = 0;
+
+    virtual PlayerData playerData(const std::string& playerId) = 0;
+    virtual DataChangeResult updatePlayerData(const std::string& playerId,
+                                              const DataChange& change) = 0;
+
+    virtual std::vector<StatisticRecord> statistics(const std::string& playerId) = 0;
+    virtual void updateStatistics(const std::string& playerId,
+                                  const std::vector<StatisticWrite>& writes, TimeMs now) = 0;
+    // Highest value first; equal values in the order the players reached them.
+    virtual std::vector<LeaderboardRow> leaderboard(const std::string& statistic,
+                                                    std::int32_t start, std::int32_t count) = 0;
+
+    virtual Inventory inventory(const std::string& playerId) = 0;
+    // Debits the price and grants the uses, both or neither.
+    virtual PurchaseResult purchase(const std::string& playerId, const PurchaseOrder& order) = 0;
+    virtual ConsumeResult consume(const std::string& playerId, const std::string& instanceId,
+                                  std::int32_t count) = 0;
+    // Adds a signed amount; the balance stays within int32.
+    virtual BalanceChange changeBalance(const std::string& playerId, const std::string& currency,
+                                        std::int64_t delta) = 0;
+};
+
+}  // namespace vantor::backend

@@ -1,0 +1,83 @@
+#pragma once
+// The title's configuration: everything a deployment chooses about its game, read from one JSON
+// file (title.json beside the server, or --title FILE).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor::backend {
+
+enum class Aggregation { Last, Max, Min, Sum };
+
+struct CurrencyConfig {
+    std::string code;
+    std::string displayName;
+    std::int32_t initialDeposit = 0;
+};
+
+struct CatalogItemConfig {
+    std::string itemId;
+    std::string itemClass;
+    std::string displayName;
+    std::string description;
+    std::int32_t usageCount = 0;  // uses granted per purchase; 0 = not consumable
+    std::map<std::string, std::int32_t> prices;  // currency code -> price
+};
+
+struct CatalogConfig {
+    std::string version;
+    std::vector<CatalogItemConfig> items;
+
+    const CatalogItemConfig* findItem(const std::string& itemId) const;
+};
+
+struct StatisticConfig {
+    std::string name;
+    Aggregation aggregation = Aggregation::Last;
+};
+
+struct ClientPermissions {
+    bool postStatistics = false;
+    bool addVirtualCurrency = false;
+    bool subtractVirtualCurrency = false;
+};
+
+struct RateLimitConfig {
+    double requestsPerSecond = 0;  // 0 switches the limit off
+    double burst = 0;
+};
+
+// libsodium Argon2id cost. Production wants the interactive limits; a test suite under
+// sanitizers wants the minimum.
+struct PasswordHashConfig {
+    std::uint64_t opsLimit = 2;
+    std::uint64_t memLimitBytes = 64ull << 20;
+};
+
+struct TitleConfig {
+    std::string titleId;
+    std::vector<CurrencyConfig> currencies;
+    std::vector<CatalogConfig> catalogs;
+    std::string defaultCatalog;
+    std::vector<StatisticConfig> statistics;
+    ClientPermissions permissions;
+    RateLimitConfig rateLimit;
+    PasswordHashConfig passwordHash;
+    std::int64_t sessionLifetimeSeconds = 24 * 60 * 60;
+
+    const CurrencyConfig* findCurrency(const std::string& code) const;
+    const CatalogConfig* findCatalog(const std::string& version) const;
+    const StatisticConfig* findStatistic(const std::string& name) const;
+
+    // Throws std::runtime_error naming the file and the problem.
+    static TitleConfig load(const std::string& path);
+    static TitleConfig parse(const std::string& jsonText);
+};
+
+// The title.json that ships beside the server sources.
+std::string shippedTitleConfigPath();
+
+}  // namespace vantor::backend

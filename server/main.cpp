@@ -1,0 +1,110 @@
+// vantor-backend: the game's self-hosted backend server.
+
+#include "server/BackendServer.h"
+#include "server/TitleConfig.h"
+#include "server/Version.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <pthread.h>
+#include <string>
+
+namespace {
+
+const char* kUsage = R"(usage: vantor-backend [options]
+
+  --bind ADDRESS      address to listen on (default 127.0.0.1)
+  --port N            port to listen on; 0 picks a free one (default 0)
+  --tls-cert FILE     serve HTTPS with this PEM certificate (needs --tls-key)
+  --tls-key FILE      the PEM private key of --tls-cert
+  --db FILE           SQLite database file (default vantor-backend.db)
+  --title FILE        title configuration JSON (default: the shipped title.json)
+  --threads N         worker threads, one per open connection (default 128)
+  --sync-full         fsync every commit, so even a power cut loses no acknowledged write
+  --help              show this text
+  --version           show the version
+
+The first line on stdout is "listening on http://HOST:PORT" once the server accepts
+requests. SIGINT or SIGTERM finishes the requests in flight and exits.
+)";
+
+[[noreturn]] void usageError(const std::string& message) {
+    std::fprintf(stderr, "vantor-backend: %s\n%s", message.c_str(), kUsage);
+    std::exit(2);
+}
+
+int parsePort(const std::string& text, const char* option) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value > 65535)
+        usageError(std::string(option) + " wants a number from 0 to 65535");
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vantor::backend::BackendServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usageError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("vantor-backend %s\n", vantor::backend::kServerVersion);
+            return 0;
+        } else if (arg == "--bind") {
+            options.bind = value();
+        } else if (arg == "--port") {
+            options.port = parsePort(value(), "--port");
+        } else if (arg == "--tls-cert") {
+            options.tlsCertFile = value();
+        } else if (arg == "--tls-key") {
+            options.tlsKeyFile = value();
+        } else if (arg == "--db") {
+            options.dbPath = value();
+        } else if (arg == "--title") {
+            options.titlePath = value();
+        } else if (arg == "--threads") {
+            options.workerThreads = parsePort(value(), "--threads");
+        } else if (arg == "--sync-full") {
+            options.fullSync = true;
+        } else {
+            usageError("unknown option " + arg);
+        }
+    }
+    if (options.tlsCertFile.empty() != options.tlsKeyFile.empty())
+        usageError("--tls-cert and --tls-key go together");
+
+    // Signals are taken by sigwait below, never by a handler in the middle of a request: block
+    // them before any worker thread exists so every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up mid-reply must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        vantor::backend::BackendServer server(options);
+        const int port = server.start();
+        std::printf("listening on %s://%s:%d\n", options.tlsCertFile.empty() ? "http" : "https",
+                    options.bind.c_str(), port);
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        std::fprintf(stderr, "vantor-backend: signal %d, finishing requests in flight\n", signal);
+        server.stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantor-backend: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
