@@ -1,0 +1,95 @@
+#include "engine/BuiltinComponents.h"
+
+#include "engine/Engine.h"
+#include "engine/SceneLoader.h"
+#include "engine/Widgets.h"
+
+namespace vantor {
+namespace {
+
+using json = nlohmann::json;
+
+void readColor(const json& p, const char* key, Color& out) {
+    if (p.contains(key) && !parseColor(p[key], out)) {
+        throw std::runtime_error(std::string("bad colour in '") + key + "'");
+    }
+}
+
+std::unique_ptr<Component> makeText(const json& p) {
+    auto t = std::make_unique<Text>();
+    t->text = p.value("text", std::string());
+    t->fontSize = p.value("fontSize", 40.0f);
+    t->align = parseAlign(p.value("align", std::string("center")));
+    t->bold = p.value("bold", false);
+    t->outline = p.value("outline", false);
+    readColor(p, "color", t->color);
+    return t;
+}
+
+std::unique_ptr<Component> makeImage(const json& p) {
+    auto i = std::make_unique<Image>();
+    i->sprite = p.value("sprite", std::string());
+    i->fillAmount = p.value("fill", 1.0f);
+    std::string method = p.value("fillMethod", std::string("horizontal"));
+    i->fillMethod = method == "radial"     ? FillMethod::Radial
+                    : method == "vertical" ? FillMethod::Vertical
+                                           : FillMethod::Horizontal;
+    readColor(p, "color", i->color);
+    return i;
+}
+
+std::unique_ptr<Component> makeButton(const json& p) {
+    auto b = std::make_unique<Button>();
+    b->interactable = p.value("interactable", true);
+    if (p.contains("onClick")) {
+        for (const auto& h : p["onClick"]) b->onClick.push_back(h.get<std::string>());
+    }
+    return b;
+}
+
+std::unique_ptr<Component> makeSlider(const json& p) {
+    auto s = std::make_unique<Slider>();
+    s->minValue = p.value("min", 0.0f);
+    s->maxValue = p.value("max", 1.0f);
+    s->value = p.value("value", 0.0f);
+    s->backSprite = p.value("back", s->backSprite);
+    s->fillSprite = p.value("fillSprite", s->fillSprite);
+    readColor(p, "fillColor", s->fillColor);
+    return s;
+}
+
+std::unique_ptr<Component> makeParticles(const json& p) {
+    auto e = std::make_unique<ParticleEffect>();
+    e->sprite = p.value("sprite", e->sprite);
+    e->burst = p.value("burst", e->burst);
+    e->ratePerSecond = p.value("rate", e->ratePerSecond);
+    e->lifetime = p.value("lifetime", e->lifetime);
+    e->speed = p.value("speed", e->speed);
+    e->particleSize = p.value("particleSize", e->particleSize);
+    e->loop = p.value("loop", e->loop);
+    readColor(p, "color", e->color);
+    if (p.value("playOnAwake", false)) e->play();
+    return e;
+}
+
+std::unique_ptr<Component> makeAudio(const json& p) {
+    auto a = std::make_unique<AudioSource>();
+    a->clip = p.value("clip", std::string());
+    a->volume = p.value("volume", 1.0f);
+    a->loop = p.value("loop", false);
+    a->playOnAwake = p.value("playOnAwake", false);
+    return a;
+}
+
+}  // namespace
+
+void registerBuiltinComponents(Engine& engine) {
+    engine.registerComponent("Text", makeText);
+    engine.registerComponent("Image", makeImage);
+    engine.registerComponent("Button", makeButton);
+    engine.registerComponent("Slider", makeSlider);
+    engine.registerComponent("ParticleEffect", makeParticles);
+    engine.registerComponent("AudioSource", makeAudio);
+}
+
+}  // namespace vantor

@@ -1,0 +1,378 @@
+#include "engine/Engine.h"
+
+#include <fstream>
+
+#include "engine/Audio.h"
+#include "engine/Binder.h"
+#include "engine/DrawOrder.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+#include "engine/Widgets.h"
+
+namespace vantor {
+
+std::optional<Rect> letterboxViewport(float width, float height) {
+    if (width == 0 && height == 0) return std::nullopt;
+    float a = (width / height) / 0.5625f;
+    if (a < 1) return Rect{0, (1 - a) / 2, 1, a};
+    return Rect{(1 - 1 / a) / 2, 0, 1 / a, 1};
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      keep_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
+
+Engine::~Engine() {
+    scene_.reset();
+    keep_.reset();
+}
+
+void Engine::registerComponent(const std::string& type, ComponentFactory factory) {
+    factories_[type] = std::move(factory);
+}
+
+bool Engine::knowsComponent(const std::string& type) const { return factories_.count(type) != 0; }
+
+std::unique_ptr<Component> Engine::createComponent(const std::string& type,
+                                                   const nlohmann::json& properties) const {
+    auto it = factories_.find(type);
+    if (it == factories_.end()) return nullptr;
+    return it->second(properties);
+}
+
+std::optional<std::string> Engine::loadAnimations() {
+    std::string path = config_.assetDir + "/animations.json";
+    std::ifstream in(path);
+    if (!in) return "cannot open " + path;
+    auto json = nlohmann::json::parse(in, nullptr, false, true);
+    if (json.is_discarded()) return path + " is not valid JSON";
+    return animations_.load(json);
+}
+
+const std::string& Engine::sceneName() const {
+    static const std::string none;
+    return scene_ ? scene_->name() : none;
+}
+
+void Engine::loadScene(const std::string& name) {
+    if (!scene_) {
+        if (auto error = loadSceneNow(name)) Log::error(*error);
+        return;
+    }
+    pendingScene_ = name;
+}
+
+std::optional<std::string> Engine::loadSceneNow(const std::string& name) {
+    pendingScene_.clear();
+    pressedButton_ = nullptr;
+    if (scene_) {
+        scene_->destroyAll();
+        scene_.reset();
+    }
+    scene_ = std::make_unique<Scene>(*this, name);
+    auto error = SceneLoader::load(*scene_, config_.assetDir + "/scenes/" + name + ".json");
+    flushAwake();
+    if (error) return error;
+    if (sceneLoaded_) sceneLoaded_(*scene_);
+    return std::nullopt;
+}
+
+void Engine::componentAttached(Component& component) {
+    if (component.isManager()) managers_[component.className()] = &component;
+    pendingAwake_.push_back(&component);
+}
+
+void Engine::componentDestroyed(Component& component) {
+    scheduler_.cancelAll(&component);
+    auto it = managers_.find(component.className());
+    if (it != managers_.end() && it->second == &component) managers_.erase(it);
+    std::erase(pendingAwake_, &component);
+    if (&component.gameObject() == pressedButton_) pressedButton_ = nullptr;
+}
+
+void Engine::flushAwake() {
+    // Awake may create further objects; those are woken in the same flush.
+    while (!pendingAwake_.empty()) {
+        Component* c = pendingAwake_.front();
+        pendingAwake_.erase(pendingAwake_.begin());
+        c->awake();
+    }
+}
+
+void Engine::keep(Scene& from, GameObject* root) {
+    if (&from == keep_.get()) return;
+    std::vector<GameObject*> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        for (GameObject* child : tree[i]->children()) tree.push_back(child);
+    }
+    for (GameObject* o : tree) {
+        auto owned = from.release(o);
+        if (!owned) continue;
+        owned->persistent_ = true;
+        keep_->adopt(std::move(owned));
+    }
+}
+
+void Engine::invoke(Component& owner, const std::string& name, std::function<void()> call,
+                    double delaySeconds) {
+    scheduler_.invoke(&owner, name, std::move(call), time(), delaySeconds);
+}
+
+void Engine::invoke(Component& owner, const std::string& handlerName, double delaySeconds) {
+    Component* target = &owner;
+    scheduler_.invoke(
+        &owner, handlerName,
+        [this, target, handlerName] {
+            const auto* handler = target->gameObject().binderOf(*target).findHandler(handlerName);
+            if (handler) {
+                (*handler)();
+            } else {
+                Log::error(std::string("no handler ") + target->className() + "." + handlerName);
+            }
+        },
+        time(), delaySeconds);
+}
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+    scheduler_.start(&owner, std::move(routine), time());
+}
+
+void Engine::playAnimation(GameObject& object, const std::string& id) {
+    AnimationState& state = object.animation();
+    state.history.push_back(id);
+    state.current = id;
+    state.time = 0;
+    const AnimationDef* def = animations_.find(id);
+    state.running = def != nullptr;
+    if (def) {
+        state.pose = AnimationLibrary::poseAt(*def, 0);
+    } else {
+        Log::warning("animation '" + id + "' is not defined");
+    }
+}
+
+void Engine::advanceAnimation(GameObject& object) {
+    AnimationState& state = object.animation();
+    if (!state.running) return;
+    const AnimationDef* def = animations_.find(state.current);
+    if (!def) {
+        state.running = false;
+        return;
+    }
+    state.time += deltaTime();
+    if (state.time < def->duration) {
+        state.pose = AnimationLibrary::poseAt(*def, state.time);
+        return;
+    }
+    if (def->loop && def->duration > 0) {
+        while (state.time >= def->duration) state.time -= def->duration;
+        state.pose = AnimationLibrary::poseAt(*def, state.time);
+        return;
+    }
+    // Finished: hold the last pose and run the end event.
+    state.running = false;
+    state.pose = AnimationLibrary::poseAt(*def, def->duration);
+    std::string finished = state.current;
+    auto bound = object.animationEvents().find(finished);
+    std::string handler = bound != object.animationEvents().end() ? bound->second : def->event;
+    if (!handler.empty() && !callHandler(handler, &object)) {
+        Log::error("animation event " + handler + " of " + object.name() + " has no handler");
+    }
+}
+
+void Engine::advanceAnimations() {
+    for (Scene* s : {scene_.get(), keep_.get()}) {
+        if (!s) continue;
+        size_t count = s->objects().size();
+        for (size_t i = 0; i < count && i < s->objects().size(); ++i) {
+            GameObject* o = s->objects()[i].get();
+            if (!o->destroyed() && o->activeInHierarchy()) advanceAnimation(*o);
+        }
+    }
+}
+
+void Engine::setScreenSize(int width, int height) {
+    screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    auto viewport = letterboxViewport(screen_.x, screen_.y);
+    if (!viewport) return;
+    picture_ = {viewport->x * screen_.x, viewport->y * screen_.y, viewport->w * screen_.x,
+                viewport->h * screen_.y};
+}
+
+Vec2 Engine::windowToPicture(Vec2 window) const {
+    return {window.x - picture_.x, picture_.y + picture_.h - window.y};
+}
+
+float Engine::pixelsPerUnit(Space space) const {
+    return space == Space::World ? picture_.h / 20.0f : picture_.h / 1920.0f;
+}
+
+Rect Engine::screenRect(const GameObject& object) const {
+    float unit = pixelsPerUnit(object.space());
+    Vec3 p = object.position();
+    const AnimationPose& pose = object.animation().pose;
+    float scale = object.scale() * pose.scale;
+    for (const GameObject* o = object.parent(); o; o = o->parent()) {
+        scale *= o->scale() * o->animation().pose.scale;
+    }
+    float cx = picture_.x + picture_.w / 2 + (p.x + pose.offset.x) * unit;
+    float cy = picture_.y + picture_.h / 2 - (p.y + pose.offset.y) * unit;
+    float w = object.size().x * scale * unit;
+    float h = object.size().y * scale * unit;
+    return {cx - w / 2, cy - h / 2, w, h};
+}
+
+GameObject* Engine::find(const std::string& name) const {
+    if (scene_) {
+        if (GameObject* o = scene_->find(name)) return o;
+    }
+    return keep_->find(name);
+}
+
+GameObject* Engine::findAny(const std::string& name) const {
+    if (scene_) {
+        if (GameObject* o = scene_->findAny(name)) return o;
+    }
+    return keep_->findAny(name);
+}
+
+std::vector<GameObject*> Engine::findWithTag(const std::string& tag) const {
+    std::vector<GameObject*> found = scene_ ? scene_->findWithTag(tag) : std::vector<GameObject*>{};
+    for (GameObject* o : keep_->findWithTag(tag)) found.push_back(o);
+    return found;
+}
+
+Component* Engine::manager(const std::string& className) const {
+    auto it = managers_.find(className);
+    return it == managers_.end() ? nullptr : it->second;
+}
+
+bool Engine::callHandler(const std::string& binding, GameObject* context) {
+    auto dot = binding.find('.');
+    if (dot == std::string::npos) return false;
+    std::string cls = binding.substr(0, dot);
+    std::string name = binding.substr(dot + 1);
+    Component* target = context ? context->findComponent(cls) : nullptr;
+    if (!target) target = manager(cls);
+    if (!target) return false;
+    const auto* handler = target->gameObject().binderOf(*target).findHandler(name);
+    if (!handler) return false;
+    // Copy: the handler may destroy its own object (and binder) while it runs.
+    auto run = *handler;
+    run();
+    return true;
+}
+
+void Engine::addFieldProvider(const std::string& className, FieldProvider provider) {
+    fieldProviders_[className] = std::move(provider);
+}
+
+bool Engine::fieldTableFor(const std::string& className, FieldTable& out) {
+    if (Component* c = manager(className)) {
+        out = c->gameObject().binderOf(*c).fieldTable();
+        return true;
+    }
+    auto it = fieldProviders_.find(className);
+    if (it == fieldProviders_.end()) return false;
+    it->second(out);
+    return true;
+}
+
+std::optional<std::string> Engine::getField(const std::string& className,
+                                            const std::string& field) {
+    FieldTable table;
+    if (!fieldTableFor(className, table)) return std::nullopt;
+    return table.get(field);
+}
+
+bool Engine::setField(const std::string& className, const std::string& field,
+                      const std::string& value, bool* known) {
+    FieldTable table;
+    bool found = fieldTableFor(className, table) && table.has(field);
+    if (known) *known = found;
+    return found && table.set(field, value);
+}
+
+void Engine::dispatchPointer() {
+    Vec2 pointer = input_.pointerPosition();
+    Vec2 window{picture_.x + pointer.x, picture_.y + picture_.h - pointer.y};
+    GameObject* hitButton = nullptr;
+    bool over = false;
+    auto order = drawOrder(*this);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        if (o->space() != Space::Ui || !o->activeInHierarchy()) continue;
+        Button* button = o->getComponent<Button>();
+        if (!button && !o->blocksPointer()) continue;
+        if (!screenRect(*o).contains(window)) continue;
+        over = true;
+        if (button) hitButton = o;
+        break;
+    }
+    input_.setPointerOverControl(over);
+    bool down = input_.mouseButtonDown();
+    bool up = input_.mouseButtonUp();
+    for (const Touch& t : input_.touches()) {
+        if (t.id != 0) continue;
+        if (t.phase == TouchPhase::Began) down = true;
+        if (t.phase == TouchPhase::Ended) up = true;
+    }
+    if (down) {
+        pressedButton_ = hitButton;
+        pressedButtonFrame_ = frame_;
+        if (hitButton) {
+            if (auto* b = hitButton->getComponent<Button>()) b->pressedVisual = true;
+        }
+    }
+    if (up) {
+        GameObject* pressed = pressedButton_;
+        pressedButton_ = nullptr;
+        if (pressed && !pressed->destroyed()) {
+            if (auto* b = pressed->getComponent<Button>()) {
+                b->pressedVisual = false;
+                if (pressed == hitButton) b->click();
+            }
+        }
+    }
+}
+
+namespace {
+template <typename F>
+void forEachComponent(Scene* scene, F&& f) {
+    if (!scene) return;
+    for (size_t i = 0; i < scene->objects().size(); ++i) {
+        GameObject* o = scene->objects()[i].get();
+        if (o->destroyed()) continue;
+        for (size_t c = 0; c < o->components().size(); ++c) f(*o->components()[c]);
+    }
+}
+}  // namespace
+
+void Engine::notifyApplicationPause(bool paused) {
+    forEachComponent(scene_.get(), [&](Component& c) { c.onApplicationPause(paused); });
+    forEachComponent(keep_.get(), [&](Component& c) { c.onApplicationPause(paused); });
+}
+
+void Engine::notifyApplicationQuit() {
+    forEachComponent(scene_.get(), [](Component& c) { c.onApplicationQuit(); });
+    forEachComponent(keep_.get(), [](Component& c) { c.onApplicationQuit(); });
+}
+
+void Engine::step() {
+    ++frame_;
+    for (auto& hook : frameHooks_) hook();
+    if (scene_) dispatchPointer();
+    if (scene_) scene_->updateComponents();
+    keep_->updateComponents();
+    scheduler_.runDue(time());
+    advanceAnimations();
+    config_.audio->frame();
+    if (scene_) scene_->releaseDestroyed();
+    keep_->releaseDestroyed();
+    if (!pendingScene_.empty()) {
+        std::string next = pendingScene_;
+        if (auto error = loadSceneNow(next)) Log::error(*error);
+    }
+}
+
+}  // namespace vantor

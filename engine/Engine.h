@@ -1,0 +1,174 @@
+#pragma once
+// The runtime: the current scene and the objects kept across scenes, the fixed 50-frames-per-
+// second step, delayed calls and routines, animations, input, random, preferences, and the
+// resolution of handler and field names ("GameManager.startSpawn", "GameManager.score").
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/AnimationLibrary.h"
+#include "engine/FieldTable.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+namespace vantor {
+
+class Audio;
+class Renderer;
+
+using ComponentFactory =
+    std::function<std::unique_ptr<Component>(const nlohmann::json& properties)>;
+
+struct EngineConfig {
+    std::string assetDir = "assets";
+    std::string dataDir;
+    Audio* audio = nullptr;  // required
+};
+
+class Engine {
+public:
+    static constexpr double kFrameSeconds = 0.02;  // 50 frames per second
+
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Component types that scene files may name, by type name.
+    void registerComponent(const std::string& type, ComponentFactory factory);
+    std::unique_ptr<Component> createComponent(const std::string& type,
+                                               const nlohmann::json& properties) const;
+    bool knowsComponent(const std::string& type) const;
+
+    // Loads assets/animations.json; returns an error text on failure.
+    std::optional<std::string> loadAnimations();
+
+    // Scene changes take effect at the end of the current frame (at once when idle).
+    void loadScene(const std::string& name);
+    // Loads now; returns an error text when the scene file is missing or malformed.
+    std::optional<std::string> loadSceneNow(const std::string& name);
+    Scene* scene() const { return scene_.get(); }
+    Scene& keep() { return *keep_; }
+    const std::string& sceneName() const;
+    const std::string& pendingScene() const { return pendingScene_; }
+
+    // One frame: input events to controls, component updates, delayed calls and routines,
+    // animations, release of destroyed objects and a pending scene change.
+    void step();
+    double time() const { return static_cast<double>(frame_) * kFrameSeconds; }
+    float deltaTime() const { return static_cast<float>(kFrameSeconds); }
+    long frameCount() const { return frame_; }
+    // Real duration of the last frame, for frame-time displays (the virtual clock reports 20 ms).
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    void setUnscaledDeltaTime(float seconds) { unscaledDelta_ = seconds; }
+
+    Scheduler& scheduler() { return scheduler_; }
+    void invoke(Component& owner, const std::string& name, std::function<void()> call,
+                double delaySeconds);
+    // Invoke by handler name of the owner ("startSpawn"), as scenes and the game name them.
+    void invoke(Component& owner, const std::string& handlerName, double delaySeconds);
+    void startRoutine(Component& owner, Routine routine);
+
+    AnimationLibrary& animations() { return animations_; }
+    // Restarts animation `id` on the object; the restart is recorded in its history.
+    void playAnimation(GameObject& object, const std::string& id);
+
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Prefs& prefs() { return prefs_; }
+    Audio& audio() { return *config_.audio; }
+    const EngineConfig& config() const { return config_; }
+
+    // Screen (window) size and the letterboxed picture inside it, in window pixels.
+    void setScreenSize(int width, int height);
+    Vec2 screenSize() const { return screen_; }
+    Rect picture() const { return picture_; }
+    // Window pixel (origin top left) -> picture pixel (origin bottom left, y up).
+    Vec2 windowToPicture(Vec2 window) const;
+    // The on-screen rectangle of an object, in window pixels; world and interface spaces.
+    Rect screenRect(const GameObject& object) const;
+    float pixelsPerUnit(Space space) const;
+
+    // Finds in the current scene first, then among the kept objects.
+    GameObject* find(const std::string& name) const;
+    GameObject* findAny(const std::string& name) const;
+    std::vector<GameObject*> findWithTag(const std::string& tag) const;
+
+    // "Class.handler": a component of that class on `context` first, else the manager of
+    // that class. Returns false when nothing answers to the name.
+    bool callHandler(const std::string& binding, GameObject* context = nullptr);
+    Component* manager(const std::string& className) const;
+
+    // Fields by "Class.field" for scripts: managers' published fields and named providers.
+    using FieldProvider = std::function<void(FieldTable&)>;
+    void addFieldProvider(const std::string& className, FieldProvider provider);
+    std::optional<std::string> getField(const std::string& className,
+                                        const std::string& field);
+    // false: unknown field or value of the wrong form; `known` tells which.
+    bool setField(const std::string& className, const std::string& field,
+                  const std::string& value, bool* known = nullptr);
+
+    // Hooks run at the start of every frame (backend results are delivered here).
+    void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+    // A hook run whenever a button is clicked (a click sound, for instance).
+    void setClickHook(std::function<void(GameObject&)> hook) { clickHook_ = std::move(hook); }
+    void notifyClick(GameObject& button) {
+        if (clickHook_) clickHook_(button);
+    }
+    // A hook run right after a scene has loaded and woken up, before its first frame.
+    void setSceneLoadedHook(std::function<void(Scene&)> hook) { sceneLoaded_ = std::move(hook); }
+
+    // Engine internals called by objects and scenes.
+    void componentAttached(Component& component);
+    void componentDestroyed(Component& component);
+    void flushAwake();
+    void keep(Scene& from, GameObject* root);
+    // App life events from the platform, passed to every component of the scene and the keep.
+    void notifyApplicationPause(bool paused);
+    void notifyApplicationQuit();
+    bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+
+private:
+    void dispatchPointer();
+    void advanceAnimations();
+    void advanceAnimation(GameObject& object);
+    bool fieldTableFor(const std::string& className, FieldTable& out);
+
+    EngineConfig config_;
+    std::map<std::string, ComponentFactory> factories_;
+    AnimationLibrary animations_;
+    std::unique_ptr<Scene> keep_;
+    std::unique_ptr<Scene> scene_;
+    std::string pendingScene_;
+    Scheduler scheduler_;
+    Input input_;
+    Random random_;
+    Prefs prefs_;
+    long frame_ = 0;
+    float unscaledDelta_ = static_cast<float>(kFrameSeconds);
+    Vec2 screen_{540, 960};
+    Rect picture_{0, 0, 540, 960};
+    std::vector<Component*> pendingAwake_;
+    std::map<std::string, Component*> managers_;
+    std::map<std::string, FieldProvider> fieldProviders_;
+    std::vector<std::function<void()>> frameHooks_;
+    std::function<void(GameObject&)> clickHook_;
+    std::function<void(Scene&)> sceneLoaded_;
+    GameObject* pressedButton_ = nullptr;
+    long pressedButtonFrame_ = -1;
+    bool quit_ = false;
+};
+
+// The letterbox rule: the normalised viewport (x, y, width, height) that keeps a 9:16 picture
+// on a screen of the given size. A 0 x 0 screen gives nullopt (nothing to fit).
+std::optional<Rect> letterboxViewport(float screenWidth, float screenHeight);
+
+}  // namespace vantor

@@ -1,0 +1,105 @@
+#include "engine/GameObject.h"
+
+#include "engine/Binder.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+namespace vantor {
+
+Scene& Component::scene() const { return *object_->scene(); }
+Engine& Component::engine() const { return object_->scene()->engine(); }
+
+GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!o->active_) return false;
+    }
+    return !destroyed_;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    bool was = activeInHierarchy();
+    active_ = active;
+    notifyActiveChanged(was);
+}
+
+void GameObject::notifyActiveChanged(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (now == wasActive) return;
+    for (auto& c : components_) {
+        if (now) {
+            c->onEnable();
+        } else {
+            c->onDisable();
+        }
+    }
+    for (GameObject* child : children_) {
+        if (child->active_) child->notifyActiveChanged(wasActive);
+    }
+}
+
+Vec3 GameObject::position() const {
+    Vec3 p = position_;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        if (o->space_ != space_) break;
+        p = p + o->position_;
+    }
+    return p;
+}
+
+void GameObject::setPosition(Vec3 p) {
+    Vec3 base;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        if (o->space_ != space_) break;
+        base = base + o->position_;
+    }
+    position_ = p - base;
+}
+
+void GameObject::setParent(GameObject* parent) {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        std::erase(siblings, this);
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+}
+
+GameObject* GameObject::findChild(const std::string& name) const {
+    for (GameObject* child : children_) {
+        if (child->name_ == name) return child;
+    }
+    for (GameObject* child : children_) {
+        if (GameObject* deeper = child->findChild(name)) return deeper;
+    }
+    return nullptr;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    scene_->engine().componentAttached(*raw);
+}
+
+Component* GameObject::findComponent(const std::string& className) const {
+    for (auto& c : components_) {
+        if (className == c->className()) return c.get();
+    }
+    return nullptr;
+}
+
+Binder& GameObject::binderOf(Component& component) {
+    auto& slot = binders_[&component];
+    if (!slot) {
+        slot = std::make_unique<Binder>();
+        component.describe(*slot);
+    }
+    return *slot;
+}
+
+}  // namespace vantor

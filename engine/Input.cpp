@@ -1,0 +1,57 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+namespace vantor {
+
+void Input::beginFrame() {
+    mouseDown_ = false;
+    mouseUp_ = false;
+    keys_.clear();
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+}
+
+void Input::mouseMoved(Vec2 position) { mousePosition_ = position; }
+
+void Input::mousePressed(Vec2 position) {
+    mousePosition_ = position;
+    mouseDown_ = true;
+    mouseHeld_ = true;
+}
+
+void Input::mouseReleased(Vec2 position) {
+    mousePosition_ = position;
+    mouseHeld_ = false;
+    mouseUp_ = true;
+}
+
+void Input::touchChanged(const Touch& touch) {
+    for (Touch& t : touches_) {
+        if (t.id == touch.id) {
+            t.position = touch.position;
+            if (t.phase != TouchPhase::Began) t.phase = touch.phase;
+            return;
+        }
+    }
+    touches_.push_back(touch);
+}
+
+void Input::touchEnded(int id) {
+    for (Touch& t : touches_) {
+        if (t.id == id) t.phase = TouchPhase::Ended;
+    }
+}
+
+void Input::keyPressed(Key key) { keys_.push_back(key); }
+
+bool Input::keyDown(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+Vec2 Input::pointerPosition() const {
+    for (const Touch& t : touches_) {
+        if (t.id == 0) return t.position;
+    }
+    return mousePosition_;
+}
+
+}  // namespace vantor

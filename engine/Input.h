@@ -1,0 +1,58 @@
+#pragma once
+// Input as the game reads it each frame: the primary mouse button and touch 0 in picture
+// pixels (origin bottom left, y up, so a drag upwards has a positive dy), keys pressed this
+// frame, and whether the pointer is over an interface control.
+
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace vantor {
+
+enum class Key { Up, Down, Left, Right, Back, Enter, Space };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int id = 0;
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // Called by the platform at the start of every frame before it feeds the frame's events.
+    void beginFrame();
+
+    void mouseMoved(Vec2 position);
+    void mousePressed(Vec2 position);
+    void mouseReleased(Vec2 position);
+    void touchChanged(const Touch& touch);
+    void touchEnded(int id);
+    void keyPressed(Key key);
+
+    bool mouseButtonDown() const { return mouseDown_; }  // went down this frame
+    bool mouseButton() const { return mouseHeld_; }      // held now
+    bool mouseButtonUp() const { return mouseUp_; }      // released this frame
+    Vec2 mousePosition() const { return mousePosition_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool keyDown(Key key) const;
+    const std::vector<Key>& keysDown() const { return keys_; }
+
+    // Where the pointer is: the mouse, or touch 0 when a touch is on the screen.
+    Vec2 pointerPosition() const;
+    bool pointerOverControl() const { return overControl_; }
+    void setPointerOverControl(bool over) { overControl_ = over; }
+
+private:
+    bool mouseDown_ = false;
+    bool mouseHeld_ = false;
+    bool mouseUp_ = false;
+    Vec2 mousePosition_;
+    std::vector<Touch> touches_;
+    std::vector<int> endedTouches_;
+    std::vector<Key> keys_;
+    bool overControl_ = false;
+};
+
+}  // namespace vantor

@@ -1,0 +1,161 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+
+namespace vantor {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+Scene::~Scene() { destroyAll(); }
+
+GameObject& Scene::createObject(const std::string& name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(this, name);
+    GameObject& ref = *object;
+    if (parent) {
+        ref.space_ = parent->space_;
+        ref.setParent(parent);
+    }
+    objects_.push_back(std::move(object));
+    return ref;
+}
+
+void Scene::addTemplate(const std::string& name, nlohmann::json definition) {
+    for (auto& [existing, json] : templates_) {
+        if (existing == name) {
+            json = std::move(definition);
+            return;
+        }
+    }
+    templates_.emplace_back(name, std::move(definition));
+}
+
+bool Scene::hasTemplate(const std::string& templateName) const {
+    return std::any_of(templates_.begin(), templates_.end(),
+                       [&](const auto& t) { return t.first == templateName; });
+}
+
+GameObject* Scene::instantiate(const std::string& templateName, Vec3 position, GameObject* parent) {
+    for (auto& [name, json] : templates_) {
+        if (name != templateName) continue;
+        GameObject* object = SceneLoader::buildObject(*this, json, parent);
+        object->setName(templateName + "(Clone)");
+        object->templateName_ = templateName;
+        object->setLocalPosition(position);
+        engine_.flushAwake();
+        return object;
+    }
+    Log::error("no template named " + templateName + " in scene " + name_);
+    return nullptr;
+}
+
+void Scene::destroyTree(GameObject* object) {
+    if (object->destroyed_) return;
+    // Children first, so a parent's components still exist while children clean up.
+    auto children = object->children_;
+    for (GameObject* child : children) destroyTree(child);
+    object->destroyed_ = true;
+    for (auto& c : object->components_) {
+        engine_.componentDestroyed(*c);
+        c->onDestroy();
+    }
+}
+
+void Scene::destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    destroyTree(object);
+    object->setParent(nullptr);
+}
+
+GameObject* Scene::find(const std::string& name) const {
+    for (auto& o : objects_) {
+        if (o->name_ == name && o->activeInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::findAny(const std::string& name) const {
+    for (auto& o : objects_) {
+        if (o->name_ == name && !o->destroyed_) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findWithTag(const std::string& tag) const {
+    std::vector<GameObject*> found;
+    for (auto& o : objects_) {
+        if (o->tag_ == tag && o->activeInHierarchy()) found.push_back(o.get());
+    }
+    return found;
+}
+
+void Scene::updateComponents() {
+    // Objects created during this pass start on the next frame.
+    size_t count = objects_.size();
+    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->activeInHierarchy()) continue;
+        for (size_t c = 0; c < o->components_.size(); ++c) {
+            Component* component = o->components_[c].get();
+            if (!component->started_) {
+                component->started_ = true;
+                component->start();
+                if (o->destroyed_ || !o->activeInHierarchy()) break;
+            }
+        }
+    }
+    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->activeInHierarchy()) continue;
+        for (size_t c = 0; c < o->components_.size(); ++c) {
+            Component* component = o->components_[c].get();
+            if (!component->started_) continue;
+            component->update();
+            if (o->destroyed_ || !o->activeInHierarchy()) break;
+        }
+    }
+}
+
+void Scene::releaseDestroyed() {
+    auto first = std::stable_partition(objects_.begin(), objects_.end(),
+                                       [](const auto& o) { return !o->destroyed_; });
+    for (auto it = first; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
+    objects_.erase(first, objects_.end());
+    graveyard_.clear();
+}
+
+void Scene::destroyAll() {
+    for (auto& o : objects_) {
+        if (!o->parent_) destroy(o.get());
+    }
+    for (auto& o : objects_) {
+        if (!o->destroyed_) destroy(o.get());
+    }
+    releaseDestroyed();
+}
+
+void Scene::adopt(std::unique_ptr<GameObject> object) {
+    object->scene_ = this;
+    objects_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::release(GameObject* object) {
+    for (auto it = objects_.begin(); it != objects_.end(); ++it) {
+        if (it->get() == object) {
+            auto owned = std::move(*it);
+            objects_.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::keepAcrossScenes(GameObject* object) {
+    while (object->parent_) object = object->parent_;
+    engine_.keep(*this, object);
+}
+
+}  // namespace vantor

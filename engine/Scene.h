@@ -1,0 +1,66 @@
+#pragma once
+// A scene owns its objects, in creation order, and the templates its objects are copied from.
+// Lookups by name and tag see only objects that are shown, like the game expects; the *Any
+// variants also see hidden ones (references a scene wires up ahead of time).
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace vantor {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return engine_; }
+
+    // Creates an empty object (no components); awake happens when components are attached.
+    GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
+    // Copies template `templateName` as "<Template>(Clone)" at `position` (in its own space).
+    // Returns nullptr when the scene has no such template.
+    GameObject* instantiate(const std::string& templateName, Vec3 position,
+                            GameObject* parent = nullptr);
+    bool hasTemplate(const std::string& templateName) const;
+    void addTemplate(const std::string& name, nlohmann::json definition);
+
+    // Removes the object and its children from the scene at once (lookups no longer see it);
+    // the memory is released at the end of the frame, so pointers held during the frame stay valid.
+    void destroy(GameObject* object);
+
+    GameObject* find(const std::string& name) const;     // shown objects only
+    GameObject* findAny(const std::string& name) const;  // shown or hidden
+    std::vector<GameObject*> findWithTag(const std::string& tag) const;  // shown, creation order
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Moves a root object (and its children) out of the scene into the engine's keep, so it
+    // survives scene changes.
+    void keepAcrossScenes(GameObject* object);
+
+    // Engine internals.
+    void updateComponents();
+    void releaseDestroyed();
+    void destroyAll();
+    void adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> release(GameObject* object);
+
+private:
+    void destroyTree(GameObject* object);
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::pair<std::string, nlohmann::json>> templates_;
+};
+
+}  // namespace vantor

@@ -1,0 +1,102 @@
+#include "engine/SceneRenderer.h"
+
+#include "engine/DrawOrder.h"
+#include "engine/Engine.h"
+#include "engine/Renderer.h"
+#include "engine/Widgets.h"
+
+namespace vantor {
+namespace {
+
+float inheritedAlpha(const GameObject& o) {
+    float alpha = 1;
+    for (const GameObject* p = &o; p; p = p->parent()) alpha *= p->animation().pose.alpha;
+    return alpha;
+}
+
+float inheritedScale(const GameObject& o) {
+    float scale = 1;
+    for (const GameObject* p = &o; p; p = p->parent()) {
+        scale *= p->scale() * p->animation().pose.scale;
+    }
+    return scale;
+}
+
+Color poseColor(const GameObject& o, Color base, float alpha) {
+    Color c = base * o.animation().pose.tint;
+    c.a *= alpha;
+    return c;
+}
+
+void drawParticles(const Engine& engine, const GameObject& o, const ParticleEffect& fx,
+                   float alpha, Renderer& renderer) {
+    Rect center = engine.screenRect(o);
+    float unit = engine.pixelsPerUnit(o.space()) * inheritedScale(o);
+    float cx = center.x + center.w / 2;
+    float cy = center.y + center.h / 2;
+    for (const auto& p : fx.particles()) {
+        float life = 1 - p.age / p.life;
+        float size = fx.particleSize * unit * (0.5f + 0.5f * life);
+        SpriteDraw d;
+        d.sprite = fx.sprite;
+        d.rect = {cx + p.position.x * unit - size / 2, cy - p.position.y * unit - size / 2, size, size};
+        d.tint = fx.color;
+        d.tint.a *= alpha * life;
+        renderer.drawSprite(d);
+    }
+}
+
+}  // namespace
+
+void renderScene(const Engine& engine, Renderer& renderer) {
+    renderer.beginFrame(engine.picture());
+    for (GameObject* o : drawOrder(engine)) {
+        float alpha = inheritedAlpha(*o);
+        if (alpha <= 0.001f) continue;
+        Rect rect = engine.screenRect(*o);
+        float rotation = o->rotation() + o->animation().pose.rotation;
+        if (auto* image = o->getComponent<Image>(); image && !image->sprite.empty()) {
+            SpriteDraw d;
+            d.sprite = image->sprite;
+            d.rect = rect;
+            d.tint = poseColor(*o, image->color, alpha);
+            d.rotation = rotation;
+            d.fill = image->fillAmount;
+            d.fillMethod = image->fillMethod;
+            if (auto* button = o->getComponent<Button>()) {
+                if (button->pressedVisual) d.tint = d.tint * Color{0.8f, 0.8f, 0.8f, 1};
+                if (!button->interactable) d.tint = d.tint * Color{0.6f, 0.6f, 0.6f, 1};
+            }
+            renderer.drawSprite(d);
+        }
+        if (auto* slider = o->getComponent<Slider>()) {
+            SpriteDraw back;
+            back.sprite = slider->backSprite;
+            back.rect = rect;
+            back.tint = poseColor(*o, Color{}, alpha);
+            renderer.drawSprite(back);
+            SpriteDraw fill = back;
+            fill.sprite = slider->fillSprite;
+            fill.tint = poseColor(*o, slider->fillColor, alpha);
+            fill.fill = slider->normalizedValue();
+            if (fill.fill > 0) renderer.drawSprite(fill);
+        }
+        if (auto* fx = o->getComponent<ParticleEffect>()) {
+            drawParticles(engine, *o, *fx, alpha, renderer);
+        }
+        if (auto* text = o->getComponent<Text>(); text && !text->text.empty()) {
+            TextDraw d;
+            d.text = text->text;
+            d.rect = rect;
+            d.pixelSize = text->fontSize * engine.pixelsPerUnit(o->space()) * inheritedScale(*o);
+            d.color = poseColor(*o, text->color, alpha);
+            d.align = text->align;
+            d.bold = text->bold;
+            d.outline = text->outline;
+            renderer.drawText(d);
+        }
+    }
+    renderer.endFrame();
+}
+
+}  // namespace vantor

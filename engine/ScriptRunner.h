@@ -1,0 +1,60 @@
+#pragma once
+// Runs a scenario script against the engine on its virtual clock: one command a line, '#'
+// starts a comment. The game adds its own commands (the board notation) through addCommand
+// and addPrintTopic. An unknown command, object or field stops the script (exit status 2);
+// a failed expect stops it with status 1.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace vantor {
+
+class Engine;
+class Input;
+
+class ScriptRunner {
+public:
+    using Args = std::vector<std::string>;
+    // A command returns an error text to stop the script with status 2, or "" to go on.
+    using Command = std::function<std::string(const Args& args)>;
+    // A print topic writes its lines to the output; "" or an error text as above.
+    using PrintTopic = std::function<std::string(const Args& args, std::ostream& out)>;
+
+    ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err);
+
+    void addCommand(const std::string& name, Command command);
+    void addPrintTopic(const std::string& name, PrintTopic topic);
+    // Where swipes start, in picture pixels (y up): the centre of the board by default.
+    void setSwipeOrigin(Vec2 origin) { swipeOrigin_ = origin; }
+
+    // Runs the whole script; returns the exit status (0 ok, 1 failed expect, 2 script error).
+    int run(std::istream& script);
+    // Runs one line; returns the status as above (0: go on).
+    int runLine(const std::string& line, int lineNumber);
+
+    // Advances one frame, letting `feed` add input events for it first.
+    void stepFrame(const std::function<void(Input&)>& feed = {});
+    void stepFrames(int count);
+
+    static Args split(const std::string& line);
+
+private:
+    int fail(int lineNumber, const std::string& message, int status);
+    std::string drag(Vec2 start, Vec2 delta);
+    std::string print(const Args& args);
+    int expect(const Args& args, int lineNumber);
+
+    Engine& engine_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::map<std::string, Command> commands_;
+    std::map<std::string, PrintTopic> topics_;
+    Vec2 swipeOrigin_{270, 336};
+};
+
+}  // namespace vantor

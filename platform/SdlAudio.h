@@ -1,0 +1,51 @@
+#pragma once
+// Plays clips through one SDL audio device with a small software mixer: per voice volume,
+// pitch (resampled), mute and loop. A voice whose clip is still being synthesised waits and
+// starts as soon as it is ready.
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Audio.h"
+#include "platform/ClipBank.h"
+
+namespace vantor {
+
+class SdlAudio : public Audio {
+public:
+    SdlAudio();
+    ~SdlAudio() override;
+    bool ok() const { return device_ != 0; }
+
+    int play(const std::string& clip, float volume, float pitch, bool loop) override;
+    void stop(int voice) override;
+    void adjust(int voice, float volume, float pitch, bool muted) override;
+    bool isPlaying(int voice) const override;
+    void frame() override;
+
+private:
+    struct Voice {
+        std::string name;
+        std::shared_ptr<const PcmClip> clip;
+        double position = 0;
+        float volume = 1;
+        float pitch = 1;
+        bool muted = false;
+        bool loop = false;
+        bool done = false;
+        int waitFrames = 0;
+    };
+    static void callback(void* self, Uint8* stream, int length);
+    void mix(float* out, int frames);
+
+    ClipBank bank_;
+    SDL_AudioDeviceID device_ = 0;
+    int sampleRate_ = 44100;
+    std::map<int, Voice> voices_;
+    int next_ = 0;
+};
+
+}  // namespace vantor

@@ -1,0 +1,221 @@
+#include "platform/SdlPlatform.h"
+
+#include <cairo.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneRenderer.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlRenderer.h"
+
+namespace vantor {
+namespace {
+
+std::optional<Key> keyFor(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_UP: case SDLK_w: return Key::Up;
+        case SDLK_DOWN: case SDLK_s: return Key::Down;
+        case SDLK_LEFT: case SDLK_a: return Key::Left;
+        case SDLK_RIGHT: case SDLK_d: return Key::Right;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Back;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(int width, int height, bool offscreen) {
+    if (offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    // Touches are read as touches; the mouse as the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        // A machine without sound still plays.
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error_ = std::string("SDL could not start: ") + SDL_GetError();
+            return;
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (offscreen ? SDL_WINDOW_HIDDEN : 0);
+    window_ = SDL_CreateWindow("Vantor Runes", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, flags);
+    if (!window_) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   offscreen ? SDL_RENDERER_SOFTWARE
+                                             : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+        return;
+    }
+    drawer_ = std::make_unique<SdlRenderer>(renderer_);
+    audio_ = std::make_unique<SdlAudio>();
+}
+
+SdlPlatform::~SdlPlatform() {
+    audio_.reset();
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+Audio& SdlPlatform::audio() { return *audio_; }
+
+void SdlPlatform::translate(const SDL_Event& event, Engine& engine) {
+    Input& input = engine.input();
+    auto toPicture = [&](float wx, float wy) {
+        // Mouse positions come in window points; the renderer draws in pixels.
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        float sx = static_cast<float>(pw) / static_cast<float>(ww);
+        float sy = static_cast<float>(ph) / static_cast<float>(wh);
+        return engine.windowToPicture({wx * sx, wy * sy});
+    };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                input.mousePressed(toPicture(static_cast<float>(event.button.x),
+                                             static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                input.mouseReleased(toPicture(static_cast<float>(event.button.x),
+                                              static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            input.mouseMoved(toPicture(static_cast<float>(event.motion.x),
+                                       static_cast<float>(event.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            Touch t;
+            t.id = static_cast<int>(event.tfinger.fingerId);
+            t.position = toPicture(event.tfinger.x * static_cast<float>(ww),
+                                   event.tfinger.y * static_cast<float>(wh));
+            if (event.type == SDL_FINGERUP) {
+                input.touchChanged(t);
+                input.touchEnded(t.id);
+            } else {
+                t.phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began : TouchPhase::Moved;
+                input.touchChanged(t);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) {
+                if (auto key = keyFor(event.key.keysym.sym)) input.keyPressed(*key);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (!backgrounded_) {
+                        backgrounded_ = true;
+                        engine.notifyApplicationPause(true);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (backgrounded_) {
+                        backgrounded_ = false;
+                        engine.notifyApplicationPause(false);
+                    }
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_QUIT:
+            engine.requestQuit();
+            break;
+        default: break;
+    }
+}
+
+void SdlPlatform::render(Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != static_cast<int>(engine.screenSize().x) || h != static_cast<int>(engine.screenSize().y)) {
+        engine.setScreenSize(w, h);
+    }
+    renderScene(engine, *drawer_);
+}
+
+void SdlPlatform::run(Engine& engine) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration<double>(Engine::kFrameSeconds);
+    auto last = Clock::now();
+    double lag = 0;
+    std::vector<SDL_Event> pending;
+    render(engine);
+    while (!engine.quitRequested()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) pending.push_back(event);
+        auto now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // After a stall (a debugger, a dragged window) do not race to catch up.
+        lag = std::min(lag + elapsed, 0.25);
+        bool stepped = false;
+        while (lag >= Engine::kFrameSeconds) {
+            lag -= Engine::kFrameSeconds;
+            engine.input().beginFrame();
+            if (!stepped) {
+                for (const SDL_Event& e : pending) translate(e, engine);
+                pending.clear();
+            }
+            engine.setUnscaledDeltaTime(static_cast<float>(stepped ? 0.0 : elapsed));
+            engine.step();
+            stepped = true;
+            if (engine.quitRequested()) break;
+        }
+        if (engine.quitRequested()) break;
+        if (stepped) render(engine);
+        auto spent = Clock::now() - now;
+        if (spent < frameTime / 2) std::this_thread::sleep_for(frameTime / 2 - spent);
+    }
+    engine.notifyApplicationQuit();
+}
+
+bool SdlPlatform::screenshot(Engine& engine, const std::string& path, std::string& message) {
+    render(engine);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_flush(surface);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                  cairo_image_surface_get_data(surface),
+                                  cairo_image_surface_get_stride(surface));
+    cairo_surface_mark_dirty(surface);
+    bool ok = rc == 0;
+    if (!ok) {
+        message = std::string("cannot read the picture: ") + SDL_GetError();
+    } else if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        message = "cannot write " + path;
+        ok = false;
+    }
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+}  // namespace vantor

@@ -1,0 +1,49 @@
+#pragma once
+// The desktop front end: an SDL2 window (540 x 960, resizable, letterboxed to 9:16), its
+// renderer and audio, the 50-frames-per-second loop on real time, mouse, touch and keyboard
+// input, and the app events (background, foreground, closing).
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+class Audio;
+class Engine;
+class SdlAudio;
+class SdlRenderer;
+
+class SdlPlatform {
+public:
+    // offscreen: no visible window (SDL's offscreen driver, software rendering).
+    SdlPlatform(int width, int height, bool offscreen);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Empty when the window, renderer and audio are up; else what went wrong.
+    const std::string& error() const { return error_; }
+    Audio& audio();
+
+    // Runs the real-time loop until the window is closed or the engine asks to quit.
+    void run(Engine& engine);
+    // Draws the current frame and writes it as a PNG; false (and a message) on failure.
+    bool screenshot(Engine& engine, const std::string& path, std::string& message);
+
+private:
+    void translate(const SDL_Event& event, Engine& engine);
+    void render(Engine& engine);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> drawer_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::string error_;
+    bool backgrounded_ = false;
+};
+
+}  // namespace vantor
