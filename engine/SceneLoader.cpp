@@ -83,7 +83,16 @@ std::optional<std::string> SceneLoader::loadJson(Scene& scene, const nlohmann::j
             }
         }
         if (json.contains("objects")) {
-            for (const auto& o : json["objects"]) buildObject(scene, o, nullptr);
+            for (const auto& o : json["objects"]) {
+                // "parent" places a root object of one scene part under an object of another.
+                GameObject* parent = nullptr;
+                if (o.contains("parent")) {
+                    std::string name = o["parent"].get<std::string>();
+                    parent = scene.findAny(name);
+                    if (!parent) throw std::runtime_error("no parent object named " + name);
+                }
+                buildObject(scene, o, parent);
+            }
         }
     } catch (const std::exception& e) {
         return std::string("scene ") + scene.name() + ": " + e.what();
@@ -96,7 +105,17 @@ std::optional<std::string> SceneLoader::load(Scene& scene, const std::string& pa
     if (!in) return "cannot open scene file " + path;
     auto json = nlohmann::json::parse(in, nullptr, false, true);
     if (json.is_discarded()) return "scene file " + path + " is not valid JSON";
-    return loadJson(scene, json);
+    // A scene may be split into parts, one per concern: "include": ["Game/board.json", ...],
+    // relative to the including file, loaded in order after the file's own content.
+    if (auto error = loadJson(scene, json)) return error;
+    if (json.contains("include")) {
+        std::string dir = path.substr(0, path.find_last_of('/') + 1);
+        for (const auto& part : json["include"]) {
+            if (!part.is_string()) return "scene file " + path + ": include entries are file names";
+            if (auto error = load(scene, dir + part.get<std::string>())) return error;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace vantor
