@@ -122,9 +122,9 @@ const std::vector<RuneStyle>& runeStyles() {
     const Pt br{kBreak, kBreak};
     static const std::vector<RuneStyle> styles = {
         {hex(0xe4e4ec), hex(0x8c8c9c), hex(0x34343f), Outline::Circle, {{0, -0.42}, {0, 0.42}}},
-        {hex(0xc8eedc),
-         hex(0x5e9e86),
-         hex(0x1d4a3c),
+        {hex(0xc4f2d8),
+         hex(0x48aa7c),
+         hex(0x165038),
          Outline::RoundSquare,
          {{-0.14, 0.42},
           {-0.14, -0.42},
