@@ -220,7 +220,7 @@ void volcano(cairo_t* cr, double H) {
                  hex(0xffa040), rng.range(0.5, 1.0));
 }
 
-void crystal(cairo_t* cr, double H, double x, double base, double height, double width, double tilt,
+void crystal(cairo_t* cr, double x, double base, double height, double width, double tilt,
              bool down) {
     const double dir = down ? 1 : -1;
     const double tip = base + dir * height;
@@ -240,7 +240,6 @@ void crystal(cairo_t* cr, double H, double x, double base, double height, double
     setColor(cr, hex(0xc8f4ff), 0.5);
     cairo_set_line_width(cr, 0.003);
     cairo_stroke(cr);
-    (void)H;
 }
 
 void cave(cairo_t* cr, double H) {
@@ -248,12 +247,12 @@ void cave(cairo_t* cr, double H) {
     glowDisc(cr, 0.5, H * 0.5, 0.7, hex(0x40a0d0), 0.25);
     Rng rng(51);
     for (int i = 0; i < 10; ++i)
-        crystal(cr, H, rng.next(), 0, rng.range(0.08, 0.24), rng.range(0.05, 0.09),
+        crystal(cr, rng.next(), 0, rng.range(0.08, 0.24), rng.range(0.05, 0.09),
                 rng.range(-0.02, 0.02), true);
     glowDisc(cr, 0.5, H * 0.95, 0.45, hex(0x50e0ff), 0.3);
     for (int i = 0; i < 9; ++i)
-        crystal(cr, H, (i + rng.range(0.1, 0.9)) / 9, H, rng.range(0.18, 0.42),
-                rng.range(0.07, 0.12), rng.range(-0.04, 0.04), false);
+        crystal(cr, (i + rng.range(0.1, 0.9)) / 9, H, rng.range(0.18, 0.42), rng.range(0.07, 0.12),
+                rng.range(-0.04, 0.04), false);
     ridge(cr, H, H * 0.96, 0.02, 53, 6, false, hex(0x140e30), hex(0x08061a));
     for (int i = 0; i < 18; ++i)
         sparkle(cr, rng.next(), H * rng.range(0.1, 0.95), rng.range(0.008, 0.018),
@@ -382,10 +381,6 @@ void paintBoard(cairo_t* cr, double w, double h) {
 
 void paintCell(cairo_t* cr) {
     const double e = 0.86, r = 0.22;
-    auto slot = [=](cairo_t* c) {
-        roundedRect(c, -e, -e, 2 * e, 2 * e, r);
-        cairo_fill(c);
-    };
     roundedRect(cr, -e, -e, 2 * e, 2 * e, r);
     setVertical(cr, -e, hex(0x0a0820), e, hex(0x1e1a44), 0.75);
     cairo_fill(cr);
@@ -400,7 +395,6 @@ void paintCell(cairo_t* cr) {
         cairo_fill(c);
     });
     cairo_restore(cr);
-    (void)slot;
     roundedRect(cr, -e, -e, 2 * e, 2 * e, r);
     cairo_pattern_t* lip = cairo_pattern_create_linear(0, -e, 0, e);
     addStop(lip, 0, {0, 0, 0}, 0.35);
