@@ -5,6 +5,7 @@
 #include "server/SqliteStore.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,23 @@
 #include <thread>
 
 namespace vantor::backend {
+
+namespace {
+
+// httplib listens with a backlog of 5, which drops the connections of a burst of clients
+// (a game's start-up, a load test) into SYN retries. The listening socket is a protected
+// member; this opens it up so start() can widen the backlog.
+template <typename Base>
+class WideBacklogServer : public Base {
+public:
+    using Base::Base;
+    void widenBacklog() { ::listen(this->svr_sock_, SOMAXCONN); }
+};
+
+using PlainServer = WideBacklogServer<httplib::Server>;
+using TlsServer = WideBacklogServer<httplib::SSLServer>;
+
+}  // namespace
 
 struct BackendServer::Impl {
     BackendServerOptions options;
@@ -75,14 +93,14 @@ BackendServer::BackendServer(const BackendServerOptions& options) : impl_(std::m
     impl_->service = std::make_unique<BackendService>(std::move(title), std::move(store), options.clock);
 
     if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
-        auto tls = std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(),
+        auto tls = std::make_unique<TlsServer>(options.tlsCertFile.c_str(),
                                                         options.tlsKeyFile.c_str());
         if (!tls->is_valid())
             throw std::runtime_error("cannot load TLS certificate " + options.tlsCertFile +
                                      " and key " + options.tlsKeyFile);
         impl_->http = std::move(tls);
     } else {
-        impl_->http = std::make_unique<httplib::Server>();
+        impl_->http = std::make_unique<PlainServer>();
     }
     auto& http = *impl_->http;
     // httplib keeps one worker per open connection, so the pool is sized for many keep-alive
@@ -93,7 +111,7 @@ BackendServer::BackendServer(const BackendServerOptions& options) : impl_(std::m
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http.set_payload_max_length(kMaxBodyBytes);
     http.set_keep_alive_max_count(100000);
-    http.set_keep_alive_timeout(5);
+    http.set_keep_alive_timeout(options.keepAliveSeconds);
     http.set_tcp_nodelay(true);
     impl_->routes();
 }
@@ -111,6 +129,10 @@ int BackendServer::start() {
         throw std::runtime_error("cannot listen on " + impl_->options.bind + ":" +
                                  std::to_string(impl_->options.port));
     impl_->port = port;
+    if (auto* plain = dynamic_cast<PlainServer*>(&http))
+        plain->widenBacklog();
+    else if (auto* tls = dynamic_cast<TlsServer*>(&http))
+        tls->widenBacklog();
     auto finished = std::make_shared<std::atomic<bool>>(false);
     impl_->listener = std::thread([&http, finished] {
         http.listen_after_bind();

@@ -18,6 +18,8 @@ struct BackendServerOptions {
     std::string titlePath;  // empty: the shipped title.json
     int workerThreads = 0;  // 0: a default sized for many keep-alive connections
     bool fullSync = false;
+    // How long an idle keep-alive connection holds its worker; stop() waits out the longest.
+    int keepAliveSeconds = 5;
     Clock clock;  // empty: the system clock
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+// The backend server running inside the game process, for a game with no backend address
+// configured: 127.0.0.1, a free port, its database in the data directory. Stops with the
+// object.
+
+#include <memory>
+#include <string>
+
+namespace vantor {
+
+namespace backend {
+class BackendServer;
+}
+
+class EmbeddedBackend {
+public:
+    // An empty `titleConfigPath` uses the title.json shipped with the server. Throws
+    // std::runtime_error when the database or the title cannot be opened.
+    EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath = {});
+    ~EmbeddedBackend();
+    EmbeddedBackend(const EmbeddedBackend&) = delete;
+    EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;
+
+    // "http://127.0.0.1:PORT", the BackendUrl to hand to the BackendClient.
+    const std::string& baseUrl() const { return baseUrl_; }
+
+private:
+    std::unique_ptr<backend::BackendServer> server_;
+    std::string baseUrl_;
+};
+
+}  // namespace vantor

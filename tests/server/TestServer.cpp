@@ -1,0 +1,80 @@
+#include "tests/server/TestServer.h"
+
+#include "server/TitleConfig.h"
+
+#include <httplib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace vantor::testing {
+
+using nlohmann::json;
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/vantor-server-test-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+json testTitle(const std::function<void(json&)>& edit) {
+    std::ifstream in(backend::shippedTitleConfigPath());
+    json title = json::parse(in);
+    // The cheapest Argon2id cost libsodium accepts: tests run under sanitizers.
+    title["PasswordHash"] = {{"OpsLimit", 1}, {"MemLimitKiB", 8}};
+    if (edit) edit(title);
+    return title;
+}
+
+TestServer::TestServer(const std::function<void(json&)>& editTitle)
+    : nowMs_(backend::systemNowMs()) {
+    const std::string titlePath = dir_.file("title.json");
+    std::ofstream(titlePath) << testTitle(editTitle).dump(2);
+    backend::BackendServerOptions options;
+    options.dbPath = dir_.file("backend.db");
+    options.titlePath = titlePath;
+    options.workerThreads = 64;
+    options.clock = [this] { return nowMs_.load(); };
+    server_ = std::make_unique<backend::BackendServer>(options);
+    port_ = server_->start();
+    baseUrl_ = server_->baseUrl();
+}
+
+TestServer::~TestServer() { server_->stop(); }
+
+Reply TestServer::post(const std::string& name, const std::string& body, const std::string& ticket,
+                       const std::string& ticketHeader) {
+    httplib::Client client("127.0.0.1", port_);
+    httplib::Headers headers;
+    if (!ticket.empty()) headers.emplace(ticketHeader, ticket);
+    auto result = client.Post(("/Client/" + name).c_str(), headers, body, "application/json");
+    Reply reply;
+    if (!result) return reply;  // status 0: no reply
+    reply.status = result->status;
+    reply.body = json::parse(result->body, nullptr, false);
+    return reply;
+}
+
+Reply TestServer::call(const std::string& name, const json& request, const std::string& ticket) {
+    return post(name, request.dump(), ticket);
+}
+
+Player TestServer::registerPlayer(const std::string& name, const std::string& displayName) {
+    json request = {{"TitleId", "VANTOR"},
+                    {"Email", name + "@example.com"},
+                    {"Username", name},
+                    {"Password", "secret-" + name}};
+    if (!displayName.empty()) request["DisplayName"] = displayName;
+    const Reply reply = call("RegisterPlayFabUser", request);
+    if (reply.status != 200) throw std::runtime_error("registration failed: " + reply.body.dump());
+    return {reply.data()["PlayFabId"], reply.data()["SessionTicket"]};
+}
+
+}  // namespace vantor::testing

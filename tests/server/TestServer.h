@@ -1,0 +1,76 @@
+#pragma once
+// A backend server on loopback for one test: its own database in a fresh directory, the
+// shipped title with the cheapest password hash, and a clock the test can move.
+
+#include "server/BackendServer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vantor::testing {
+
+struct Reply {
+    int status = 0;
+    nlohmann::json body;
+
+    // A copy, so indexing a missing field yields null instead of tripping a const lookup.
+    nlohmann::json data() const { return body.contains("data") ? body["data"] : nlohmann::json(); }
+    std::string error() const { return body.value("error", ""); }
+};
+
+struct Player {
+    std::string playerId;
+    std::string ticket;
+};
+
+// A directory under /tmp removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The shipped title.json with a test-sized password cost; `edit` may change anything else.
+nlohmann::json testTitle(const std::function<void(nlohmann::json&)>& edit = {});
+
+class TestServer {
+public:
+    explicit TestServer(const std::function<void(nlohmann::json&)>& editTitle = {});
+    ~TestServer();
+
+    // POST /Client/<name> with the body as given (not necessarily JSON); status 0 when no
+    // reply came.
+    Reply post(const std::string& name, const std::string& body, const std::string& ticket = {},
+               const std::string& ticketHeader = "X-Authorization");
+    Reply call(const std::string& name, const nlohmann::json& request = nlohmann::json::object(),
+               const std::string& ticket = {});
+    Reply call(const std::string& name, const nlohmann::json& request, const Player& player) {
+        return call(name, request, player.ticket);
+    }
+
+    // Registers "<name>@example.com" / "<name>" / "secret-<name>" and returns its session.
+    Player registerPlayer(const std::string& name, const std::string& displayName = {});
+
+    void advanceClock(std::int64_t ms) { nowMs_ += ms; }
+    const std::string& baseUrl() const { return baseUrl_; }
+    int port() const { return port_; }
+    const TempDir& dir() const { return dir_; }
+
+private:
+    TempDir dir_;
+    std::atomic<std::int64_t> nowMs_;
+    std::unique_ptr<backend::BackendServer> server_;
+    std::string baseUrl_;
+    int port_ = 0;
+};
+
+}  // namespace vantor::testing
