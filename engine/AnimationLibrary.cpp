@@ -46,6 +46,7 @@ std::optional<std::string> AnimationLibrary::load(const nlohmann::json& definiti
         a.duration = def.value("duration", 0.3f);
         a.loop = def.value("loop", false);
         a.event = def.value("event", std::string());
+        a.eventAt = def.value("eventAt", 1.0f);
         bool ok = readTrack(def, "scale", a.scale) && readTrack(def, "alpha", a.alpha) &&
                   readTrack(def, "x", a.offsetX) && readTrack(def, "y", a.offsetY) &&
                   readTrack(def, "rotation", a.rotation) && readTrack(def, "r", a.tintR) &&

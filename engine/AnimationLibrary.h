@@ -22,7 +22,8 @@ struct AnimationDef {
     float duration = 0.3f;
     bool loop = false;
     std::vector<Keyframe> scale, alpha, offsetX, offsetY, rotation, tintR, tintG, tintB;
-    std::string event;  // default end-event handler, "Class.handler"; objects may bind their own
+    std::string event;  // default event handler, "Class.handler"; objects may bind their own
+    float eventAt = 1;  // when the event runs, as a fraction of the duration (1: at the end)
 };
 
 class AnimationLibrary {

@@ -21,6 +21,7 @@ struct AnimationState {
     std::string current;  // empty: none played yet
     float time = 0;
     bool running = false;
+    bool eventDone = false;
     AnimationPose pose;
     std::vector<std::string> history;
 };

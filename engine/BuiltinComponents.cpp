@@ -78,6 +78,7 @@ std::unique_ptr<Component> makeAudio(const json& p) {
     a->volume = p.value("volume", 1.0f);
     a->loop = p.value("loop", false);
     a->playOnAwake = p.value("playOnAwake", false);
+    a->playOnEnable = p.value("playOnEnable", false);
     return a;
 }
 

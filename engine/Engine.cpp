@@ -142,6 +142,7 @@ void Engine::playAnimation(GameObject& object, const std::string& id) {
     state.history.push_back(id);
     state.current = id;
     state.time = 0;
+    state.eventDone = false;
     const AnimationDef* def = animations_.find(id);
     state.running = def != nullptr;
     if (def) {
@@ -160,20 +161,17 @@ void Engine::advanceAnimation(GameObject& object) {
         return;
     }
     state.time += deltaTime();
-    if (state.time < def->duration) {
-        state.pose = AnimationLibrary::poseAt(*def, state.time);
-        return;
-    }
+    bool finished = state.time >= def->duration && !def->loop;
     if (def->loop && def->duration > 0) {
         while (state.time >= def->duration) state.time -= def->duration;
-        state.pose = AnimationLibrary::poseAt(*def, state.time);
-        return;
     }
-    // Finished: hold the last pose and run the end event.
-    state.running = false;
-    state.pose = AnimationLibrary::poseAt(*def, def->duration);
-    std::string finished = state.current;
-    auto bound = object.animationEvents().find(finished);
+    state.running = !finished;
+    // A finished animation holds its last pose.
+    state.pose = AnimationLibrary::poseAt(*def, finished ? def->duration : state.time);
+    if (state.eventDone || (!finished && state.time < def->eventAt * def->duration)) return;
+    state.eventDone = true;
+    std::string id = state.current;
+    auto bound = object.animationEvents().find(id);
     std::string handler = bound != object.animationEvents().end() ? bound->second : def->event;
     if (!handler.empty() && !callHandler(handler, &object)) {
         Log::error("animation event " + handler + " of " + object.name() + " has no handler");

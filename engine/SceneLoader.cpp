@@ -50,6 +50,8 @@ GameObject* SceneLoader::buildObject(Scene& scene, const nlohmann::json& json, G
     object.setRotation(json.value("rotation", 0.0f));
     object.setOrder(json.value("order", 0));
     object.setBlocksPointer(json.value("blocksPointer", false));
+    // The starting transparency, before any animation has run (a fade-in begins unseen).
+    object.animation().pose.alpha = json.value("alpha", 1.0f);
     if (json.contains("events")) {
         for (auto& [id, handler] : json["events"].items()) {
             object.animationEvents()[id] = handler.get<std::string>();

@@ -74,7 +74,7 @@ void renderScene(const Engine& engine, Renderer& renderer) {
             back.sprite = slider->backSprite;
             back.rect = rect;
             back.tint = poseColor(*o, Color{}, alpha);
-            renderer.drawSprite(back);
+            if (!back.sprite.empty()) renderer.drawSprite(back);
             SpriteDraw fill = back;
             fill.sprite = slider->fillSprite;
             fill.tint = poseColor(*o, slider->fillColor, alpha);

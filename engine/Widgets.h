@@ -108,6 +108,10 @@ public:
     float volume = 1;
     bool loop = false;
     bool playOnAwake = false;
+    bool playOnEnable = false;  // plays each time its object is shown
+    void onEnable() override {
+        if (playOnEnable) play();
+    }
 
     void play();
     void stop();

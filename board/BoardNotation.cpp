@@ -1,0 +1,108 @@
+#include "board/BoardNotation.h"
+
+#include <sstream>
+#include <vector>
+
+#include "board/GameManager.h"
+#include "board/Moving.h"
+#include "engine/Engine.h"
+#include "engine/FieldTable.h"
+#include "engine/ScriptRunner.h"
+
+namespace vantor {
+
+void setBound(GameObject& rune, bool bound) {
+    rune.setTag(bound ? "Bind" : "Block");
+    if (auto* moving = rune.getComponent<Moving>()) moving->enabled = !bound;
+    if (GameObject* web = rune.findChild("Web")) web->setActive(bound);
+}
+
+std::string setBoard(GameManager& game, const std::string& notation) {
+    std::vector<std::vector<std::string>> rows(1);
+    std::istringstream in(notation);
+    std::string token;
+    while (in >> token) {
+        if (token == "/") {
+            rows.emplace_back();
+        } else {
+            rows.back().push_back(token);
+        }
+    }
+    if (rows.size() != 4) return "a board has four rows separated by '/'";
+    for (const auto& row : rows) {
+        if (row.size() != 4) return "every board row has four cells";
+    }
+    // Check every cell before touching the board.
+    for (const auto& row : rows) {
+        for (const auto& cell : row) {
+            if (cell == "." || cell == "X" || cell == "O") continue;
+            std::string digits = cell[0] == 'b' ? cell.substr(1) : cell;
+            int level = -1;
+            if (!FieldTable::parse(digits, level) || level < 0 || level >= GameManager::kRuneLevels) {
+                return "unknown board cell '" + cell + "'";
+            }
+        }
+    }
+    // A scripted board replaces the start runes that are still to come.
+    game.engine().scheduler().cancelInvoke(&game, "startSpawn");
+    game.clearBoard();
+    for (int r = 0; r < 4; ++r) {
+        int y = 3 - r;
+        for (int x = 0; x < 4; ++x) {
+            const std::string& cell = rows[r][x];
+            if (cell == ".") continue;
+            if (cell == "X") {
+                game.placeAt(GameManager::kXblockTemplate, x, y, "xblock");
+            } else if (cell == "O") {
+                game.placeAt(GameManager::kObstructionTemplate, x, y, "banghae");
+            } else {
+                bool bound = cell[0] == 'b';
+                int level = std::stoi(bound ? cell.substr(1) : cell);
+                GameObject* rune = game.placeAt(GameManager::runeTemplate(level), x, y, "Block");
+                if (rune && bound) setBound(*rune, true);
+            }
+        }
+    }
+    return {};
+}
+
+std::string printBoard(const GameManager& game) {
+    std::string out;
+    for (int y = 3; y >= 0; --y) {
+        for (int x = 0; x < 4; ++x) {
+            GameObject* o = game.board.Square[x][y];
+            std::string cell = ".";
+            if (o) {
+                int level = GameManager::runeLevel(o);
+                if (level >= 0) {
+                    cell = (o->compareTag("Bind") ? "b" : "") + std::to_string(level);
+                } else if (o->name() == std::string(GameManager::kObstructionTemplate) + "(Clone)") {
+                    cell = "O";
+                } else if (o->name() == std::string(GameManager::kXblockTemplate) + "(Clone)") {
+                    cell = "X";
+                } else {
+                    cell = "?";
+                }
+            }
+            out += (x ? " " : "") + cell;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+void installBoardScriptCommands(ScriptRunner& runner, Engine&) {
+    runner.addCommand("board", [](const ScriptRunner::Args& args) -> std::string {
+        if (!GameManager::instance) return "board needs the Game scene";
+        std::string notation;
+        for (size_t i = 1; i < args.size(); ++i) notation += args[i] + " ";
+        return setBoard(*GameManager::instance, notation);
+    });
+    runner.addPrintTopic("board", [](const ScriptRunner::Args&, std::ostream& out) -> std::string {
+        if (!GameManager::instance) return "print board needs the Game scene";
+        out << printBoard(*GameManager::instance);
+        return {};
+    });
+}
+
+}  // namespace vantor

@@ -1,0 +1,215 @@
+#include "board/GameManager.h"
+
+#include <cstdio>
+
+#include "app/DataController.h"
+#include "engine/Binder.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Widgets.h"
+
+namespace vantor {
+
+GameManager* GameManager::instance = nullptr;
+
+std::string GameManager::runeTemplate(int level) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Rune%02d", level);
+    return name;
+}
+
+int GameManager::runeLevel(const GameObject* object) {
+    if (!object) return -1;
+    const std::string& name = object->name();
+    for (int level = 0; level < kRuneLevels; ++level) {
+        if (name == runeTemplate(level) + "(Clone)") return level;
+    }
+    return -1;
+}
+
+GameObject* GameManager::object(const std::string& name) const { return engine().findAny(name); }
+
+void GameManager::show(const std::string& name, bool visible) const {
+    if (GameObject* o = object(name)) o->setActive(visible);
+}
+
+void GameManager::setText(const std::string& name, const std::string& text) const {
+    if (GameObject* o = object(name)) {
+        if (auto* t = o->getComponentInChildren<Text>()) t->text = text;
+    }
+}
+
+void GameManager::playSound(const std::string& name) const {
+    if (GameObject* o = object(name)) {
+        if (auto* source = o->getComponent<AudioSource>()) source->play();
+    }
+}
+
+void GameManager::animate(const std::string& name, const std::string& id) const {
+    if (GameObject* o = object(name)) engine().playAnimation(*o, id);
+}
+
+void GameManager::awake() {
+    instance = this;
+    board = BoardState{};
+    board.pause = true;
+    for (int level = 0; level < kRuneLevels; ++level) rune[level] = runeTemplate(level);
+    rune[12] = kObstructionTemplate;
+    GameSelection();
+}
+
+void GameManager::start() {
+    GameData& data = DataController::Instance().gameData();
+    runeG.clear();
+    doremi.clear();
+    for (int level = 0; level < kRuneLevels; ++level) {
+        runeG.push_back(object("runeG" + std::to_string(level)));
+    }
+    for (int note = 0; note < 9; ++note) doremi.push_back(object("doremi" + std::to_string(note)));
+
+    // The energy price of a restart: free in practice and tutorial.
+    if (data.mission == 100) {
+        setText("EnergyCountTxt", engine().prefs().getInt("Lang", 0) != 0 ? "무료" : "Free");
+    } else {
+        setText("EnergyCountTxt", "3");
+    }
+    if (data.tutorial == 1) {
+        show("pauseBtn", false);
+        show("RestartBtn", false);
+        show("magicUI", false);
+    }
+    if (Component* slots = engine().manager("MagicSlotManager")) {
+        engine().callHandler("MagicSlotManager.MagicChk", &slots->gameObject());
+    }
+    showObstacleIcons();
+    GameObject* loginError = object("ErrorUI");
+    if (!(engine().manager("LoginManager") && loginError && loginError->activeInHierarchy())) {
+        show("MissionUI", true);
+    }
+    if (data.runelv == 1) {
+        for (GameObject* label : engine().findWithTag("runelv")) engine().playAnimation(*label, "Black2");
+    }
+    if (data.mission >= 1 && data.mission <= 6) show("summon" + std::to_string(data.mission - 1), true);
+    modeStartSteps();
+    engine().invoke(*this, "startSpawn", 2.0);
+    engine().invoke(*this, "startSpawn", 2.0);
+
+    scoring.cTime = 0;
+    setText("MPTxt", std::to_string(mana.mp));
+    for (const char* bar : {"MpBar", "MpBarBack"}) {
+        if (GameObject* o = object(bar)) {
+            if (auto* s = o->getComponent<Slider>()) {
+                s->maxValue = kMaxMana;
+                s->value = static_cast<float>(mana.mp);
+            }
+        }
+    }
+    if (GameObject* o = object("TimeBar")) {
+        if (auto* s = o->getComponent<Slider>()) {
+            s->maxValue = mode.timeCost;
+            s->value = mode.timeCost;
+        }
+    }
+    if (GameObject* o = object("ScoreBar")) {
+        if (auto* s = o->getComponent<Slider>()) {
+            static const int maxima[] = {6000, 6000, 12000, 24000};
+            int select = data.scoreselect >= 1 && data.scoreselect <= 3 ? data.scoreselect : 1;
+            s->maxValue = static_cast<float>(maxima[select]);
+        }
+    }
+}
+
+void GameManager::update() {
+    board.mc = board.move ? 1 : 0;
+    if (Component* login = engine().manager("LoginManager")) {
+        auto loginerror = engine().getField("LoginManager", "loginerror");
+        if (loginerror && *loginerror == "1") {
+            engine().callHandler("SoundManager.ErrorSfx", &login->gameObject());
+            show("MissionUI", false);
+            show("StartUI", false);
+            show("tipUI", false);
+            board.pause = true;
+        }
+    }
+    if (board.over == 1) showGameSet();
+    if (mode.gamemode == 2) timegame();
+    comboTimer();
+    readInput();
+}
+
+void GameManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+    rune = {};
+    board.Square = {};
+    board.CopySquare = {};
+    runeG.clear();
+    doremi.clear();
+    Log::info("메모리갱신");
+}
+
+void GameManager::RuneLvOff() {
+    if (engine().manager("UnlockManager")) engine().callHandler("UnlockManager.RuneLvOff");
+}
+
+void GameManager::describe(Binder& b) {
+    for (int level = 0; level < kRuneLevels; ++level) {
+        char name[16];
+        std::snprintf(name, sizeof name, "score%02d", level);
+        b.handler(name, [this, level] { scoreLevel(level); });
+        if (level >= 1 && level <= 10) {
+            std::snprintf(name, sizeof name, "bscore%02d", level);
+            b.handler(name, [this, level] { bscoreLevel(level); });
+        }
+    }
+    b.handler("Spawn", [this] { Spawn(); });
+    b.handler("startSpawn", [this] { startSpawn(); });
+    b.handler("Move", [this] { Move(); });
+    b.handler("RuneLvOff", [this] { RuneLvOff(); });
+    b.handler("ShowRune", [this] { ShowRune(); });
+    b.handler("AddMoveTime", [this] { AddMoveTime(); });
+    b.handler("ComboScore", [this] { ComboScore(); });
+    b.handler("ComboScoreOff", [this] { ComboScoreOff(); });
+    b.handler("ScoreChk", [this] { ScoreChk(); });
+    b.handler("Scorestar", [this] { Scorestar(); });
+    b.handler("BounsRune", [this] { BounsRune(); });
+    b.handler("BounsScore", [this] { BounsScore(); });
+    b.handler("DoreMi", [this] { DoreMi(); });
+    b.handler("DoremiCancel", [this] { DoremiCancel(); });
+    b.handler("gameover", [this] { gameover(); });
+    b.handler("ClearChk", [this] { ClearChk(); });
+
+    b.field("move", board.move);
+    b.field("combine", board.combine);
+    b.field("combocheck", board.combocheck);
+    b.field("mc", board.mc);
+    b.field("wait", board.wait);
+    b.field("stop", board.stop);
+    b.field("pause", board.pause);
+    b.field("x", board.x);
+    b.field("y", board.y);
+    b.field("k", board.k);
+    b.field("l", board.l);
+    b.field("over", board.over);
+    b.field("bgon", board.bgon);
+    b.field("adv", board.adv);
+    b.field("score", scoring.score);
+    b.field("clearrune", scoring.clearrune);
+    b.field("rg", scoring.rg);
+    b.field("chainrune", scoring.chainrune);
+    b.field("comboCount", scoring.comboCount);
+    b.field("bestcomboCount", scoring.bestcomboCount);
+    b.field("cTime", scoring.cTime);
+    b.field("bc", scoring.bc);
+    b.field("bscore", scoring.bscore);
+    b.field("bounsscore", scoring.bounsscore);
+    b.field("gamemode", mode.gamemode);
+    b.field("moveCounter", mode.moveCounter);
+    b.field("timeCost", mode.timeCost);
+    b.field("timechk", mode.timechk);
+    b.field("mp", mana.mp);
+    b.field("tmove", tmove);
+    describeModes(b);
+    describeObstacles(b);
+}
+
+}  // namespace vantor

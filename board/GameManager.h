@@ -1,0 +1,197 @@
+#pragma once
+// The board controller of the Game scene: the 4 x 4 board and its turn loop, merge scoring and
+// combos, the mode rules and the end of a game, obstacle firing. One component, its state
+// grouped per concern; each concern's operations live in a file named after it.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace vantor {
+
+class GameObject;
+class Text;
+
+enum class Direction { Up, Down, Left, Right };
+
+// The board and the turn loop.
+struct BoardState {
+    // Square[x][y]: the object standing in cell (x, y); x left to right, y bottom to top.
+    std::array<std::array<GameObject*, 4>, 4> Square{};
+    std::array<std::array<GameObject*, 4>, 4> CopySquare{};
+    bool move = false;
+    int combine = 0;
+    int combocheck = 0;
+    int mc = 0;
+    bool wait = false;
+    bool stop = false;
+    bool pause = false;
+    Vec3 firstPos;
+    Vec3 gap;
+    int x = 0;
+    int y = 0;
+    int k = 0;
+    int l = 0;
+    int over = 0;
+    bool bgon = false;
+    int adv = 0;
+};
+
+// Merge scoring, the best rune, combos and the clear bonus.
+struct ScoreState {
+    int score = 0;
+    int clearrune = 0;
+    int rg = 0;
+    int chainrune = 0;
+    int comboCount = 0;
+    int bestcomboCount = 0;
+    float cTime = 0;
+    int bc = 0;
+    int bscore = 0;
+    int bounsscore = 0;
+};
+
+// The mode of this game and its limits.
+struct ModeState {
+    int gamemode = 0;  // 0 free, 1 move-limited, 2 time-limited
+    int moveCounter = 0;
+    float timeCost = 0;
+    int timechk = 0;
+};
+
+// The five obstacle kinds: switches (set by the mode rules), countdowns in moves, and state.
+struct ObstacleState {
+    int blackgame = 0;
+    int blackM = 0;
+    int cloudgame = 0;
+    int cloudM = 0;
+    int xblockgame = 0;
+    int xblockM = 0;
+    int bindgame = 0;
+    int bindM = 0;
+    int banghaegame = 0;
+    int banghaeM = 0;
+    int xblockChk = 0;
+    int banghaecount = 0;
+    int smokecount = 0;
+};
+
+// Mana (only what the board itself feeds).
+struct ManaState {
+    int mp = 0;
+};
+
+class GameManager : public Component {
+public:
+    static GameManager* instance;
+    static constexpr int kRuneLevels = 12;
+    static constexpr float kComboSeconds = 1.3f;
+    static constexpr float kDragThreshold = 100;
+    static constexpr int kMaxMana = 60;
+
+    const char* className() const override { return "GameManager"; }
+    bool isManager() const override { return true; }
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void describe(Binder& binder) override;
+
+    // World position of cell (x, y): columns at -3, -1, 1, 3; rows at -6, -4, -2, 0.
+    static Vec3 cellPosition(int x, int y) {
+        return {2.0f * static_cast<float>(x) - 3, 2.0f * static_cast<float>(y) - 6, 0};
+    }
+    static std::string runeTemplate(int level);  // "Rune00" ... "Rune11"
+    static constexpr const char* kObstructionTemplate = "banghae1";
+    static constexpr const char* kXblockTemplate = "XBlock";
+    // The rune level of a board object (by its name), or -1 for anything else.
+    static int runeLevel(const GameObject* object);
+
+    // --- The board and the turn loop (board/BoardMoves.cpp) ---
+    void MoveOrCombine(int a, int y1, int b, int y2);
+    void Spawn();
+    void startSpawn();
+    void Move();  // the stuck check
+    void RuneLvOff();
+    void moveBoard(Direction direction);  // one move: the loops, then the after-move steps
+    // Random placement of a copy of `templateName` on an empty cell with `tag` and `animation`.
+    GameObject* placeRandom(const std::string& templateName, const std::string& tag,
+                            const std::string& animation);
+    // Puts a copy of `templateName` into cell (x, y), as the board and scripts do.
+    GameObject* placeAt(const std::string& templateName, int x, int y, const std::string& tag);
+    int emptyCells() const;
+    int equalPairs() const;
+    void clearBoard();
+
+    // --- Merge scoring and combos (board/Scoring.cpp) ---
+    void scoreLevel(int level);  // score00 ... score11
+    void bscoreLevel(int level);  // bscore01 ... bscore10
+    void ShowRune();
+    void AddMoveTime();
+    void comboTimer();
+    void ComboScore();
+    void ComboScoreOff();
+    void ScoreChk();
+    void Scorestar();
+    void BounsRune();
+    void BounsScore();
+    void writeScore();  // ScoreTxt and FinalScoreText
+    static int mergePoints(int level) { return 2 << level; }
+
+    // --- Mana and notes (board/ManaSteps.cpp) ---
+    void manaStep();
+    void MagicOn();
+    void MagicCool();
+    void DiconCool();
+    void DoreMi();
+    void DoremiCancel();
+
+    // --- Modes, limits and the end of a game (board/GameModes.cpp) ---
+    void GameSelection();
+    void modeStartSteps();
+    void timegame();
+    void movegame();
+    void BounsGame();
+    void GameRule2();
+    void ClearChk();
+    void gameover();
+    void showGameSet();
+    void describeModes(Binder& binder);
+
+    // --- Obstacles (obstacles/) ---
+    void MoveGameObstacle();
+    void showObstacleIcons();
+    void describeObstacles(Binder& binder);
+
+    // --- The tutorial (board/Tutorial.cpp) ---
+    void Tutorial();
+    int tmove = 0;
+
+    BoardState board;
+    ScoreState scoring;
+    ModeState mode;
+    ObstacleState obstacles;
+    ManaState mana;
+
+    // Scene objects, found when the board starts.
+    std::array<std::string, 13> rune{};  // template names by level; 12 is the obstruction rune
+    std::vector<GameObject*> runeG;      // the best-rune display, one per level
+    std::vector<GameObject*> doremi;     // the merge notes
+
+private:
+    void readInput();
+    void afterMove();
+    GameObject* object(const std::string& name) const;  // shown or hidden
+    void show(const std::string& name, bool visible) const;
+    void setText(const std::string& name, const std::string& text) const;
+    void playSound(const std::string& name) const;
+    void animate(const std::string& name, const std::string& id) const;
+    bool pointerPressStarted() const;
+    bool pointerDragging(Vec3& current) const;
+    bool pressed_ = false;
+};
+
+}  // namespace vantor
