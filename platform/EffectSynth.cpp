@@ -352,7 +352,7 @@ std::vector<float> metalBlock(EffectCanvas c) {
 std::vector<float> chains(EffectCanvas c) {
     double at = 0.0;
     for (int k = 0; k < 7; ++k) {
-        double base = 1100.0 + 500.0 * c.noise().uniform01();
+        double base = 800.0 + 500.0 * c.noise().uniform01();
         c.metal(at, base, 0.35f, 3.5);
         c.hiss({.at = at,
                 .dur = 0.03,
@@ -486,7 +486,7 @@ constexpr Recipe kRecipes[] = {
     {"sfx_newrecord", 1.3, newRecord},
     {"sfx_black", 1.4, darkness},
     {"sfx_xblock", 0.8, metalBlock},
-    {"sfx_bind", 0.7, chains},
+    {"sfx_bind", 0.62, chains},
     {"sfx_cure", 1.3, cure},
     {"sfx_shuffle", 0.8, shuffle},
     {"sfx_summon", 1.2, summon},

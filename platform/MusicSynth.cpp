@@ -70,7 +70,7 @@ class MelodyWalker {
 public:
     MelodyWalker(const TrackSpec& track, int octave) : track_(track), octave_(octave) {}
 
-    int pitchAt(long step, const Timing& timing, int ordinal, int bar) {
+    int pitchAt(long step, const Timing& timing, int bar) {
         int phraseSteps = timing.barSteps * 2;
         long phrase = step / phraseSteps;
         if (phrase != phrase_) {
@@ -80,9 +80,10 @@ public:
             noise_ = Noise(track_.seed * 7919u + static_cast<uint32_t>(letter) * 104729u);
             index_ = scaleSize() + static_cast<int>(noise_.nextU32() % 3);
             lastPhraseOfForm_ = static_cast<size_t>(phrase) % formLen == formLen - 1;
+        } else {
+            static constexpr int kMoves[] = {-2, -1, -1, -1, 0, 1, 1, 1, 2, -3, 3, 1};
+            index_ += kMoves[noise_.nextU32() % std::size(kMoves)];
         }
-        static constexpr int kMoves[] = {-2, -1, -1, -1, 0, 1, 1, 1, 2, -3, 3, 1};
-        if (ordinal > 0) index_ += kMoves[noise_.nextU32() % std::size(kMoves)];
         index_ = std::clamp(index_, 0, 2 * scaleSize());
         bool strong = step % 4 == 0;
         std::vector<int> chord = chordTones(track_, bar);
@@ -187,9 +188,7 @@ void renderLayer(const TrackSpec& track, const Layer& layer, const Timing& timin
                  uint32_t layerSeed) {
     size_t len = std::strlen(layer.pattern);
     if (len == 0) return;
-    Noise humanize(layerSeed);
     MelodyWalker melody(track, layer.octave);
-    int ordinal = 0;
     int center = 12 * layer.octave + 4;  // relative to the root, like the chord tones
     NoteCache cache(layer.instrument);
     for (long step = 0; step < timing.totalSteps; ++step) {
@@ -199,9 +198,11 @@ void renderLayer(const TrackSpec& track, const Layer& layer, const Timing& timin
         int steps = noteSteps(layer.pattern, len, step, timing.totalSteps);
         long start = timing.startOf(step);
         long hold = std::lround(steps * timing.stepSamples * 0.95);
-        // Down-beats a little stronger, and a touch of unevenness so repeats do not sound pasted.
+        // Down-beats a little stronger, and a touch of unevenness, so a pattern has a groove
+        // rather than a machine's evenness. It repeats with the pattern, so the loop does too.
         float accent = step % 4 == 0 ? 1.0f : 0.82f;
-        float velocity = layer.gain * accent * (0.94f + 0.06f * humanize.uniform01());
+        Noise groove(layerSeed ^ (static_cast<uint32_t>(step % len) * 0x9E3779B1u));
+        float velocity = layer.gain * accent * (0.94f + 0.06f * groove.uniform01());
         auto play = [&](int midi, uint32_t variant) {
             mixAt(out, cache.get(midiToHz(midi), hold, variant), start, velocity);
         };
@@ -219,14 +220,14 @@ void renderLayer(const TrackSpec& track, const Layer& layer, const Timing& timin
                 break;
             }
             case Role::Melody:
-                play(melody.pitchAt(step, timing, ordinal++, bar), 0);
+                play(melody.pitchAt(step, timing, bar), 0);
                 break;
             case Role::Bass:
                 play(bassPitch(track, c, bar, layer.octave), 0);
                 break;
             case Role::Drum:
                 velocity *= c == 'x' ? 1.0f : c == 'o' ? 0.6f : 0.35f;
-                play(69, (layerSeed + static_cast<uint32_t>(step)) % 4);
+                play(69, static_cast<uint32_t>(step % len) % 4);
                 break;
         }
     }
@@ -255,21 +256,24 @@ std::vector<float> renderTrack(const TrackSpec& track) {
         }
     }
 
-    // The echoes run over the loop twice and only the second pass is kept: by then the delay
-    // and reverb carry the tail of the loop's own end, so the start already sounds like a
-    // continuation and the loop point is seamless. The reverb dies away within a few seconds,
-    // so its first pass only needs the end of the loop.
+    // The echoes hear the loop before the pass that is kept: then the delay and the reverb
+    // carry the tail of the loop's own end into its start, which so sounds like a continuation
+    // and the loop point is seamless.
     int delaySamples = static_cast<int>(std::lround(track.delayBeats * 4 * timing.stepSamples));
     FeedbackDelay delay(delaySamples, static_cast<float>(track.delayFeedback), 3500.0);
     Reverb reverb(static_cast<float>(track.reverbRoom), 0.4f);
     std::vector<float> out(n);
     float delayMix = static_cast<float>(track.delayMix);
     float reverbMix = static_cast<float>(track.reverbMix);
-    constexpr size_t kReverbPrime = 8 * kSampleRate;
-    size_t primeFrom = n > kReverbPrime ? n - kReverbPrime : 0;
-    for (size_t i = 0; i < n; ++i) {
-        float echo = delay.process(send[i]);
-        if (i >= primeFrom) reverb.process(send[i] + 0.5f * echo);
+    // Priming: the delay hears the loop over and over for at least 20 s (long echoes of a short
+    // loop reach back several times round), the reverb only as long as its tail lasts.
+    constexpr size_t kDelayPrime = 20 * kSampleRate;
+    size_t reverbPrime = static_cast<size_t>(1.2 * reverb.decaySeconds() * kSampleRate);
+    size_t primeTotal = (kDelayPrime + n - 1) / n * n;
+    size_t reverbFrom = primeTotal - std::min(primeTotal, reverbPrime);
+    for (size_t k = 0; k < primeTotal; ++k) {
+        float echo = delay.process(send[k % n]);
+        if (k >= reverbFrom) reverb.process(send[k % n] + 0.5f * echo);
     }
     for (size_t i = 0; i < n; ++i) {
         float echo = delay.process(send[i]);

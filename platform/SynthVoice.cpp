@@ -204,19 +204,27 @@ float Reverb::process(float x) {
     float in = x * 0.015f;
     float out = 0.0f;
     for (Comb& c : combs_) {
-        float y = c.buf[c.pos];
+        float* slot = c.buf.data() + c.pos;
+        float y = *slot;
         c.store = y * (1.0f - damp_) + c.store * damp_;
-        c.buf[c.pos] = in + c.store * feedback_;
+        *slot = in + c.store * feedback_;
         if (++c.pos == c.buf.size()) c.pos = 0;
         out += y;
     }
     for (Allpass& a : allpasses_) {
-        float b = a.buf[a.pos];
-        a.buf[a.pos] = out + b * 0.5f;
+        float* slot = a.buf.data() + a.pos;
+        float b = *slot;
+        *slot = out + b * 0.5f;
         if (++a.pos == a.buf.size()) a.pos = 0;
         out = b - out;
     }
     return out;
+}
+
+double Reverb::decaySeconds() const {
+    // Each pass round a comb (about 1370 samples on average) scales the echo by the feedback.
+    double passesPerSecond = kSampleRate / 1370.0;
+    return 3.0 / (-std::log10(feedback_) * passesPerSecond);
 }
 
 Partial::Partial(double hz, double amplitude, double decayPerSecond, double phase)

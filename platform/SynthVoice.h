@@ -102,7 +102,8 @@ private:
 class Reverb {
 public:
     Reverb(float roomSize, float damping);
-    float process(float x);  // returns the wet signal only
+    float process(float x);       // returns the wet signal only
+    double decaySeconds() const;  // time for the tail to fall by 60 dB
 
 private:
     struct Comb {
