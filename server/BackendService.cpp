@@ -29,17 +29,33 @@ ServiceReply BackendService::errorReply(ErrorName name, const std::string& messa
     return {errorInfo(name).httpStatus, errorEnvelope(name, message, details).dump()};
 }
 
+std::optional<std::string> BackendService::sessionPlayer(const std::string& ticket,
+                                                        std::int64_t now) {
+    {
+        std::shared_lock lock(sessionsMutex_);
+        auto found = sessions_.find(ticket);
+        if (found != sessions_.end() && found->second.expires > now) return found->second.playerId;
+    }
+    auto session = store_->findSession(sessionTicketDigest(ticket), now);
+    if (!session) return std::nullopt;
+    std::unique_lock lock(sessionsMutex_);
+    constexpr std::size_t kMaxCachedSessions = 100000;
+    if (sessions_.size() >= kMaxCachedSessions) sessions_.clear();
+    sessions_[ticket] = *session;
+    return session->playerId;
+}
+
 ServiceReply BackendService::handle(std::string_view callName, const std::string& ticket,
                                     const std::string& body) {
     const CallEntry* call = findCall(callName);
     if (!call) return errorReply(ErrorName::NotFound, "Unknown API call");
     try {
-        CallContext context{title_, *store_, clock_(), {}};
+        CallContext context{title_, *store_, clock_(), {}, replies_};
         if (call->needsSession) {
             if (ticket.empty())
                 return errorReply(ErrorName::NotAuthenticated,
                                   "This API method does not allow anonymous callers.");
-            const auto player = store_->findSession(sessionTicketDigest(ticket), context.now);
+            const auto player = sessionPlayer(ticket, context.now);
             if (!player)
                 return errorReply(ErrorName::InvalidSessionTicket,
                                   "The session ticket is invalid or has expired.");
@@ -56,10 +72,10 @@ ServiceReply BackendService::handle(std::string_view callName, const std::string
             if (request.is_discarded() || !request.is_object())
                 return errorReply(ErrorName::InvalidRequest, "The request body is not a JSON object.");
         }
-        const json data = call->handler(context, request);
+        const std::string data = call->serialisedHandler ? call->serialisedHandler(context, request)
+                                                         : serialise(call->handler(context, request));
         // The success envelope is written by hand so the data is serialised only once.
-        return {200, R"({"code":200,"status":"OK","data":)" +
-                         data.dump(-1, ' ', false, json::error_handler_t::replace) + "}"};
+        return {200, R"({"code":200,"status":"OK","data":)" + data + "}"};
     } catch (const ApiError& error) {
         return errorReply(error.name(), error.what(), error.details());
     } catch (const std::exception& error) {

@@ -6,11 +6,15 @@
 #include "server/ApiError.h"
 #include "server/Clock.h"
 #include "server/RateLimiter.h"
+#include "server/ReplyCache.h"
 #include "server/Store.h"
 #include "server/TitleConfig.h"
 
 #include <memory>
+#include <optional>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 
 namespace vantor::backend {
@@ -35,10 +39,17 @@ public:
                                    const nlohmann::json& details = nlohmann::json());
 
 private:
+    // The player of a valid ticket. Tickets cannot be revoked before they expire, so a ticket
+    // seen once is kept in memory and spares the store a lookup on every call.
+    std::optional<std::string> sessionPlayer(const std::string& ticket, std::int64_t now);
+
     TitleConfig title_;
     std::unique_ptr<Store> store_;
     Clock clock_;
     RateLimiter rateLimiter_;
+    ReplyCache replies_;
+    std::shared_mutex sessionsMutex_;
+    std::unordered_map<std::string, Session> sessions_;
 };
 
 }  // namespace vantor::backend

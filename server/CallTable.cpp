@@ -2,15 +2,19 @@
 
 namespace vantor::backend {
 
+std::string serialise(const nlohmann::json& data) {
+    return data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 const CallEntry* findCall(std::string_view name) {
     static const CallEntry calls[] = {
         {"AddUserVirtualCurrency", true, addUserVirtualCurrency},
         {"ConsumeItem", true, consumeItem},
         {"GetCatalogItems", true, getCatalogItems},
-        {"GetLeaderboard", true, getLeaderboard},
+        {"GetLeaderboard", true, nullptr, getLeaderboard},
         {"GetPlayerProfile", true, getPlayerProfile},
         {"GetPlayerStatistics", true, getPlayerStatistics},
-        {"GetUserData", true, getUserData},
+        {"GetUserData", true, nullptr, getUserData},
         {"GetUserInventory", true, getUserInventory},
         {"LoginWithEmailAddress", false, loginWithEmailAddress},
         {"PurchaseItem", true, purchaseItem},

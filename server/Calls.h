@@ -2,6 +2,7 @@
 // The calls of the Client API this server answers. Each handler reads its request, does its
 // work through the Store and returns the "data" object of the reply, or throws ApiError.
 
+#include "server/ReplyCache.h"
 #include "server/Store.h"
 #include "server/TitleConfig.h"
 
@@ -17,15 +18,22 @@ struct CallContext {
     Store& store;
     std::int64_t now;
     std::string playerId;  // the session's player; empty on the calls that log in
+    ReplyCache& replies;
 };
 
 using CallHandler = nlohmann::json (*)(CallContext& context, const nlohmann::json& request);
+// For the hot reads whose "data" is served from the ReplyCache already serialised.
+using SerialisedCallHandler = std::string (*)(CallContext& context, const nlohmann::json& request);
 
 struct CallEntry {
     const char* name;
     bool needsSession;
     CallHandler handler;
+    SerialisedCallHandler serialisedHandler = nullptr;
 };
+
+// The text of a "data" object, with invalid UTF-8 replaced rather than thrown on.
+std::string serialise(const nlohmann::json& data);
 
 // nullptr for a name the server does not know.
 const CallEntry* findCall(std::string_view name);
@@ -37,13 +45,13 @@ nlohmann::json getPlayerProfile(CallContext& context, const nlohmann::json& requ
 nlohmann::json updateUserTitleDisplayName(CallContext& context, const nlohmann::json& request);
 
 // Player data.
-nlohmann::json getUserData(CallContext& context, const nlohmann::json& request);
+std::string getUserData(CallContext& context, const nlohmann::json& request);
 nlohmann::json updateUserData(CallContext& context, const nlohmann::json& request);
 
 // Statistics and leaderboards.
 nlohmann::json updatePlayerStatistics(CallContext& context, const nlohmann::json& request);
 nlohmann::json getPlayerStatistics(CallContext& context, const nlohmann::json& request);
-nlohmann::json getLeaderboard(CallContext& context, const nlohmann::json& request);
+std::string getLeaderboard(CallContext& context, const nlohmann::json& request);
 
 // Currencies, catalogue and inventory.
 nlohmann::json getCatalogItems(CallContext& context, const nlohmann::json& request);

@@ -22,7 +22,7 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-json getUserData(CallContext& context, const json& request) {
+std::string getUserData(CallContext& context, const json& request) {
     RequestReader reader(request);
     const auto keys = reader.optionalStringArray("Keys");
     const auto other = reader.optionalString("PlayFabId");
@@ -33,6 +33,13 @@ json getUserData(CallContext& context, const json& request) {
     const bool own = playerId == context.playerId;
     if (!own && !context.store.playerExists(playerId))
         throw ApiError(ErrorName::AccountNotFound, "Player not found");
+
+    // The game reads all of its own data at every scene start: serve that from the cache.
+    const bool whole = own && !keys && !ifChangedFrom;
+    const std::string cacheKey = "data:" + playerId;
+    const std::uint32_t version = whole ? context.store.playerDataVersion(playerId) : 0;
+    if (whole)
+        if (auto cached = context.replies.find(cacheKey, version)) return *cached;
 
     const PlayerData data = context.store.playerData(playerId);
     json records = json::object();
@@ -50,7 +57,9 @@ json getUserData(CallContext& context, const json& request) {
                             {"Permission", record.isPublic ? "Public" : "Private"}};
         }
     }
-    return {{"Data", records}, {"DataVersion", data.version}};
+    std::string body = serialise({{"Data", records}, {"DataVersion", data.version}});
+    if (whole) context.replies.store(cacheKey, version, body);
+    return body;
 }
 
 json updateUserData(CallContext& context, const json& request) {

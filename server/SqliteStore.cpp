@@ -18,10 +18,6 @@ std::int32_t clampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp(value, kInt32Min, kInt32Max));
 }
 
-bool isConstraintError(const std::exception& e) {
-    return std::string(e.what()).find("UNIQUE constraint failed") != std::string::npos;
-}
-
 }  // namespace
 
 SqliteStore::Reader::Reader(SqliteStore& store) : store_(store) {
@@ -52,10 +48,17 @@ SqliteStore::Reader::~Reader() {
 SqliteStore::SqliteStore(const SqliteStoreOptions& options) : options_(options) {
     writer_ = std::make_unique<SqliteConnection>(options_.path, options_.fullSync);
     createSchema();
+    writerThread_ = std::thread([this] { writerLoop(); });
     checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
 SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(queueMutex_);
+        writerStopping_ = true;
+    }
+    queueWake_.notify_all();
+    writerThread_.join();
     {
         std::lock_guard lock(checkpointMutex_);
         stopping_ = true;
@@ -146,38 +149,40 @@ void SqliteStore::createSchema() {
 }
 
 CreateAccountResult SqliteStore::createAccount(const NewAccount& account) {
-    std::lock_guard lock(writeMutex_);
-    SqliteTransaction transaction(*writer_);
-    auto taken = [&](const char* sql, const std::string& value) {
-        auto query = writer_->prepare(sql);
-        query.bindAll(value);
-        return query.step();
-    };
-    if (taken("SELECT 1 FROM players WHERE email = ?", account.email))
-        return CreateAccountResult::EmailTaken;
-    if (!account.username.empty() &&
-        taken("SELECT 1 FROM players WHERE username = ?", account.username))
-        return CreateAccountResult::UsernameTaken;
-    if (!account.displayName.empty() &&
-        taken("SELECT 1 FROM players WHERE display_name = ?", account.displayName))
-        return CreateAccountResult::DisplayNameTaken;
-    {
-        auto insert = writer_->prepare(
-            "INSERT INTO players(id, email, username, password_hash, display_name, created) "
-            "VALUES(?, ?, ?, ?, ?, ?)");
-        insert.bindAll(account.playerId, account.email);
-        if (account.username.empty()) insert.bindNull(3); else insert.bind(3, account.username);
-        insert.bind(4, account.passwordHash);
-        if (account.displayName.empty()) insert.bindNull(5); else insert.bind(5, account.displayName);
-        insert.bind(6, account.created);
-        insert.run();
-    }
-    for (const auto& [currency, amount] : account.initialBalances) {
-        auto insert = writer_->prepare("INSERT INTO balances VALUES(?, ?, ?)");
-        insert.bindAll(account.playerId, currency, std::int64_t{amount}).run();
-    }
-    transaction.commit();
-    return CreateAccountResult::Created;
+    CreateAccountResult result = CreateAccountResult::Created;
+    write([&](SqliteConnection& db, WriteEffects&) {
+        auto taken = [&](const char* sql, const std::string& value) {
+            auto query = db.prepare(sql);
+            query.bindAll(value);
+            return query.step();
+        };
+        if (taken("SELECT 1 FROM players WHERE email = ?", account.email))
+            result = CreateAccountResult::EmailTaken;
+        else if (!account.username.empty() &&
+                 taken("SELECT 1 FROM players WHERE username = ?", account.username))
+            result = CreateAccountResult::UsernameTaken;
+        else if (!account.displayName.empty() &&
+                 taken("SELECT 1 FROM players WHERE display_name = ?", account.displayName))
+            result = CreateAccountResult::DisplayNameTaken;
+        if (result != CreateAccountResult::Created) return false;
+        {
+            auto insert = db.prepare(
+                "INSERT INTO players(id, email, username, password_hash, display_name, created) "
+                "VALUES(?, ?, ?, ?, ?, ?)");
+            insert.bindAll(account.playerId, account.email);
+            if (account.username.empty()) insert.bindNull(3); else insert.bind(3, account.username);
+            insert.bind(4, account.passwordHash);
+            if (account.displayName.empty()) insert.bindNull(5); else insert.bind(5, account.displayName);
+            insert.bind(6, account.created);
+            insert.run();
+        }
+        for (const auto& [currency, amount] : account.initialBalances)
+            db.prepare("INSERT INTO balances VALUES(?, ?, ?)")
+                .bindAll(account.playerId, currency, std::int64_t{amount})
+                .run();
+        return true;
+    });
+    return result;
 }
 
 std::optional<AccountLogin> SqliteStore::findAccountByEmail(const std::string& email) {
@@ -197,29 +202,28 @@ bool SqliteStore::playerExists(const std::string& playerId) {
 
 TimeMs SqliteStore::startSession(const std::string& ticketDigest, const std::string& playerId,
                                  TimeMs now, TimeMs expires) {
-    std::lock_guard lock(writeMutex_);
-    SqliteTransaction transaction(*writer_);
     TimeMs previous = 0;
-    {
-        auto query = writer_->prepare("SELECT last_login FROM players WHERE id = ?");
-        query.bindAll(playerId);
-        if (query.step()) previous = query.integer(0);
-    }
-    writer_->prepare("UPDATE players SET last_login = ? WHERE id = ?").bindAll(now, playerId).run();
-    writer_->prepare("DELETE FROM sessions WHERE expires <= ?").bindAll(now).run();
-    writer_->prepare("INSERT INTO sessions VALUES(?, ?, ?)")
-        .bindAll(ticketDigest, playerId, expires)
-        .run();
-    transaction.commit();
+    write([&](SqliteConnection& db, WriteEffects&) {
+        {
+            auto query = db.prepare("SELECT last_login FROM players WHERE id = ?");
+            query.bindAll(playerId);
+            if (query.step()) previous = query.integer(0);
+        }
+        db.prepare("UPDATE players SET last_login = ? WHERE id = ?").bindAll(now, playerId).run();
+        db.prepare("DELETE FROM sessions WHERE expires <= ?").bindAll(now).run();
+        db.prepare("INSERT INTO sessions VALUES(?, ?, ?)").bindAll(ticketDigest, playerId, expires).run();
+        return true;
+    });
     return previous;
 }
 
-std::optional<std::string> SqliteStore::findSession(const std::string& ticketDigest, TimeMs now) {
+std::optional<Session> SqliteStore::findSession(const std::string& ticketDigest, TimeMs now) {
     Reader reader(*this);
-    auto query = reader->prepare("SELECT player_id FROM sessions WHERE digest = ? AND expires > ?");
+    auto query = reader->prepare(
+        "SELECT player_id, expires FROM sessions WHERE digest = ? AND expires > ?");
     query.bindAll(ticketDigest, now);
     if (!query.step()) return std::nullopt;
-    return query.text(0);
+    return Session{query.text(0), query.integer(1)};
 }
 
 std::optional<Profile> SqliteStore::profile(const std::string& playerId) {
@@ -232,16 +236,39 @@ std::optional<Profile> SqliteStore::profile(const std::string& playerId) {
 }
 
 bool SqliteStore::setDisplayName(const std::string& playerId, const std::string& name) {
-    std::lock_guard lock(writeMutex_);
-    try {
-        writer_->prepare("UPDATE players SET display_name = ? WHERE id = ?")
-            .bindAll(name, playerId)
-            .run();
-    } catch (const std::runtime_error& e) {
-        if (isConstraintError(e)) return false;
-        throw;
+    bool free = true;
+    write([&](SqliteConnection& db, WriteEffects&) {
+        auto taken = db.prepare("SELECT 1 FROM players WHERE display_name = ? AND id <> ?");
+        taken.bindAll(name, playerId);
+        if (taken.step()) {
+            free = false;
+            return false;
+        }
+        db.prepare("UPDATE players SET display_name = ? WHERE id = ?").bindAll(name, playerId).run();
+        return true;
+    });
+    return free;
+}
+
+std::uint32_t SqliteStore::playerDataVersion(const std::string& playerId) {
+    {
+        std::lock_guard lock(versionsMutex_);
+        auto found = dataVersions_.find(playerId);
+        if (found != dataVersions_.end()) return found->second;
     }
-    return true;
+    std::uint32_t version = 0;
+    {
+        Reader reader(*this);
+        auto query = reader->prepare("SELECT data_version FROM players WHERE id = ?");
+        query.bindAll(playerId);
+        if (query.step()) version = static_cast<std::uint32_t>(query.integer(0));
+    }
+    std::lock_guard lock(versionsMutex_);
+    if (dataVersions_.size() > kMaxCachedVersions) dataVersions_.clear();
+    // A commit may have raised it meanwhile; versions only grow.
+    auto [entry, created] = dataVersions_.try_emplace(playerId, version);
+    if (!created) entry->second = std::max(entry->second, version);
+    return entry->second;
 }
 
 PlayerData SqliteStore::playerData(const std::string& playerId) {
@@ -266,42 +293,44 @@ PlayerData SqliteStore::playerData(const std::string& playerId) {
 
 DataChangeResult SqliteStore::updatePlayerData(const std::string& playerId,
                                                const DataChange& change) {
-    std::lock_guard lock(writeMutex_);
-    SqliteTransaction transaction(*writer_);
-    std::int64_t bytes = 0;
-    {
-        auto query = writer_->prepare("SELECT data_bytes FROM players WHERE id = ?");
-        query.bindAll(playerId);
-        if (query.step()) bytes = query.integer(0);
-    }
-    for (const auto& [key, value] : change.set) {
-        {
-            auto old = writer_->prepare(
-                "SELECT length(CAST(value AS BLOB)) FROM player_data WHERE player_id = ? AND key = ?");
-            old.bindAll(playerId, key);
-            if (old.step()) bytes -= static_cast<std::int64_t>(key.size()) + old.integer(0);
-        }
-        if (value) {
-            writer_->prepare("INSERT OR REPLACE INTO player_data VALUES(?, ?, ?, ?, ?)")
-                .bindAll(playerId, key, *value, change.isPublic ? 1 : 0, change.now)
-                .run();
-            bytes += static_cast<std::int64_t>(key.size() + value->size());
-        } else {
-            writer_->prepare("DELETE FROM player_data WHERE player_id = ? AND key = ?")
-                .bindAll(playerId, key)
-                .run();
-        }
-    }
-    if (bytes > static_cast<std::int64_t>(change.maxTotalBytes)) return {true, 0};  // rolls back
     DataChangeResult result;
-    {
-        auto update = writer_->prepare(
+    write([&](SqliteConnection& db, WriteEffects& effects) {
+        std::int64_t bytes = 0;
+        {
+            auto query = db.prepare("SELECT data_bytes FROM players WHERE id = ?");
+            query.bindAll(playerId);
+            if (query.step()) bytes = query.integer(0);
+        }
+        for (const auto& [key, value] : change.set) {
+            {
+                auto old = db.prepare(
+                    "SELECT length(CAST(value AS BLOB)) FROM player_data WHERE player_id = ? AND key = ?");
+                old.bindAll(playerId, key);
+                if (old.step()) bytes -= static_cast<std::int64_t>(key.size()) + old.integer(0);
+            }
+            if (value) {
+                db.prepare("INSERT OR REPLACE INTO player_data VALUES(?, ?, ?, ?, ?)")
+                    .bindAll(playerId, key, *value, change.isPublic ? 1 : 0, change.now)
+                    .run();
+                bytes += static_cast<std::int64_t>(key.size() + value->size());
+            } else {
+                db.prepare("DELETE FROM player_data WHERE player_id = ? AND key = ?")
+                    .bindAll(playerId, key)
+                    .run();
+            }
+        }
+        if (bytes > static_cast<std::int64_t>(change.maxTotalBytes)) {
+            result.tooLarge = true;
+            return false;
+        }
+        auto update = db.prepare(
             "UPDATE players SET data_version = data_version + 1, data_bytes = ? WHERE id = ? "
             "RETURNING data_version");
         update.bindAll(bytes, playerId);
         if (update.step()) result.version = static_cast<std::uint32_t>(update.integer(0));
-    }
-    transaction.commit();
+        effects.dataVersions.emplace_back(playerId, result.version);
+        return true;
+    });
     return result;
 }
 
@@ -318,41 +347,43 @@ std::vector<StatisticRecord> SqliteStore::statistics(const std::string& playerId
 
 void SqliteStore::updateStatistics(const std::string& playerId,
                                    const std::vector<StatisticWrite>& writes, TimeMs) {
-    std::lock_guard lock(writeMutex_);
-    SqliteTransaction transaction(*writer_);
-    for (const auto& write : writes) {
-        std::optional<std::int64_t> old;
-        {
-            auto query = writer_->prepare(
-                "SELECT value FROM statistics WHERE player_id = ? AND name = ?");
-            query.bindAll(playerId, write.name);
-            if (query.step()) old = query.integer(0);
-        }
-        std::int64_t value = write.value;
-        if (old) {
-            switch (write.aggregation) {
-                case Aggregation::Last: break;
-                case Aggregation::Max: value = std::max(*old, value); break;
-                case Aggregation::Min: value = std::min(*old, value); break;
-                case Aggregation::Sum: value = clampToInt32(*old + value); break;
+    write([&](SqliteConnection& db, WriteEffects& effects) {
+        for (const auto& write : writes) {
+            std::optional<std::int64_t> old;
+            {
+                auto query = db.prepare("SELECT value FROM statistics WHERE player_id = ? AND name = ?");
+                query.bindAll(playerId, write.name);
+                if (query.step()) old = query.integer(0);
             }
-            if (value == *old) continue;  // keeps its place among equal values
+            std::int64_t value = write.value;
+            if (old) {
+                switch (write.aggregation) {
+                    case Aggregation::Last: break;
+                    case Aggregation::Max: value = std::max(*old, value); break;
+                    case Aggregation::Min: value = std::min(*old, value); break;
+                    case Aggregation::Sum: value = clampToInt32(*old + value); break;
+                }
+                if (value == *old) continue;  // keeps its place among equal values
+            }
+            // The order of reaching a value breaks ties; a counter, not the clock, so two
+            // writes in the same millisecond still have an order.
+            std::int64_t order = 0;
+            {
+                auto counter = db.prepare(
+                    "UPDATE counters SET value = value + 1 WHERE name = 'statistic_writes' "
+                    "RETURNING value");
+                if (counter.step()) order = counter.integer(0);
+            }
+            db.prepare("INSERT OR REPLACE INTO statistics VALUES(?, ?, ?, ?)")
+                .bindAll(playerId, write.name, value, order)
+                .run();
+            effects.statistics = true;
         }
-        // The order of reaching a value breaks ties; a counter, not the clock, so two writes in
-        // the same millisecond still have an order.
-        std::int64_t order = 0;
-        {
-            auto counter = writer_->prepare(
-                "UPDATE counters SET value = value + 1 WHERE name = 'statistic_writes' "
-                "RETURNING value");
-            if (counter.step()) order = counter.integer(0);
-        }
-        writer_->prepare("INSERT OR REPLACE INTO statistics VALUES(?, ?, ?, ?)")
-            .bindAll(playerId, write.name, value, order)
-            .run();
-    }
-    transaction.commit();
+        return true;
+    });
 }
+
+std::uint64_t SqliteStore::statisticsVersion() { return statisticsVersion_.load(); }
 
 std::vector<LeaderboardRow> SqliteStore::leaderboard(const std::string& statistic,
                                                      std::int32_t start, std::int32_t count) {
@@ -385,8 +416,7 @@ Inventory SqliteStore::inventory(const std::string& playerId) {
                                     items.text(4), items.text(5),
                                     static_cast<std::int32_t>(items.integer(6)),
                                     static_cast<std::int32_t>(items.integer(7)), items.integer(8)});
-        auto balances =
-            reader->prepare("SELECT currency, amount FROM balances WHERE player_id = ?");
+        auto balances = reader->prepare("SELECT currency, amount FROM balances WHERE player_id = ?");
         balances.bindAll(playerId);
         while (balances.step())
             result.balances[balances.text(0)] = static_cast<std::int32_t>(balances.integer(1));
@@ -396,95 +426,178 @@ Inventory SqliteStore::inventory(const std::string& playerId) {
 }
 
 PurchaseResult SqliteStore::purchase(const std::string& playerId, const PurchaseOrder& order) {
-    std::lock_guard lock(writeMutex_);
-    SqliteTransaction transaction(*writer_);
-    std::int64_t balance = 0;
-    {
-        auto query = writer_->prepare(
-            "SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
-        query.bindAll(playerId, order.currency);
-        if (query.step()) balance = query.integer(0);
-    }
-    if (balance < order.price) return {true, {}};
-    writer_->prepare("INSERT OR REPLACE INTO balances VALUES(?, ?, ?)")
-        .bindAll(playerId, order.currency, balance - order.price)
-        .run();
-
-    ItemInstance instance{order.newInstanceId, order.itemId,   order.itemClass,
-                          order.catalogVersion, order.displayName, order.currency,
-                          order.price,          order.uses,        order.now};
-    bool stacked = false;
-    if (order.uses > 0) {
-        // A consumable collects its uses on the one instance the player already holds.
-        auto existing = writer_->prepare(
-            "SELECT instance_id, remaining_uses FROM items WHERE player_id = ? AND item_id = ? "
-            "AND remaining_uses > 0 ORDER BY purchased LIMIT 1");
-        existing.bindAll(playerId, order.itemId);
-        if (existing.step()) {
-            instance.instanceId = existing.text(0);
-            instance.remainingUses = clampToInt32(existing.integer(1) + order.uses);
-            stacked = true;
+    PurchaseResult result;
+    write([&](SqliteConnection& db, WriteEffects&) {
+        std::int64_t balance = 0;
+        {
+            auto query = db.prepare("SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
+            query.bindAll(playerId, order.currency);
+            if (query.step()) balance = query.integer(0);
         }
-    }
-    if (stacked) {
-        writer_->prepare(
-                   "UPDATE items SET remaining_uses = ?, unit_currency = ?, unit_price = ? "
-                   "WHERE instance_id = ?")
-            .bindAll(std::int64_t{instance.remainingUses}, order.currency,
-                     std::int64_t{order.price}, instance.instanceId)
+        if (balance < order.price) {
+            result.insufficientFunds = true;
+            return false;
+        }
+        db.prepare("INSERT OR REPLACE INTO balances VALUES(?, ?, ?)")
+            .bindAll(playerId, order.currency, balance - order.price)
             .run();
-    } else {
-        writer_->prepare("INSERT INTO items VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .bindAll(instance.instanceId, playerId, order.itemId, order.itemClass,
-                     order.catalogVersion, order.displayName, order.currency,
-                     std::int64_t{order.price}, std::int64_t{order.uses}, order.now)
-            .run();
-    }
-    transaction.commit();
-    return {false, instance};
+
+        ItemInstance instance{order.newInstanceId,  order.itemId,      order.itemClass,
+                              order.catalogVersion, order.displayName, order.currency,
+                              order.price,          order.uses,        order.now};
+        bool stacked = false;
+        if (order.uses > 0) {
+            // A consumable collects its uses on the one instance the player already holds.
+            auto existing = db.prepare(
+                "SELECT instance_id, remaining_uses, purchased FROM items "
+                "WHERE player_id = ? AND item_id = ? AND remaining_uses > 0 "
+                "ORDER BY purchased LIMIT 1");
+            existing.bindAll(playerId, order.itemId);
+            if (existing.step()) {
+                instance.instanceId = existing.text(0);
+                instance.remainingUses = clampToInt32(existing.integer(1) + order.uses);
+                instance.purchased = existing.integer(2);
+                stacked = true;
+            }
+        }
+        if (stacked) {
+            db.prepare("UPDATE items SET remaining_uses = ?, unit_currency = ?, unit_price = ? "
+                       "WHERE instance_id = ?")
+                .bindAll(std::int64_t{instance.remainingUses}, order.currency,
+                         std::int64_t{order.price}, instance.instanceId)
+                .run();
+        } else {
+            db.prepare("INSERT INTO items VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .bindAll(instance.instanceId, playerId, order.itemId, order.itemClass,
+                         order.catalogVersion, order.displayName, order.currency,
+                         std::int64_t{order.price}, std::int64_t{order.uses}, order.now)
+                .run();
+        }
+        result.instance = instance;
+        return true;
+    });
+    return result;
 }
 
 ConsumeResult SqliteStore::consume(const std::string& playerId, const std::string& instanceId,
                                    std::int32_t count) {
-    std::lock_guard lock(writeMutex_);
-    SqliteTransaction transaction(*writer_);
-    std::int64_t remaining = 0;
-    {
-        auto query = writer_->prepare(
-            "SELECT remaining_uses FROM items WHERE instance_id = ? AND player_id = ?");
-        query.bindAll(instanceId, playerId);
-        if (!query.step()) return {ConsumeStatus::NotFound, 0};
-        remaining = query.integer(0);
-    }
-    if (remaining < count) return {ConsumeStatus::NoRemainingUses, static_cast<std::int32_t>(remaining)};
-    remaining -= count;
-    if (remaining == 0)
-        writer_->prepare("DELETE FROM items WHERE instance_id = ?").bindAll(instanceId).run();
-    else
-        writer_->prepare("UPDATE items SET remaining_uses = ? WHERE instance_id = ?")
-            .bindAll(remaining, instanceId)
-            .run();
-    transaction.commit();
-    return {ConsumeStatus::Consumed, static_cast<std::int32_t>(remaining)};
+    ConsumeResult result;
+    write([&](SqliteConnection& db, WriteEffects&) {
+        std::int64_t remaining = 0;
+        {
+            auto query = db.prepare("SELECT remaining_uses FROM items WHERE instance_id = ? AND player_id = ?");
+            query.bindAll(instanceId, playerId);
+            if (!query.step()) {
+                result = {ConsumeStatus::NotFound, 0};
+                return false;
+            }
+            remaining = query.integer(0);
+        }
+        if (remaining < count) {
+            result = {ConsumeStatus::NoRemainingUses, static_cast<std::int32_t>(remaining)};
+            return false;
+        }
+        remaining -= count;
+        if (remaining == 0)
+            db.prepare("DELETE FROM items WHERE instance_id = ?").bindAll(instanceId).run();
+        else
+            db.prepare("UPDATE items SET remaining_uses = ? WHERE instance_id = ?")
+                .bindAll(remaining, instanceId)
+                .run();
+        result = {ConsumeStatus::Consumed, static_cast<std::int32_t>(remaining)};
+        return true;
+    });
+    return result;
 }
 
 BalanceChange SqliteStore::changeBalance(const std::string& playerId, const std::string& currency,
                                          std::int64_t delta) {
-    std::lock_guard lock(writeMutex_);
-    SqliteTransaction transaction(*writer_);
-    std::int64_t balance = 0;
+    BalanceChange result;
+    write([&](SqliteConnection& db, WriteEffects&) {
+        std::int64_t balance = 0;
+        {
+            auto query = db.prepare("SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
+            query.bindAll(playerId, currency);
+            if (query.step()) balance = query.integer(0);
+        }
+        const std::int32_t updated = clampToInt32(balance + delta);
+        db.prepare("INSERT OR REPLACE INTO balances VALUES(?, ?, ?)")
+            .bindAll(playerId, currency, std::int64_t{updated})
+            .run();
+        result = {updated, static_cast<std::int32_t>(updated - balance)};
+        return true;
+    });
+    return result;
+}
+
+void SqliteStore::write(const WriteWork& work) {
+    PendingWrite pending{work, {}};
+    auto done = pending.done.get_future();
     {
-        auto query = writer_->prepare(
-            "SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
-        query.bindAll(playerId, currency);
-        if (query.step()) balance = query.integer(0);
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(&pending);
     }
-    const std::int32_t updated = clampToInt32(balance + delta);
-    writer_->prepare("INSERT OR REPLACE INTO balances VALUES(?, ?, ?)")
-        .bindAll(playerId, currency, std::int64_t{updated})
-        .run();
-    transaction.commit();
-    return {updated, static_cast<std::int32_t>(updated - balance)};
+    queueWake_.notify_one();
+    done.get();  // rethrows what the work or the commit threw
+}
+
+void SqliteStore::writerLoop() {
+    std::vector<PendingWrite*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queueWake_.wait(lock, [this] { return writerStopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing left to write
+            batch.swap(queue_);
+        }
+        commitBatch(batch);
+        batch.clear();
+    }
+}
+
+void SqliteStore::commitBatch(std::vector<PendingWrite*>& batch) {
+    // Every write waiting at this moment goes into one transaction: one commit (and one
+    // fsync with --sync-full) for the lot. Each runs in its own savepoint, so a write that
+    // refuses (insufficient funds) or fails leaves the others intact.
+    std::vector<std::exception_ptr> errors(batch.size());
+    WriteEffects effects;
+    std::exception_ptr batchError;
+    try {
+        SqliteTransaction transaction(*writer_);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            writer_->prepare("SAVEPOINT one_write").run();
+            WriteEffects own;
+            bool keep = false;
+            try {
+                keep = batch[i]->work(*writer_, own);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+            if (!keep) writer_->prepare("ROLLBACK TO one_write").run();
+            writer_->prepare("RELEASE one_write").run();
+            if (keep) effects.merge(own);
+        }
+        transaction.commit();
+    } catch (...) {
+        batchError = std::current_exception();
+    }
+    if (!batchError) {
+        // Caches learn of a write only once it is durable.
+        std::lock_guard lock(versionsMutex_);
+        for (const auto& [player, version] : effects.dataVersions) {
+            auto& cached = dataVersions_[player];
+            cached = std::max(cached, version);
+        }
+        if (effects.statistics) ++statisticsVersion_;
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (batchError)
+            batch[i]->done.set_exception(batchError);
+        else if (errors[i])
+            batch[i]->done.set_exception(errors[i]);
+        else
+            batch[i]->done.set_value();
+    }
 }
 
 }  // namespace vantor::backend

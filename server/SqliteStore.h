@@ -1,13 +1,21 @@
 #pragma once
-// The Store in one SQLite file (WAL). Writes go through one connection under a mutex, so
-// concurrent requests of this process never wait on SQLite's busy handler; reads use a pool of
-// connections that run side by side with the writer. A background thread checkpoints the log.
+// The Store in one SQLite file (WAL). Writes go to one writer thread, which commits all the
+// writes waiting at a moment in one transaction (group commit): concurrent requests never
+// wait on SQLite's busy handler, and a commit's cost is shared. Reads use a pool of
+// connections that run beside the writer. A background thread checkpoints the log.
+//
+// One server process owns a database file: the version caches below learn only of this
+// process's writes.
 
 #include "server/SqliteConnection.h"
 #include "server/Store.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <memory>
+#include <unordered_map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,15 +39,17 @@ public:
     bool playerExists(const std::string& playerId) override;
     TimeMs startSession(const std::string& ticketDigest, const std::string& playerId, TimeMs now,
                         TimeMs expires) override;
-    std::optional<std::string> findSession(const std::string& ticketDigest, TimeMs now) override;
+    std::optional<Session> findSession(const std::string& ticketDigest, TimeMs now) override;
     std::optional<Profile> profile(const std::string& playerId) override;
     bool setDisplayName(const std::string& playerId, const std::string& name) override;
+    std::uint32_t playerDataVersion(const std::string& playerId) override;
     PlayerData playerData(const std::string& playerId) override;
     DataChangeResult updatePlayerData(const std::string& playerId,
                                       const DataChange& change) override;
     std::vector<StatisticRecord> statistics(const std::string& playerId) override;
     void updateStatistics(const std::string& playerId, const std::vector<StatisticWrite>& writes,
                           TimeMs now) override;
+    std::uint64_t statisticsVersion() override;
     std::vector<LeaderboardRow> leaderboard(const std::string& statistic, std::int32_t start,
                                             std::int32_t count) override;
     Inventory inventory(const std::string& playerId) override;
@@ -63,12 +73,44 @@ private:
         std::unique_ptr<SqliteConnection> connection_;
     };
 
+    // What a committed write changed, for the caches.
+    struct WriteEffects {
+        std::vector<std::pair<std::string, std::uint32_t>> dataVersions;
+        bool statistics = false;
+        void merge(const WriteEffects& other) {
+            dataVersions.insert(dataVersions.end(), other.dataVersions.begin(),
+                                other.dataVersions.end());
+            statistics = statistics || other.statistics;
+        }
+    };
+    // Returns false to discard its own changes (a refused purchase); may throw.
+    using WriteWork = std::function<bool(SqliteConnection& db, WriteEffects& effects)>;
+    struct PendingWrite {
+        const WriteWork& work;
+        std::promise<void> done;
+    };
+
+    // Runs `work` in the writer's next transaction and returns once that has committed.
+    void write(const WriteWork& work);
+    void writerLoop();
+    void commitBatch(std::vector<PendingWrite*>& batch);
     void createSchema();
     void checkpointLoop();
 
+    static constexpr std::size_t kMaxCachedVersions = 100000;
+
     SqliteStoreOptions options_;
-    std::mutex writeMutex_;
     std::unique_ptr<SqliteConnection> writer_;
+    std::mutex queueMutex_;
+    std::condition_variable queueWake_;
+    std::vector<PendingWrite*> queue_;
+    bool writerStopping_ = false;
+    std::thread writerThread_;
+
+    std::mutex versionsMutex_;
+    std::unordered_map<std::string, std::uint32_t> dataVersions_;
+    std::atomic<std::uint64_t> statisticsVersion_{1};
+
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 

@@ -63,7 +63,7 @@ json getPlayerStatistics(CallContext& context, const json& request) {
     return {{"Statistics", statistics}};
 }
 
-json getLeaderboard(CallContext& context, const json& request) {
+std::string getLeaderboard(CallContext& context, const json& request) {
     RequestReader reader(request);
     const std::string name = reader.requiredString("StatisticName");
     const std::int32_t start = reader.optionalInt32("StartPosition").value_or(0);
@@ -79,14 +79,22 @@ json getLeaderboard(CallContext& context, const json& request) {
         throw ApiError::invalidField(ErrorName::StatisticNotFound, "StatisticName",
                                      "Statistic not found: " + name);
 
+    // Every player asks for the same top 50: build it once per change of any statistic.
+    const std::int32_t rowsWanted = std::min(count, kMaxLeaderboardRows);
+    const std::string cacheKey =
+        "board:" + name + ":" + std::to_string(start) + ":" + std::to_string(rowsWanted);
+    const std::uint64_t version = context.store.statisticsVersion();
+    if (auto cached = context.replies.find(cacheKey, version)) return *cached;
+
     json rows = json::array();
-    for (const auto& row :
-         context.store.leaderboard(name, start, std::min(count, kMaxLeaderboardRows))) {
+    for (const auto& row : context.store.leaderboard(name, start, rowsWanted)) {
         json entry = {{"PlayFabId", row.playerId}, {"StatValue", row.value}, {"Position", row.position}};
         if (!row.displayName.empty()) entry["DisplayName"] = row.displayName;
         rows.push_back(std::move(entry));
     }
-    return {{"Leaderboard", rows}, {"Version", 0}};
+    std::string body = serialise({{"Leaderboard", rows}, {"Version", 0}});
+    context.replies.store(cacheKey, version, body);
+    return body;
 }
 
 }  // namespace vantor::backend

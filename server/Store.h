@@ -32,6 +32,11 @@ struct AccountLogin {
     std::string passwordHash;
 };
 
+struct Session {
+    std::string playerId;
+    TimeMs expires = 0;
+};
+
 struct Profile {
     std::string playerId;
     std::string displayName;
@@ -138,12 +143,14 @@ public:
     virtual TimeMs startSession(const std::string& ticketDigest, const std::string& playerId,
                                 TimeMs now, TimeMs expires) = 0;
     // The player of an unexpired session.
-    virtual std::optional<std::string> findSession(const std::string& ticketDigest, TimeMs now) = 0;
+    virtual std::optional<Session> findSession(const std::string& ticketDigest, TimeMs now) = 0;
 
     virtual std::optional<Profile> profile(const std::string& playerId) = 0;
     // False when another player of the title already carries the name.
     virtual bool setDisplayName(const std::string& playerId, const std::string& name) = 0;
 
+    // Cheap: lets a caller reuse what it built from playerData() of the same version.
+    virtual std::uint32_t playerDataVersion(const std::string& playerId) = 0;
     virtual PlayerData playerData(const std::string& playerId) = 0;
     virtual DataChangeResult updatePlayerData(const std::string& playerId,
                                               const DataChange& change) = 0;
@@ -151,6 +158,8 @@ public:
     virtual std::vector<StatisticRecord> statistics(const std::string& playerId) = 0;
     virtual void updateStatistics(const std::string& playerId,
                                   const std::vector<StatisticWrite>& writes, TimeMs now) = 0;
+    // Changes whenever any statistic changes; cheap, like playerDataVersion().
+    virtual std::uint64_t statisticsVersion() = 0;
     // Highest value first; equal values in the order the players reached them.
     virtual std::vector<LeaderboardRow> leaderboard(const std::string& statistic,
                                                     std::int32_t start, std::int32_t count) = 0;

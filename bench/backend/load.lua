@@ -1,0 +1,52 @@
+-- wrk script of the backend load test. BENCH_CALL picks the request; BENCH_TICKETS names the
+-- file of "<ticket> <instance>" lines from seed.py, one player per wrk thread.
+
+local call = os.getenv("BENCH_CALL")
+local lines = {}
+for line in io.lines(os.getenv("BENCH_TICKETS")) do lines[#lines + 1] = line end
+local started = 0
+
+function setup(thread)
+    started = started + 1
+    local ticket, instance = lines[(started - 1) % #lines + 1]:match("(%S+) (%S+)")
+    thread:set("ticket", ticket)
+    thread:set("instance", instance)
+end
+
+local headers
+local sent = 0
+
+function init(args)
+    headers = { ["Content-Type"] = "application/json", ["X-Authorization"] = ticket }
+end
+
+local purchase = '{"CatalogVersion":"Magic","ItemId":"magic1","VirtualCurrency":"RB","Price":5}'
+
+function request()
+    sent = sent + 1
+    if call == "GetUserData" then
+        return wrk.format("POST", "/Client/GetUserData", headers, "{}")
+    elseif call == "UpdateUserData" then
+        return wrk.format("POST", "/Client/UpdateUserData", headers,
+                          '{"Data":{"bestcombo":"' .. sent .. '"}}')
+    elseif call == "GetLeaderboard" then
+        return wrk.format("POST", "/Client/GetLeaderboard", headers,
+                          '{"StatisticName":"Vantor","StartPosition":0,"MaxResultsCount":50}')
+    elseif call == "PurchaseConsume" then
+        -- Buy one use, spend one use: the stock stays where seeding left it.
+        if sent % 2 == 1 then
+            return wrk.format("POST", "/Client/PurchaseItem", headers, purchase)
+        end
+        return wrk.format("POST", "/Client/ConsumeItem", headers,
+                          '{"ItemInstanceId":"' .. instance .. '","ConsumeCount":1}')
+    end
+    return wrk.format("GET", "/userdata.json")  -- nginx's static file
+end
+
+function done(summary, latency, requests)
+    local seconds = summary.duration / 1e6
+    io.write(string.format("RESULT %s %.0f %.3f %.3f %d %d\n", call, summary.requests / seconds,
+                           latency:percentile(50) / 1000, latency:percentile(99) / 1000,
+                           summary.errors.status + summary.errors.connect + summary.errors.read +
+                           summary.errors.write + summary.errors.timeout, summary.requests))
+end
