@@ -91,7 +91,43 @@ std::string printBoard(const GameManager& game) {
     return out;
 }
 
+std::string expectBoard(const GameManager& game, const std::string& notation, std::string& error) {
+    std::istringstream in(notation);
+    std::vector<std::string> want;
+    std::string token;
+    while (in >> token) {
+        if (token != "/") want.push_back(token);
+    }
+    if (want.size() != 16) {
+        error = "expect board needs 16 cells in four rows";
+        return {};
+    }
+    std::istringstream actual(printBoard(game));
+    std::vector<std::string> have;
+    while (actual >> token) have.push_back(token);
+    for (size_t i = 0; i < 16; ++i) {
+        // '~' stands for the cell a spawn may have filled: empty or a level-0 rune.
+        bool ok = want[i] == "~" ? (have[i] == "." || have[i] == "0") : want[i] == have[i];
+        if (!ok) {
+            std::string shown = printBoard(game);
+            return "board differs at row " + std::to_string(i / 4 + 1) + ", column " +
+                   std::to_string(i % 4 + 1) + ": expected " + want[i] + ", got " + have[i] +
+                   "\n" + shown;
+        }
+    }
+    return {};
+}
+
 void installBoardScriptCommands(ScriptRunner& runner, Engine&) {
+    runner.addExpectTopic("board", [](const ScriptRunner::Args& args, std::string& error) -> std::string {
+        if (!GameManager::instance) {
+            error = "expect board needs the Game scene";
+            return {};
+        }
+        std::string notation;
+        for (size_t i = 2; i < args.size(); ++i) notation += args[i] + " ";
+        return expectBoard(*GameManager::instance, notation, error);
+    });
     runner.addCommand("board", [](const ScriptRunner::Args& args) -> std::string {
         if (!GameManager::instance) return "board needs the Game scene";
         std::string notation;

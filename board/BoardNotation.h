@@ -15,6 +15,8 @@ class ScriptRunner;
 std::string setBoard(GameManager& game, const std::string& notation);
 // Four lines, top row first.
 std::string printBoard(const GameManager& game);
+// "" when the board matches (a '~' cell: empty or a level-0 rune), else what differs.
+std::string expectBoard(const GameManager& game, const std::string& notation, std::string& error);
 // Marks a rune bound (or free again): tag, movement and the web overlay.
 void setBound(class GameObject& rune, bool bound);
 void installBoardScriptCommands(ScriptRunner& runner, Engine& engine);

@@ -161,14 +161,16 @@ void Engine::advanceAnimation(GameObject& object) {
         return;
     }
     state.time += deltaTime();
-    bool finished = state.time >= def->duration && !def->loop;
+    // Frame times add up in floats: an animation of five frames ends on its fifth frame.
+    constexpr float kSlack = 1e-4f;
+    bool finished = state.time + kSlack >= def->duration && !def->loop;
     if (def->loop && def->duration > 0) {
         while (state.time >= def->duration) state.time -= def->duration;
     }
     state.running = !finished;
     // A finished animation holds its last pose.
     state.pose = AnimationLibrary::poseAt(*def, finished ? def->duration : state.time);
-    if (state.eventDone || (!finished && state.time < def->eventAt * def->duration)) return;
+    if (state.eventDone || (!finished && state.time + kSlack < def->eventAt * def->duration)) return;
     state.eventDone = true;
     std::string id = state.current;
     auto bound = object.animationEvents().find(id);
@@ -358,12 +360,14 @@ void Engine::notifyApplicationQuit() {
 
 void Engine::step() {
     ++frame_;
+    inStep_ = true;
     for (auto& hook : frameHooks_) hook();
     if (scene_) dispatchPointer();
     if (scene_) scene_->updateComponents();
     keep_->updateComponents();
-    scheduler_.runDue(time());
+    scheduler_.runDue(static_cast<double>(frame_) * kFrameSeconds);
     advanceAnimations();
+    inStep_ = false;
     config_.audio->frame();
     if (scene_) scene_->releaseDestroyed();
     keep_->releaseDestroyed();

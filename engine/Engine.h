@@ -62,7 +62,12 @@ public:
     // One frame: input events to controls, component updates, delayed calls and routines,
     // animations, release of destroyed objects and a pending scene change.
     void step();
-    double time() const { return static_cast<double>(frame_) * kFrameSeconds; }
+    // Game time: during a frame, the time at its start (what updates and delayed calls made
+    // in it count from); between frames, the time reached. A delay of d made at time t runs
+    // in the frame that ends at or after t + d.
+    double time() const {
+        return static_cast<double>(inStep_ ? frame_ - 1 : frame_) * kFrameSeconds;
+    }
     float deltaTime() const { return static_cast<float>(kFrameSeconds); }
     long frameCount() const { return frame_; }
     // Real duration of the last frame, for frame-time displays (the virtual clock reports 20 ms).
@@ -153,6 +158,7 @@ private:
     Random random_;
     Prefs prefs_;
     long frame_ = 0;
+    bool inStep_ = false;
     float unscaledDelta_ = static_cast<float>(kFrameSeconds);
     Vec2 screen_{540, 960};
     Rect picture_{0, 0, 540, 960};

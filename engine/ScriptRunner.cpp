@@ -58,6 +58,10 @@ void ScriptRunner::addPrintTopic(const std::string& name, PrintTopic topic) {
     topics_[name] = std::move(topic);
 }
 
+void ScriptRunner::addExpectTopic(const std::string& name, ExpectTopic topic) {
+    expectTopics_[name] = std::move(topic);
+}
+
 ScriptRunner::Args ScriptRunner::split(const std::string& line) {
     std::string text = line.substr(0, line.find('#'));
     std::istringstream in(text);
@@ -147,6 +151,12 @@ std::string ScriptRunner::print(const Args& args) {
 int ScriptRunner::expect(const Args& args, int lineNumber) {
     if (args.size() < 2) return fail(lineNumber, "expect needs a field and a value", 2);
     const std::string& what = args[1];
+    if (auto topic = expectTopics_.find(what); topic != expectTopics_.end()) {
+        std::string scriptError;
+        std::string mismatch = topic->second(args, scriptError);
+        if (!scriptError.empty()) return fail(lineNumber, scriptError, 2);
+        return mismatch.empty() ? 0 : fail(lineNumber, mismatch, 1);
+    }
     if (what == "visible" || what == "hidden") {
         if (args.size() != 3) return fail(lineNumber, "usage: expect visible|hidden NAME", 2);
         GameObject* o = engine_.findAny(args[2]);

@@ -29,6 +29,10 @@ public:
 
     void addCommand(const std::string& name, Command command);
     void addPrintTopic(const std::string& name, PrintTopic topic);
+    // An expectation the game adds ("expect board ..."): returns "" when it holds, else why
+    // not; a usage error is returned through `scriptError` (status 2).
+    using ExpectTopic = std::function<std::string(const Args& args, std::string& scriptError)>;
+    void addExpectTopic(const std::string& name, ExpectTopic topic);
     // Where swipes start, in picture pixels (y up): the centre of the board by default.
     void setSwipeOrigin(Vec2 origin) { swipeOrigin_ = origin; }
 
@@ -54,6 +58,7 @@ private:
     std::ostream& err_;
     std::map<std::string, Command> commands_;
     std::map<std::string, PrintTopic> topics_;
+    std::map<std::string, ExpectTopic> expectTopics_;
     Vec2 swipeOrigin_{270, 336};
 };
 

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "engine/Widgets.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace vantor {
+namespace {
+
+using testing::EngineFixture;
+
+TEST(Letterbox, KeepsNineBySixteenWithBarsOnTheLongerSide) {
+    struct Case {
+        float w, h;
+        Rect want;
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0, 1, 1}},             // exactly 9:16: the full viewport
+        {1080, 1920, {0, 0, 1, 1}},
+        {1536, 2048, {0.125f, 0, 0.75f, 1}},  // a 3:4 tablet: pillar boxes
+        {540, 1200, {0, 0.1f, 1, 0.8f}},       // a taller phone: bars above and below
+    };
+    for (const Case& c : cases) {
+        auto v = letterboxViewport(c.w, c.h);
+        ASSERT_TRUE(v.has_value());
+        EXPECT_NEAR(v->x, c.want.x, 1e-5) << c.w << "x" << c.h;
+        EXPECT_NEAR(v->y, c.want.y, 1e-5) << c.w << "x" << c.h;
+        EXPECT_NEAR(v->w, c.want.w, 1e-5) << c.w << "x" << c.h;
+        EXPECT_NEAR(v->h, c.want.h, 1e-5) << c.w << "x" << c.h;
+    }
+    EXPECT_FALSE(letterboxViewport(0, 0).has_value());
+}
+
+TEST(Input, ClicksReachTheTopmostButtonUnderThePointerAndMarkThePointerAsOverAControl) {
+    EngineFixture f;
+    f.engine->setScreenSize(540, 960);
+    int backClicks = 0, frontClicks = 0;
+    Scene& scene = f.sceneFrom(R"({"objects": [
+        {"name": "Back", "space": "ui", "size": [400, 400], "components": [{"type": "Button"}]},
+        {"name": "Front", "space": "ui", "order": 5, "size": [200, 200], "components": [{"type": "Button"}]}]})");
+    scene.findAny("Back")->getComponent<Button>()->listeners.push_back([&] { ++backClicks; });
+    scene.findAny("Front")->getComponent<Button>()->listeners.push_back([&] { ++frontClicks; });
+
+    auto clickAt = [&](Vec2 p) {
+        f.engine->input().beginFrame();
+        f.engine->input().mousePressed(p);
+        f.engine->step();
+        bool over = f.engine->input().pointerOverControl();
+        f.engine->input().beginFrame();
+        f.engine->input().mouseReleased(p);
+        f.engine->step();
+        return over;
+    };
+    // The picture centre is (270, 480) in picture pixels (y up).
+    EXPECT_TRUE(clickAt({270, 480}));
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(backClicks, 0);
+    EXPECT_TRUE(clickAt({270 + 80, 480}));  // outside Front (100 canvas px = 28 picture px)
+    EXPECT_EQ(backClicks, 1);
+    EXPECT_FALSE(clickAt({20, 20}));
+    EXPECT_EQ(backClicks + frontClicks, 2);
+}
+
+}  // namespace
+}  // namespace vantor
