@@ -84,7 +84,8 @@ std::string printBoard(const GameManager& game) {
                     cell = "?";
                 }
             }
-            out += (x ? " " : "") + cell;
+            if (x) out += ' ';
+            out += cell;
         }
         out += "\n";
     }
