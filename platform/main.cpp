@@ -8,13 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "app/ChangeScene.h"
 #include "app/DataController.h"
 #include "app/GameSetup.h"
 #include "app/Settings.h"
 #include "engine/Audio.h"
+#include "engine/Browser.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
+#include "platform/Browser.h"
 #include "platform/SdlPlatform.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +135,31 @@ void removeData(const std::string& dir) {
     }
 }
 
+// The backend the game talks to: the configured address, or the server run in-process with its
+// database in the data directory. Made on first use; torn down when main returns.
+struct Backend {
+    std::unique_ptr<EmbeddedBackend> embedded;
+    std::unique_ptr<CurlHttpClient> http;
+    std::unique_ptr<BackendClient> client;
+
+    BackendClient* start(const std::string& dataDir) {
+        const Settings& settings = Settings::current();
+        std::string url = settings.BackendUrl;
+        try {
+            if (url.empty()) {
+                embedded = std::make_unique<EmbeddedBackend>(dataDir + "/backend.db");
+                url = embedded->baseUrl();
+            }
+        } catch (const std::exception& e) {
+            Log::error(std::string("the embedded backend could not start: ") + e.what());
+            return nullptr;
+        }
+        http = std::make_unique<CurlHttpClient>();
+        client = std::make_unique<BackendClient>(*http, url, settings.BackendTitleId);
+        return client.get();
+    }
+};
+
 int runScript(Engine& engine, const std::string& path) {
     ScriptRunner runner(engine, std::cout, std::cerr);
     installScriptCommands(runner, engine);
@@ -149,6 +177,7 @@ int runScript(Engine& engine, const std::string& path) {
 int main(int argc, char** argv) {
     Options options = parse(argc, argv);
     Log::setStderr(options.log);
+    ChangeScene::setKeepLogOutput(options.log);
 
     std::string assets = assetDir(options);
     auto settings = Settings::loadForStartup(options.settings, assets + "/settings.json");
@@ -182,7 +211,10 @@ int main(int argc, char** argv) {
     config.assetDir = assets;
     config.dataDir = dataDir;
     config.audio = platform ? &platform->audio() : &headlessAudio;
+    Backend backend;
+    OnlineServices::installBackendFactory([&] { return backend.start(dataDir); });
     Engine engine(config);
+    engine.addFrameHook([] { OnlineServices::pump(); });
     engine.prefs().open(dataDir + "/prefs.json");
     if (options.seed) engine.random().seed(*options.seed);
     if (std::string error = installGame(engine); !error.empty()) {
@@ -214,6 +246,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
+        Browser::setOpener(openInSystemBrowser);
         engine.loadScene(firstScene(engine));
         platform->run(engine);
     }

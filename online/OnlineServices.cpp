@@ -1,0 +1,40 @@
+#include "online/OnlineServices.h"
+
+#include "online/BackendClient.h"
+
+namespace vantor {
+namespace {
+
+struct State {
+    OnlineServices::Factory factory;
+    BackendClient* client = nullptr;
+    bool tried = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void OnlineServices::installBackendFactory(Factory factory) {
+    state() = State{std::move(factory), nullptr, false};
+}
+
+BackendClient* OnlineServices::backend() {
+    State& s = state();
+    if (!s.tried && s.factory) {
+        s.tried = true;
+        s.client = s.factory();
+    }
+    return s.client;
+}
+
+void OnlineServices::pump() {
+    if (BackendClient* client = state().client) client->pump();
+}
+
+void OnlineServices::reset() { state() = State{}; }
+
+}  // namespace vantor

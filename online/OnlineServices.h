@@ -1,0 +1,24 @@
+#pragma once
+// Where the game's online code finds the backend client. main installs a factory; the client
+// (and, with no backend address configured, the embedded server behind it) is made on first
+// use, so a game that never goes online starts nothing.
+
+#include <functional>
+#include <memory>
+
+namespace vantor {
+
+class BackendClient;
+
+class OnlineServices {
+public:
+    using Factory = std::function<BackendClient*()>;
+    static void installBackendFactory(Factory factory);
+    // nullptr when no factory is installed or the backend could not be started.
+    static BackendClient* backend();
+    // Delivers the replies that have arrived (once per frame, main thread); cheap when idle.
+    static void pump();
+    static void reset();
+};
+
+}  // namespace vantor
