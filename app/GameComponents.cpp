@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "app/Diagnostics.h"
+#include "app/ShellComponents.h"
 #include "board/BoardComponents.h"
 #include "board/BoardNotation.h"
 #include "engine/Engine.h"
@@ -11,10 +12,12 @@ namespace vantor {
 void registerGameComponents(Engine& engine) {
     registerDiagnostics(engine);
     registerBoard(engine);
+    registerShell(engine);
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBoardScriptCommands(runner, engine);
+    installShellScriptCommands(runner, engine);
 }
 
 }  // namespace vantor

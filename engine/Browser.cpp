@@ -17,7 +17,9 @@ BrowserState& state() {
 
 }  // namespace
 
-void Browser::setOpener(Opener opener) { state().opener = std::move(opener); }
+void Browser::setOpener(Opener opener) {
+    state().opener = std::move(opener);
+}
 
 bool Browser::open(const std::string& url) {
     BrowserState& s = state();
@@ -28,6 +30,8 @@ bool Browser::open(const std::string& url) {
     return opened;
 }
 
-const std::string& Browser::lastOpened() { return state().lastOpened; }
+const std::string& Browser::lastOpened() {
+    return state().lastOpened;
+}
 
 }  // namespace vantor

@@ -8,15 +8,18 @@
 #include <optional>
 #include <string>
 
+#include "app/ChangeScene.h"
 #include "app/DataController.h"
 #include "app/GameSetup.h"
 #include "app/Settings.h"
 #include "engine/Audio.h"
+#include "engine/Browser.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
 #include "online/BackendClient.h"
 #include "online/OnlineServices.h"
+#include "platform/Browser.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
 #include "platform/SdlPlatform.h"
@@ -178,6 +181,7 @@ int runScript(Engine& engine, const std::string& path) {
 int main(int argc, char** argv) {
     Options options = parse(argc, argv);
     Log::setStderr(options.log);
+    ChangeScene::setKeepLogOutput(options.log);
 
     std::string assets = assetDir(options);
     auto settings = Settings::loadForStartup(options.settings, assets + "/settings.json");
@@ -246,6 +250,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
+        Browser::setOpener(openInSystemBrowser);
         engine.loadScene(firstScene(engine));
         platform->run(engine);
     }

@@ -1,0 +1,291 @@
+#include "app/ChangeScene.h"
+
+#include "app/DataController.h"
+#include "app/Settings.h"
+#include "app/SoundManager.h"
+#include "engine/Binder.h"
+#include "engine/Browser.h"
+#include "engine/Engine.h"
+#include "engine/FieldTable.h"
+#include "engine/Log.h"
+
+namespace vantor {
+
+ChangeScene* ChangeScene::instance = nullptr;
+bool ChangeScene::keepLogOutput_ = false;
+
+namespace {
+
+std::optional<bool> boolField(Engine& engine, const std::string& cls, const std::string& field) {
+    auto text = engine.getField(cls, field);
+    bool value = false;
+    if (!text || !FieldTable::parse(*text, value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool ChangeScene::loginLost(int login, std::optional<bool> reachable,
+                            std::optional<bool> googleSignedIn,
+                            std::optional<bool> facebookSignedIn) {
+    if (reachable == false) return true;
+    if (login == 2 && googleSignedIn == false) return true;
+    return login == 3 && facebookSignedIn == false;
+}
+
+GameObject* ChangeScene::object(const std::string& name) const {
+    return engine().findAny(name);
+}
+
+void ChangeScene::show(const std::string& name, bool visible) const {
+    if (GameObject* o = object(name)) o->setActive(visible);
+}
+
+void ChangeScene::animate(const std::string& name, const std::string& id) const {
+    if (GameObject* o = object(name)) engine().playAnimation(*o, id);
+}
+
+bool ChangeScene::inScene(const char* name) const {
+    return scene().name() == name;
+}
+
+bool ChangeScene::handOff(const std::string& managerClass, const std::string& handler) const {
+    Component* manager = engine().manager(managerClass);
+    if (!manager) return false;
+    return engine().callHandler(managerClass + "." + handler, &manager->gameObject());
+}
+
+void ChangeScene::awake() {
+    // The run settings. The engine's frame loop already runs at a fixed 50 frames per second
+    // without waiting for the display, keeps no tween limit, has no immediate-mode GUI pass and
+    // reads touch 0 only, so of the app-wide settings only the log switch is left to make here.
+    Log::setEnabled(keepLogOutput_);
+    instance = this;
+}
+
+void ChangeScene::start() {
+    show("StartBlack", true);
+    if (inScene("menu")) {
+        masterUIonoff();
+        // The achievement check reveals the menu once it has run; without one, reveal it now.
+        if (!engine().manager("AchieveManager")) OutFade();
+        return;
+    }
+    if (inScene("title")) {
+        OutFade();
+    } else if (inScene("Game") && !engine().manager("ScoreManager")) {
+        // The score load check reveals the board once the records are in; without it, now.
+        OutFade();
+    }
+}
+
+void ChangeScene::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ChangeScene::update() {
+    if (!engine().input().keyDown(Key::Back)) return;
+    if (inScene("Intro")) {
+        GameExit();
+        return;
+    }
+    quitConfirmation();
+}
+
+void ChangeScene::quitConfirmation() {
+    const char* panel = inScene("title")  ? "TitleQuitUI"
+                        : inScene("menu") ? "MenuQuitUI"
+                        : inScene("Game") ? "GameQuitUI"
+                                          : nullptr;
+    if (!panel) return;
+    show(panel, true);
+    animate(panel, "back");
+}
+
+void ChangeScene::onApplicationPause(bool pause) {
+    if (pause) {
+        bPaused = true;
+        if (inScene("Game") && DataController::Instance().gameData().tutorial == 0) {
+            show("pauseMenuUI", true);
+            animate("pauseMenuUI", "popup");
+            engine().callHandler("GameManager.stopTimer");
+        }
+        handOff("StaminaManager", "SaveData");
+        handOff("GiftTimer", "SaveData");
+        Log::info("멈춤저장");
+        return;
+    }
+    if (!bPaused) return;
+    bPaused = false;
+    if (inScene("Game") || inScene("menu")) showLoginErrorIfLost();
+    handOff("StaminaManager", "ReStart");
+    handOff("GiftTimer", "ReStart");
+}
+
+void ChangeScene::showLoginErrorIfLost() {
+    if (!engine().manager("LoginManager")) return;
+    int login = DataController::Instance().gameData().login;
+    Engine& e = engine();
+    if (loginLost(login, boolField(e, "LoginManager", "reachable"),
+                  boolField(e, "LoginManager", "googleSignedIn"),
+                  boolField(e, "LoginManager", "facebookSignedIn"))) {
+        show("ErrorUI", true);
+    }
+}
+
+void ChangeScene::onApplicationQuit() {
+    GameData& data = DataController::Instance().gameData();
+    if (!inScene("Intro")) {
+        data.master = 0;  // the menu opens on the mode list next time
+        handOff("StaminaManager", "SaveData");
+        handOff("GiftTimer", "SaveData");
+    }
+    handOff("LoginManager", "ForgetAllCredentials");
+    DataController::Instance().SaveGameData();
+}
+
+void ChangeScene::GameScene() {
+    engine().loadScene("Game");
+}
+void ChangeScene::TitleScene() {
+    engine().loadScene("title");
+}
+void ChangeScene::MeinScene() {
+    engine().loadScene("menu");
+}
+void ChangeScene::IntroScene() {
+    engine().loadScene("Intro");
+}
+
+void ChangeScene::fadeIn(const std::string& panel) {
+    show("panelUI", true);
+    show(panel, true);
+    animate(panel, "infade");
+}
+
+void ChangeScene::InFade() {
+    fadeIn("fadein");
+}
+void ChangeScene::InFadeGame() {
+    fadeIn("gamein");
+}
+void ChangeScene::InFadeTitle() {
+    fadeIn("titlein");
+}
+void ChangeScene::InFadeMaster() {
+    fadeIn("masterin");
+}
+
+void ChangeScene::OutFade() {
+    // The board's first save comes once its fade has begun.
+    if (inScene("Game")) engine().invoke(*this, "GameDataSave", 3.0);
+    show("StartBlack", false);
+    show("fadeout", true);
+    animate("fadeout", "outfade");
+}
+
+void ChangeScene::OutFadeMaster() {
+    show("StartBlack", false);
+    show("masterout", true);
+    animate("masterout", "outfade");
+}
+
+void ChangeScene::TitleAgree() {
+    bool agreed = DataController::Instance().gameData().agree != 0;
+    show("inforUI", !agreed);
+    show("TitleUI", agreed);
+}
+
+void ChangeScene::Agree() {
+    DataController::Instance().gameData().agree = 1;
+    show("inforUI", false);
+    show("TitleUI", true);
+    DataController::Instance().SaveGameData();
+}
+
+void ChangeScene::Privacy() {
+    Browser::open(Settings::current().PrivacyPolicyUrl);
+}
+
+void ChangeScene::masterUIon() {
+    show("modeUI", false);
+    show("MasterUI", true);
+    DataController::Instance().gameData().master = 1;
+    if (SoundManager::instance) {
+        SoundManager::instance->stopTrack(SoundManager::kMenuTrack);
+        SoundManager::instance->playTrack(SoundManager::kMasterMenuTrack);
+    }
+}
+
+void ChangeScene::masterUIoff() {
+    show("MasterUI", false);
+    show("modeUI", true);
+    DataController::Instance().gameData().master = 0;
+    if (SoundManager::instance) {
+        SoundManager::instance->stopTrack(SoundManager::kMasterMenuTrack);
+        SoundManager::instance->playTrack(SoundManager::kMenuTrack);
+    }
+}
+
+void ChangeScene::masterUIonoff() {
+    GameData& data = DataController::Instance().gameData();
+    if (data.master == 0) {
+        masterUIoff();
+    } else if (data.master == 1) {
+        // Back from a campaign game: pulse the button of the mission just played.
+        if (data.mission >= 1 && data.mission <= 6) animate("MissionBtn", "btn");
+        masterUIon();
+    }
+}
+
+void ChangeScene::GameDataSave() {
+    DataController::Instance().SaveGameData();
+}
+
+void ChangeScene::GameExit() {
+    engine().requestQuit();
+}
+
+void ChangeScene::describe(Binder& b) {
+    b.handler("GameScene", [this] { GameScene(); });
+    b.handler("TitleScene", [this] { TitleScene(); });
+    b.handler("MeinScene", [this] { MeinScene(); });
+    b.handler("IntroScene", [this] { IntroScene(); });
+    b.handler("InFade", [this] { InFade(); });
+    b.handler("InFadeGame", [this] { InFadeGame(); });
+    b.handler("InFadeTitle", [this] { InFadeTitle(); });
+    b.handler("InFadeMaster", [this] { InFadeMaster(); });
+    b.handler("OutFade", [this] { OutFade(); });
+    b.handler("OutFadeMaster", [this] { OutFadeMaster(); });
+    b.handler("TitleAgree", [this] { TitleAgree(); });
+    b.handler("Agree", [this] { Agree(); });
+    b.handler("Privacy", [this] { Privacy(); });
+    b.handler("masterUIon", [this] { masterUIon(); });
+    b.handler("masterUIoff", [this] { masterUIoff(); });
+    b.handler("masterUIonoff", [this] { masterUIonoff(); });
+    b.handler("GameDataSave", [this] { GameDataSave(); });
+    b.handler("GameExit", [this] { GameExit(); });
+
+    // Scene content around the table above: closing the quit confirmations, the board's pause
+    // menu (its clocks stand still while it is open), and hiding a reveal once it has ended.
+    b.handler("QuitCancel", [this] {
+        for (const char* panel : {"TitleQuitUI", "MenuQuitUI", "GameQuitUI"})
+            show(panel, false);
+    });
+    b.handler("PauseMenuOn", [this] {
+        show("pauseMenuUI", true);
+        animate("pauseMenuUI", "popup");
+        engine().callHandler("GameManager.stopTimer");
+    });
+    b.handler("PauseMenuOff", [this] {
+        show("pauseMenuUI", false);
+        engine().callHandler("GameManager.startTimer");
+    });
+    b.handler("OutFadeEnd", [this] { show("fadeout", false); });
+    b.handler("OutFadeMasterEnd", [this] { show("masterout", false); });
+
+    b.field("bPaused", bPaused);
+    b.fields().addReadOnly("scene", [this] { return scene().name(); });
+}
+
+}  // namespace vantor
