@@ -6,12 +6,14 @@
 #include "board/BoardNotation.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "obstacles/ObstacleComponents.h"
 
 namespace vantor {
 
 void registerGameComponents(Engine& engine) {
     registerDiagnostics(engine);
     registerBoard(engine);
+    registerObstacles(engine);
     registerShell(engine);
 }
 

@@ -57,15 +57,22 @@ struct ScoreState {
 // The mode of this game and its limits.
 struct ModeState {
     int gamemode = 0;  // 0 free, 1 move-limited, 2 time-limited
+    int random = 0;    // 0 to 7: the free mode's background (and music)
     int moveCounter = 0;
     float timeCost = 0;
     int timechk = 0;
+    int TimeAttack = 0;  // seconds counted in time attack, 0 to 600
+    int levelclearrune = 0;
+    int bgchk = 0;  // 1 while the low-limit warning is on
+    // The game-set panel has been shown (it runs the result once); the time-attack clock runs.
+    bool gameset = false;
+    bool timeAttackRunning = false;
 };
 
 // The five obstacle kinds: switches (set by the mode rules), countdowns in moves, and state.
 struct ObstacleState {
     int blackgame = 0;
-    int blackM = 0;
+    int blackM = kBlackPreset;
     int cloudgame = 0;
     int cloudM = 0;
     int xblockgame = 0;
@@ -77,6 +84,9 @@ struct ObstacleState {
     int xblockChk = 0;
     int banghaecount = 0;
     int smokecount = 0;
+    // Black's first countdown: 0 makes it fire on the first move after it is switched on,
+    // like every other kind.
+    static constexpr int kBlackPreset = 0;
 };
 
 // Mana (only what the board itself feeds).
@@ -156,15 +166,48 @@ public:
     void movegame();
     void BounsGame();
     void GameRule2();
+    void MoveOver();
     void ClearChk();
+    void GameResult();
+    void GameClear();
     void gameover();
     void showGameSet();
+    void startTimer();
+    void stopTimer();
+    void RestartGame();
+    void ScoreSave();
+    void ScoreLoad();
+    void TestTA();
+    void GameClearTest();
+    void GameFailTest();
+    // The start of play while no mission banner does it: 2 s and a frame after the board starts.
+    void beginPlayAfterStartRunes();
+    // One second of the time-attack clock; false once the clock has ended.
+    bool timeAttackTick();
     void describeModes(Binder& binder);
 
     // --- Obstacles (obstacles/) ---
     void MoveGameObstacle();
     void showObstacleIcons();
     void describeObstacles(Binder& binder);
+    void BlackGame();
+    void CloudGame();
+    void XblockGame();
+    void BanghaeGame();
+    void Xblockrune();
+    void banghaerune();
+    void BindRune();  // starts the bind routine: binds one free rune once the board is still
+    void BindGame();
+    void XblockChk();
+    void CureBind();
+    void CureBlock();
+    void Delbanghae();
+    void scorebagnhae();
+    void bscorebagnhae();
+    // Counts the empty cells into k (l = 0), turning "Combine" into "Block" on the way.
+    int scanCells();
+    // After an obstacle placement: the warning background, and the end when nothing can merge.
+    void checkFullAfterPlacement(bool obstructionHints);
 
     // --- The tutorial (board/Tutorial.cpp) ---
     void Tutorial();

@@ -19,7 +19,20 @@ void GameManager::manaStep() {
 // without a magic bar has nothing to refresh.
 void GameManager::MagicOn() {}
 void GameManager::MagicCool() {}
-void GameManager::DiconCool() {}
+
+// The obstacle gauges: each countdown as a fraction of its normal length (20, 25, 10, 25, 16).
+void GameManager::DiconCool() {
+    const int counts[] = {obstacles.blackM, obstacles.cloudM, obstacles.xblockM, obstacles.bindM,
+                          obstacles.banghaeM};
+    const float factors[] = {0.05f, 0.04f, 0.1f, 0.04f, 0.0625f};
+    for (int i = 0; i < 5; ++i) {
+        if (GameObject* gauge = object("Dicongage" + std::to_string(i))) {
+            if (auto* image = gauge->getComponent<Image>()) {
+                image->fillAmount = static_cast<float>(counts[i]) * factors[i];
+            }
+        }
+    }
+}
 
 void GameManager::DoremiCancel() {
     for (GameObject* note : doremi) {

@@ -1,0 +1,135 @@
+// The obstacle countdowns: after every spawn each kind that is switched on counts one move
+// down and fires when it runs out; the icons of the kinds and the handlers the scene binds.
+
+#include <string>
+
+#include "board/GameManager.h"
+#include "engine/Binder.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "obstacles/DarkRune.h"
+
+namespace vantor {
+namespace {
+
+// Placements wait 0.1 s, so the move's runes have settled in the board array first.
+void fireBanghaeLater(GameManager& g) {
+    g.engine().invoke(g, "BanghaeGame", 0.1);
+}
+void fireXblockLater(GameManager& g) {
+    g.engine().invoke(g, "XblockGame", 0.1);
+}
+
+// Cell index 4x + y under a cloud, or -1 while the cloud is hidden.
+int cloudCell(GameManager& g, const std::string& name) {
+    GameObject* cloud = g.engine().findAny(name);
+    if (!cloud || !cloud->activeSelf()) return -1;
+    Vec3 p = cloud->position();
+    int x = static_cast<int>((p.x + 3) / 2 + 0.5f);
+    int y = static_cast<int>((p.y + 6) / 2 + 0.5f);
+    return 4 * x + y;
+}
+
+}  // namespace
+
+void GameManager::MoveGameObstacle() {
+    ObstacleState& o = obstacles;
+    struct Kind {
+        int& on;
+        int& count;
+        const char* text;
+        bool counting;
+    };
+    // Obstruction rune, X-block, cloud, bind, black; the X-block waits while one stands.
+    Kind kinds[] = {
+        {o.banghaegame, o.banghaeM, "BanghaeTxt", true},
+        {o.xblockgame, o.xblockM, "xblockTxt", o.xblockChk == 0},
+        {o.cloudgame, o.cloudM, "CloudTxt", true},
+        {o.bindgame, o.bindM, "BindTxt", true},
+        {o.blackgame, o.blackM, "BlackTxt", true},
+    };
+    for (int i = 0; i < 5; ++i) {
+        Kind& kind = kinds[i];
+        if (kind.on != 1 || !kind.counting) continue;
+        kind.count -= 1;
+        setText(kind.text, std::to_string(kind.count));
+        if (kind.count > 0) continue;
+        switch (i) {
+            case 0:
+                fireBanghaeLater(*this);
+                break;
+            case 1:
+                fireXblockLater(*this);
+                break;
+            case 2:
+                CloudGame();
+                break;
+            case 3:
+                BindRune();
+                break;
+            case 4:
+                BlackGame();
+                break;
+        }
+        setText(kind.text, "0");
+    }
+}
+
+void GameManager::showObstacleIcons() {
+    const int on[] = {obstacles.blackgame, obstacles.cloudgame, obstacles.xblockgame,
+                      obstacles.bindgame, obstacles.banghaegame};
+    for (int i = 0; i < 5; ++i) {
+        if (on[i] == 1) show("dicon" + std::to_string(i), true);
+    }
+}
+
+void GameManager::XblockChk() {
+    if (obstacles.xblockgame != 1) return;
+    obstacles.xblockChk = engine().findWithTag("xblock").empty() ? 0 : 1;
+}
+
+void GameManager::describeObstacles(Binder& b) {
+    b.handler("MoveGameObstacle", [this] { MoveGameObstacle(); });
+    b.handler("BlackGame", [this] { BlackGame(); });
+    b.handler("CloudGame", [this] { CloudGame(); });
+    b.handler("XblockGame", [this] { XblockGame(); });
+    b.handler("BanghaeGame", [this] { BanghaeGame(); });
+    b.handler("Xblockrune", [this] { Xblockrune(); });
+    b.handler("banghaerune", [this] { banghaerune(); });
+    b.handler("BindRune", [this] { BindRune(); });
+    b.handler("BindGame", [this] { BindGame(); });
+    b.handler("XblockChk", [this] { XblockChk(); });
+    b.handler("CureBind", [this] { CureBind(); });
+    b.handler("CureBlock", [this] { CureBlock(); });
+    b.handler("Delbanghae", [this] { Delbanghae(); });
+    b.handler("scorebagnhae", [this] { scorebagnhae(); });
+    b.handler("bscorebagnhae", [this] { bscorebagnhae(); });
+
+    ObstacleState& o = obstacles;
+    b.field("blackgame", o.blackgame);
+    b.field("blackM", o.blackM);
+    b.field("cloudgame", o.cloudgame);
+    b.field("cloudM", o.cloudM);
+    b.field("xblockgame", o.xblockgame);
+    b.field("xblockM", o.xblockM);
+    b.field("bindgame", o.bindgame);
+    b.field("bindM", o.bindM);
+    b.field("banghaegame", o.banghaegame);
+    b.field("banghaeM", o.banghaeM);
+    b.field("xblockChk", o.xblockChk);
+    b.field("banghaecount", o.banghaecount);
+    b.field("smokecount", o.smokecount);
+    // Derived views for scripts and tools: what lies on the board right now.
+    FieldTable& fields = b.fields();
+    fields.addReadOnly("darkRunes", [this] {
+        return std::to_string(engine().findWithTag(DarkRune::kMarkerTag).size());
+    });
+    fields.addReadOnly("boundRunes",
+                       [this] { return std::to_string(engine().findWithTag("Bind").size()); });
+    fields.addReadOnly("cloudCell0",
+                       [this] { return std::to_string(cloudCell(*this, "CloudFx0")); });
+    fields.addReadOnly("cloudCell1",
+                       [this] { return std::to_string(cloudCell(*this, "CloudFx1")); });
+}
+
+}  // namespace vantor

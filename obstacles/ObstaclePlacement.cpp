@@ -1,0 +1,83 @@
+// The two obstacles that take a cell: the X-block and the obstruction rune. Each is placed on a
+// random empty cell; a placement that fills the board ends the game when nothing can merge.
+
+#include "board/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace vantor {
+
+int GameManager::scanCells() {
+    board.k = 0;
+    board.l = 0;
+    for (auto& column : board.Square) {
+        for (GameObject* o : column) {
+            if (!o) {
+                ++board.k;
+            } else if (o->compareTag("Combine")) {
+                o->setTag("Block");
+            }
+        }
+    }
+    return board.k;
+}
+
+void GameManager::checkFullAfterPlacement(bool obstructionHints) {
+    if (scanCells() > 0) {
+        if (board.bgon) {
+            animate("bgblack", "bgoff");
+            board.bgon = false;
+        }
+        if (obstructionHints) show("MagicFocus3", false);
+        return;
+    }
+    board.l = equalPairs();
+    if (!board.bgon) {
+        animate("bgblack", "bgon");
+        board.bgon = true;
+    }
+    if (obstructionHints) show("MagicFocus3", true);
+    // Unlike an ordinary move there is no 0.2 s grace: the board is already final.
+    if (board.l == 0) board.over = 1;
+}
+
+void GameManager::XblockGame() {
+    // A full board leaves the countdown run out: it fires again after the next move.
+    if (scanCells() == 0) return;
+    // Only one X-block stands at a time, even when two firings were queued close together.
+    if (!engine().findWithTag("xblock").empty()) return;
+    Xblockrune();
+    checkFullAfterPlacement(false);
+}
+
+void GameManager::Xblockrune() {
+    GameObject* block = placeRandom(kXblockTemplate, "xblock", "xblock");
+    if (!block) return;
+    playSound("sfx_xblock");
+    show("dicon2", true);
+    obstacles.xblockM = 10;
+    obstacles.xblockChk = 1;
+    animate("BoardFrame", "xblock1");
+    setText("xblockTxt", "10");
+    Move();
+}
+
+void GameManager::BanghaeGame() {
+    if (scanCells() == 0) return;
+    banghaerune();
+    checkFullAfterPlacement(true);
+}
+
+void GameManager::banghaerune() {
+    GameObject* stone = placeRandom(rune[12], "banghae", "Spawn");
+    if (!stone) return;
+    playSound("sfx_banghae1");
+    show("dicon4", true);
+    obstacles.banghaeM = 16;
+    setText("BanghaeTxt", "16");
+    obstacles.banghaecount += 1;
+    show("MagicFocus2", engine().findWithTag("banghae").size() >= 3);
+    Move();
+}
+
+}  // namespace vantor
