@@ -1,9 +1,9 @@
 #pragma once
 // Memory housekeeping of the menu. The game has no garbage collector to switch off; what a
 // collection buys a phone, giving freed memory back to the system, is done by handing the C
-// library's unused heap back (malloc_trim, where the C library has it). As in the menu's
-// original rhythm, one such collection runs every 10 seconds, 2 seconds into each period;
-// other scenes never collect.
+// library's unused heap back (malloc_trim, where the C library has it). While the menu is
+// shown one such collection runs every 10 seconds, 2 seconds into each period; other scenes
+// never collect.
 
 #include "engine/Component.h"
 #include "engine/Routine.h"

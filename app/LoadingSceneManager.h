@@ -40,7 +40,7 @@ public:
 private:
     float loadProgress() const;
 
-    std::string nextSceneName;  // kept from the original layout of the screen; not used
+    std::string nextSceneName;  // unused: the screen loads `nextScene`
     float timer_ = 0;
     float fill_ = 0;
     bool loading_ = false;
