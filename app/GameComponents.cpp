@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "obstacles/ObstacleComponents.h"
+#include "progression/GameSelectManager.h"
 
 namespace vantor {
 
@@ -15,6 +16,7 @@ void registerGameComponents(Engine& engine) {
     registerBoard(engine);
     registerObstacles(engine);
     registerShell(engine);
+    registerProgression(engine);
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {

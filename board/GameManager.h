@@ -67,6 +67,8 @@ struct ModeState {
     // The game-set panel has been shown (it runs the result once); the time-attack clock runs.
     bool gameset = false;
     bool timeAttackRunning = false;
+    bool resultDecided = false;  // GameResult has chosen clear or failure
+    bool resultShown = false;    // gameover has put up the result panel
 };
 
 // The five obstacle kinds: switches (set by the mode rules), countdowns in moves, and state.
@@ -182,6 +184,9 @@ public:
     void GameFailTest();
     // The start of play while no mission banner does it: 2 s and a frame after the board starts.
     void beginPlayAfterStartRunes();
+    // The failure picture (0 to 5) that fits what ended the game.
+    int failPicture() const;
+    void startTimeAttackClock();
     // One second of the time-attack clock; false once the clock has ended.
     bool timeAttackTick();
     void describeModes(Binder& binder);

@@ -1,30 +1,180 @@
-// Modes, limits and the end of a game. A free game has no limit: it ends when no move is
-// left, which shows the game-set panel and closes input.
+// The mode of a game: which rules the selection codes of the player record give the board
+// (limit, goal rune, background, the time-attack clock), the start of play, the restart and
+// the hand-offs to the score records. The limits, the obstacle switches and the end of a game
+// live in ModeLimits.cpp, ObstacleSwitches.cpp, TimeAttackClock.cpp and GameEnd.cpp.
 
+#include <string>
+
+#include "app/DataController.h"
 #include "board/GameManager.h"
+#include "board/ManagerHandOff.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 
 namespace vantor {
+namespace {
 
-void GameManager::GameSelection() { mode.gamemode = 0; }
-void GameManager::modeStartSteps() {}
-void GameManager::timegame() {}
-void GameManager::movegame() {}
-void GameManager::BounsGame() {}
-void GameManager::GameRule2() {}
-void GameManager::ClearChk() {}
+constexpr int kBackgrounds = 8;
 
-void GameManager::showGameSet() {
-    board.stop = true;
-    show("GameSetUI", true);
+struct ModeRule {
+    int gamemode;
+    int background;  // -1: the free mode's random one
+};
+
+ModeRule modeRuleFor(int mission, int level) {
+    switch (mission) {
+        case 1:
+            return {level <= 5 ? 1 : 2, 1};
+        case 2:
+            return {1, 2};
+        case 3:
+            return {2, 3};
+        case 4:
+            return {1, 4};
+        case 5:
+            return {2, 5};
+        case 6:
+            return {level <= 5 ? 1 : 2, 6};
+        case 7:
+            return {0, -1};
+        case 200:
+            return {1, 0};
+        case 300:
+            return {2, 0};
+        case 400:
+            return {0, 7};
+        default:
+            return {0, 0};  // tutorial, practice, and a record with no selection yet
+    }
 }
 
-void GameManager::gameover() {
-    board.over = 1;
-    showGameSet();
+int scoreSelectOf(const GameData& data) {
+    return data.scoreselect >= 1 && data.scoreselect <= 3 ? data.scoreselect : 1;
 }
 
-void GameManager::describeModes(Binder&) {}
+}  // namespace
+
+void GameManager::GameSelection() {
+    const GameData& data = DataController::Instance().gameData();
+    mode.random = engine().random().range(0, kBackgrounds);
+    ModeRule rule = modeRuleFor(data.mission, data.level);
+    mode.gamemode = rule.gamemode;
+    int background = rule.background < 0 ? mode.random : rule.background;
+    for (int i = 0; i < kBackgrounds; ++i)
+        show("BgImage" + std::to_string(i), i == background);
+}
+
+void GameManager::modeStartSteps() {
+    const GameData& data = DataController::Instance().gameData();
+    int select = scoreSelectOf(data);
+    // The goal rune is 8, 9 or 10 by the score goal in every mode; the limits double with it.
+    mode.levelclearrune = 7 + select;
+    if (mode.gamemode == 1) mode.moveCounter = 300 << (select - 1);
+    if (mode.gamemode == 2) mode.timeCost = static_cast<float>(180 << (select - 1));
+
+    if (data.mission == 400) {
+        show("TimeAttackUI", true);
+        startTimeAttackClock();
+    }
+    show("ADDFX", mode.gamemode != 0);
+    if (mode.gamemode != 0) animate("ADDFX", "Pulse");
+    if (mode.gamemode == 1) {
+        show("MoveUI", true);
+        show("Addmove5_FX", true);
+        setText("moveCounterTxt", std::to_string(mode.moveCounter));
+    }
+    if (mode.gamemode == 2) {
+        show("TimeUI", true);
+        show("Addtime3_FX", true);
+        setText("timeCostTxt", std::to_string(static_cast<int>(mode.timeCost)));
+    }
+    // Play starts once both start runes are down (they come 2 s after the board starts).
+    engine().invoke(*this, "beginPlayAfterStartRunes", 2.0 + Engine::kFrameSeconds);
+}
+
+void GameManager::beginPlayAfterStartRunes() {
+    // The mission banner, where the scene has one, starts play when the player closes it.
+    if (!object("MissionUI")) startTimer();
+}
+
+void GameManager::startTimer() {
+    // A game that has ended keeps its clocks stopped, whoever asks (the pause menu closing).
+    if (board.stop) return;
+    board.pause = false;
+}
+
+void GameManager::stopTimer() {
+    board.pause = true;
+}
+
+void GameManager::RestartGame() {
+    if (DataController::Instance().gameData().mission == 100) {
+        handOff(engine(), "RubyManager", "GameStart");  // practice and tutorial restart free
+        return;
+    }
+    show("RestartUI", true);
+    animate("RestartUI", "restart");
+}
+
+void GameManager::ScoreSave() {
+    handOff(engine(), "ScoreManager", "ScoreSave");
+}
+void GameManager::ScoreLoad() {
+    handOff(engine(), "ScoreManager", "ScoreLoad");
+}
+
+void GameManager::TestTA() {
+    scoring.clearrune = 10;
+    scoring.score = 12000;
+    ClearChk();
+}
+
+void GameManager::GameClearTest() {
+    scoring.clearrune = 10;
+    scoring.score = 21000;
+    ClearChk();
+}
+
+void GameManager::GameFailTest() {
+    scoring.clearrune = 1;
+    gameover();
+}
+
+void GameManager::describeModes(Binder& b) {
+    b.handler("GameSelection", [this] { GameSelection(); });
+    b.handler("timegame", [this] { timegame(); });
+    b.handler("movegame", [this] { movegame(); });
+    b.handler("MoveOver", [this] { MoveOver(); });
+    b.handler("GameRule2", [this] { GameRule2(); });
+    b.handler("BounsGame", [this] { BounsGame(); });
+    b.handler("GameResult", [this] { GameResult(); });
+    b.handler("GameClear", [this] { GameClear(); });
+    b.handler("startTimer", [this] { startTimer(); });
+    b.handler("stopTimer", [this] { stopTimer(); });
+    b.handler("RestartGame", [this] { RestartGame(); });
+    b.handler("ScoreSave", [this] { ScoreSave(); });
+    b.handler("ScoreLoad", [this] { ScoreLoad(); });
+    b.handler("TestTA", [this] { TestTA(); });
+    b.handler("GameClearTest", [this] { GameClearTest(); });
+    b.handler("GameFailTest", [this] { GameFailTest(); });
+    b.handler("beginPlayAfterStartRunes", [this] { beginPlayAfterStartRunes(); });
+    // The result panel's controls and the stars' lighting.
+    b.handler("restartPaid", [this] {
+        show("RestartUI", false);
+        handOff(engine(), "RubyManager", "GameStart");  // it takes the energy, then reloads
+    });
+    b.handler("restartCancel", [this] { show("RestartUI", false); });
+    b.handler("resultStarSound", [this] { playSound("sfx_star"); });
+    b.handler("fadeLimitReward", [this] {
+        for (const char* fx : {"Addmove5_FX", "Addtime3_FX"})
+            animate(fx, "rewardout");
+    });
+
+    b.field("random", mode.random);
+    b.field("TimeAttack", mode.TimeAttack);
+    b.field("levelclearrune", mode.levelclearrune);
+    b.field("bgchk", mode.bgchk);
+    b.field("gameset", mode.gameset);
+}
 
 }  // namespace vantor

@@ -23,6 +23,7 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
 #include "platform/SdlPlatform.h"
+#include "progression/ModeOption.h"
 
 namespace fs = std::filesystem;
 using namespace vantor;
@@ -42,10 +43,12 @@ const char* kUsage =
     "  --after SECONDS       with --screenshot: game time to run before the picture\n"
     "  --fresh-data          start from an empty data directory (removes its save file)\n"
     "  --assets DIR          the game's asset folder\n"
+    "  --mode MODE           open a game of MODE at once: move|time|timeattack|practice|\n"
+    "                        tutorial|vantor|campaign:M:L (mission 1-6, level 1-10)\n"
     "  --help, --version\n";
 
 struct Options {
-    std::optional<std::string> dataDir, settings, script, screenshot, assets;
+    std::optional<std::string> dataDir, settings, script, screenshot, assets, mode;
     std::optional<unsigned> seed;
     double after = 0;
     bool headless = false, log = false, freshData = false;
@@ -79,6 +82,8 @@ Options parse(int argc, char** argv) {
             o.screenshot = value(i);
         } else if (arg == "--assets") {
             o.assets = value(i);
+        } else if (arg == "--mode") {
+            o.mode = value(i);
         } else if (arg == "--seed") {
             std::string text = value(i);
             char* end = nullptr;
@@ -226,6 +231,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (options.mode) {
+        std::string error;
+        if (!applyModeOption(*options.mode, error)) {
+            std::cerr << "vantor: " << error << "\n";
+            return 2;
+        }
+    }
+    auto openingScene = [&] { return options.mode ? std::string("Game") : firstScene(engine); };
+
     int status = 0;
     if (options.headless) {
         if (!options.script) {
@@ -238,7 +252,7 @@ int main(int argc, char** argv) {
             status = runScript(engine, *options.script);
             if (status != 0) return status;
         }
-        if (!engine.scene()) engine.loadScene(firstScene(engine));
+        if (!engine.scene()) engine.loadScene(openingScene());
         long frames = std::lround(options.after / Engine::kFrameSeconds);
         for (long i = 0; i < frames; ++i) {
             engine.input().beginFrame();
@@ -251,7 +265,7 @@ int main(int argc, char** argv) {
         }
     } else {
         Browser::setOpener(openInSystemBrowser);
-        engine.loadScene(firstScene(engine));
+        engine.loadScene(openingScene());
         platform->run(engine);
     }
     return status;

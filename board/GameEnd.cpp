@@ -1,0 +1,156 @@
+// The end of a game: the goal check, the game-set panel (whose animation asks for the result),
+// the clear sequence with its bonus, and the result panel: goal picture, stars, score or time,
+// new-record marks, or the picture of what ended a failed game.
+
+#include <string>
+
+#include "app/DataController.h"
+#include "board/GameManager.h"
+#include "board/ManagerHandOff.h"
+#include "engine/Engine.h"
+#include "engine/Widgets.h"
+
+namespace vantor {
+namespace {
+
+// The failure pictures FailPanel0 ... FailPanel5, one for each way a game is lost.
+enum FailPicture { OutOfMoves, OutOfTime, Stuck, Bound, Obstacles, Failed };
+
+constexpr int kStarScores[3][3] = {{3000, 4500, 6000}, {6000, 9000, 12000}, {12000, 18000, 24000}};
+
+}  // namespace
+
+void GameManager::ClearChk() {
+    ScoreChk();
+    if (scoring.clearrune < mode.levelclearrune) return;
+    if (!mode.gameset) {
+        show("ClearFX", true);
+        if (GameObject* fx = object("ClearFX")) {
+            if (auto* burst = fx->getComponent<ParticleEffect>()) burst->play();
+        }
+        playSound("sfx_clear");
+    }
+    showGameSet();
+    board.stop = true;
+    board.pause = true;
+}
+
+void GameManager::showGameSet() {
+    if (mode.gameset) return;  // shown once; its animation asks for the result once
+    mode.gameset = true;
+    // No move is taken after the game is decided, also while the panel comes up.
+    board.stop = true;
+    bool clear = scoring.clearrune >= mode.levelclearrune;
+    setText("GameSetTxt", clear ? "Clear!" : "Game Over");
+    show("GameSetUI", true);
+    animate("GameSetUI", "GameSet");
+}
+
+void GameManager::GameResult() {
+    if (mode.resultDecided) return;
+    mode.resultDecided = true;
+    if (scoring.clearrune >= mode.levelclearrune) {
+        GameClear();
+    } else {
+        gameover();
+    }
+}
+
+void GameManager::GameClear() {
+    engine().invoke(*this, "BounsRune", 0.5);
+    engine().invoke(*this, "BounsScore", 0.6);
+    engine().invoke(*this, "ScoreChk", 1.0);
+    engine().invoke(*this, "gameover", 2.5);
+}
+
+void GameManager::gameover() {
+    board.stop = true;
+    board.pause = true;
+    if (mode.resultShown) return;
+    mode.resultShown = true;
+    mode.timeAttackRunning = false;
+    const GameData& data = DataController::Instance().gameData();
+    bool timeAttack = data.mission == 400;
+    int select = data.scoreselect >= 1 && data.scoreselect <= 3 ? data.scoreselect : 1;
+
+    // Stars are lit one after the other by their animations, each with its sound.
+    auto lightStar = [&](int star) {
+        std::string name = "Scorestar" + std::to_string(star);
+        show(name, true);
+        animate(name, "resultstar" + std::to_string(star));
+    };
+    auto showGoal = [&](int level) {
+        for (int goal = 8; goal <= 10; ++goal) {
+            show("resultRune" + std::to_string(goal), goal == level);
+        }
+    };
+    if (timeAttack) {
+        if (scoring.clearrune == 10) {
+            showGoal(10);
+            for (int star = 1; star <= 3; ++star)
+                lightStar(star);
+        }
+    } else {
+        if (scoring.clearrune == 7 + select) showGoal(7 + select);
+        for (int star = 1; star <= 3 && scoring.score >= kStarScores[select - 1][star - 1];
+             ++star) {
+            lightStar(star);
+        }
+    }
+
+    if (scoring.clearrune >= mode.levelclearrune) {
+        std::optional<int> best = managerInt(engine(), "ScoreManager", "highscore");
+        bool record = false;
+        if (timeAttack) {
+            // The best time counts down from 10:00 when there is none yet.
+            show("Result_Time", true);
+            if (best && mode.TimeAttack <= *best) {
+                show("NewHighScore2", true);
+                record = true;
+            }
+        } else {
+            show("Result_Score", true);
+            // Time attack keeps no score record, so only the other modes mark a new best score.
+            if (best && scoring.score >= *best) {
+                show("NewHighScore", true);
+                record = true;
+            }
+            setText("ResultBestTxt",
+                    best ? "BEST " + std::to_string(std::max(*best, scoring.score)) : "");
+        }
+        if (record) playSound("sfx_newrecord");
+        show("ClearFXUI", true);
+        animate("ClearFXUI", "spin");
+        show("ClearUI", true);
+        ScoreChk();
+        ScoreSave();
+    } else {
+        show("FailPanel" + std::to_string(failPicture()), true);  // before `over` is set below
+        show("FailUI", true);
+        show("Result_Score", true);
+        playSound("sfx_fail");
+    }
+    show("ResultUI", true);
+    animate("ResultUI", "resultin");
+    board.over = 1;  // the game has ended, however it ended
+}
+
+// What ended a failed game, read from the board as it stands.
+int GameManager::failPicture() const {
+    if (mode.gamemode == 2 && mode.timechk <= 0) return OutOfTime;
+    if (mode.TimeAttack >= 600) return OutOfTime;
+    if (mode.gamemode == 1 && mode.moveCounter <= 0) return OutOfMoves;
+    bool bound = false, obstacle = false;
+    for (const auto& column : board.Square) {
+        for (const GameObject* o : column) {
+            if (!o) continue;
+            bound = bound || o->compareTag("Bind");
+            obstacle = obstacle || o->compareTag("banghae") || o->compareTag("xblock");
+        }
+    }
+    if (board.over == 1) return obstacle ? Obstacles : Stuck;  // no move was left
+    if (bound) return Bound;  // two bound runes met, or the bind found no free rune
+    return Failed;
+}
+
+}  // namespace vantor

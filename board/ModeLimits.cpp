@@ -1,0 +1,114 @@
+// The limits of a game: the clock of a time-limited game (every frame), the move counter of a
+// move-limited game (after every move), and the low-limit warning both share: the board
+// darkens, a warning sounds once and the music speeds up until the limit is lifted again.
+
+#include <cmath>
+#include <string>
+
+#include "board/ClockText.h"
+#include "board/GameManager.h"
+#include "board/ManagerHandOff.h"
+#include "engine/Engine.h"
+#include "engine/Widgets.h"
+
+namespace vantor {
+namespace {
+
+constexpr int kLowMoves = 20;
+constexpr int kLowSeconds = 10;
+const Color kWhite{1, 1, 1, 1};
+const Color kRed{1, 0.22f, 0.2f, 1};
+const Color kGreen{0.3f, 0.92f, 0.35f, 1};
+
+void setTextColor(Engine& engine, const char* name, Color color) {
+    if (GameObject* o = engine.findAny(name)) {
+        if (auto* text = o->getComponentInChildren<Text>()) text->color = color;
+    }
+}
+
+void setTimeFill(Engine& engine, Color color) {
+    if (GameObject* bar = engine.findAny("TimeBar")) {
+        if (auto* slider = bar->getComponent<Slider>()) slider->fillColor = color;
+    }
+    if (GameObject* fill = engine.findAny("timeFill")) {
+        if (auto* image = fill->getComponent<Image>()) image->color = color;
+    }
+}
+
+}  // namespace
+
+void GameManager::timegame() {
+    float left = mode.timeCost;
+    int minutes = static_cast<int>(std::floor(left / 60));
+    int seconds = static_cast<int>(std::floor(left - 60.0f * static_cast<float>(minutes)));
+    setText("timeCostTxt", clockText(minutes, seconds));
+    mode.timechk = static_cast<int>(std::floor(left));
+    show("ADDFX", mode.timechk > 1);
+    if (!board.pause) {
+        mode.timeCost -= engine().deltaTime();
+        if (GameObject* bar = object("TimeBar")) {
+            if (auto* slider = bar->getComponent<Slider>()) slider->value = mode.timeCost;
+        }
+    }
+    if (mode.timechk <= 0) {
+        setText("timeCostTxt", "00:00");
+        board.pause = true;
+    }
+    if (mode.timechk == kLowSeconds) show("MagicFocus7", true);  // the more-time skill
+    if (mode.timechk <= 0) {
+        board.over = 1;  // the clock has stopped: the game ends
+        setTimeFill(engine(), kRed);
+        setTextColor(engine(), "timeCostTxt", kRed);
+    } else if (mode.timechk <= kLowSeconds) {
+        setTimeFill(engine(), kRed);
+        setTextColor(engine(), "timeCostTxt", kRed);
+    } else {
+        setTimeFill(engine(), kGreen);
+        setTextColor(engine(), "timeCostTxt", kWhite);
+        show("MagicFocus7", false);
+    }
+    if (mode.timechk <= kLowSeconds && mode.bgchk == 0) {
+        playSound("sfx_10sec");
+        animate("bgblack", "bgon");
+        mode.bgchk = 1;
+        handOff(engine(), "SoundManager", "BgmSpeedUp");
+    } else if (mode.timechk > kLowSeconds && mode.bgchk == 1) {
+        animate("bgblack", "bgoff");
+        mode.bgchk = 0;
+        handOff(engine(), "SoundManager", "BgmSpeedNormal");
+    }
+}
+
+void GameManager::movegame() {
+    if (mode.gamemode != 1) return;
+    setText("moveCounterTxt", std::to_string(mode.moveCounter));
+    show("ADDFX", mode.moveCounter > 0);
+    if (mode.moveCounter > kLowMoves) {
+        setTextColor(engine(), "moveCounterTxt", kWhite);
+        show("MagicFocus6", false);  // the more-moves skill
+    } else {
+        setTextColor(engine(), "moveCounterTxt", kRed);
+    }
+    if (mode.moveCounter == kLowMoves) {
+        playSound("sfx_10sec");
+        show("MagicFocus6", true);
+    }
+    if (mode.moveCounter <= kLowMoves && mode.bgchk == 0) {
+        animate("bgblack", "bgon");
+        mode.bgchk = 1;
+        handOff(engine(), "SoundManager", "BgmSpeedUp");
+    } else if (mode.moveCounter > kLowMoves && mode.bgchk == 1) {
+        animate("bgblack", "bgoff");
+        mode.bgchk = 0;
+        handOff(engine(), "SoundManager", "BgmSpeedNormal");
+    }
+    engine().invoke(*this, "MoveOver", 0.1);
+}
+
+void GameManager::MoveOver() {
+    if (mode.moveCounter > 0) return;
+    board.pause = true;
+    board.over = 1;
+}
+
+}  // namespace vantor
