@@ -246,6 +246,7 @@ int main(int argc, char** argv) {
             std::cerr << "vantor: --headless needs --script FILE|-\n";
             return 2;
         }
+        if (options.mode) engine.loadScene(openingScene());
         status = runScript(engine, *options.script);
     } else if (options.screenshot) {
         if (options.script) {
