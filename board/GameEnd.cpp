@@ -118,6 +118,7 @@ void GameManager::gameover() {
             setText("ResultBestTxt",
                     best ? "BEST " + std::to_string(std::max(*best, scoring.score)) : "");
         }
+        show("BounsScoreLine", true);
         if (record) playSound("sfx_newrecord");
         show("ClearFXUI", true);
         animate("ClearFXUI", "spin");
@@ -128,6 +129,8 @@ void GameManager::gameover() {
         show("FailPanel" + std::to_string(failPicture()), true);  // before `over` is set below
         show("FailUI", true);
         show("Result_Score", true);
+        show("BounsScoreLine", false);  // a failure earns no clear bonus
+        writeScore();
         playSound("sfx_fail");
     }
     show("ResultUI", true);
