@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/DataController.h"
+#include "app/LocalizationManager.h"
 #include "board/GameManager.h"
 #include "board/ManagerHandOff.h"
 #include "engine/Engine.h"
@@ -41,7 +42,10 @@ void GameManager::showGameSet() {
     // No move is taken after the game is decided, also while the panel comes up.
     board.stop = true;
     bool clear = scoring.clearrune >= mode.levelclearrune;
-    setText("GameSetTxt", clear ? "Clear!" : "Game Over");
+    const char* key = clear ? "game_clear" : "game_over";
+    std::string word = clear ? "Clear!" : "Game Over";
+    if (LocalizationManager::Instance) word = LocalizationManager::Instance->GetLocalizedValue(key);
+    setText("GameSetTxt", word);
     show("GameSetUI", true);
     animate("GameSetUI", "GameSet");
 }

@@ -190,6 +190,7 @@ public:
     // One second of the time-attack clock; false once the clock has ended.
     bool timeAttackTick();
     void describeModes(Binder& binder);
+    void startNewGame();
 
     // --- Obstacles (obstacles/) ---
     void MoveGameObstacle();

@@ -107,9 +107,15 @@ void GameManager::stopTimer() {
     board.pause = true;
 }
 
+// A new game of the same selection. The ruby manager takes its energy and reloads the board;
+// a build without the economy has nothing to take, so the board reloads at once.
+void GameManager::startNewGame() {
+    if (!handOff(engine(), "RubyManager", "GameStart")) engine().loadScene("Game");
+}
+
 void GameManager::RestartGame() {
     if (DataController::Instance().gameData().mission == 100) {
-        handOff(engine(), "RubyManager", "GameStart");  // practice and tutorial restart free
+        startNewGame();  // practice and tutorial restart free
         return;
     }
     show("RestartUI", true);
@@ -161,7 +167,7 @@ void GameManager::describeModes(Binder& b) {
     // The result panel's controls and the stars' lighting.
     b.handler("restartPaid", [this] {
         show("RestartUI", false);
-        handOff(engine(), "RubyManager", "GameStart");  // it takes the energy, then reloads
+        startNewGame();
     });
     b.handler("restartCancel", [this] { show("RestartUI", false); });
     b.handler("resultStarSound", [this] { playSound("sfx_star"); });

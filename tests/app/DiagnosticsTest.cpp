@@ -54,6 +54,7 @@ TEST(FPSDisplay, SmoothsTowardsTheFrameTimeAndSizesItsLabelFromTheScreen) {
 
 TEST(DebugToScreen, CollectsMessagesWhileEnabledOnly) {
     DiagnosticsScene f;
+    Log::setEnabled(true);  // scene starts elsewhere in the suite may have switched it off
     Scene& scene = f.sceneFrom(R"({"objects": [{"name": "Console", "components": [{"type": "Text"}, {"type": "DebugToScreen"}]}]})");
     f.frames(1);
     DebugDel::Log("first");
