@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "app/Diagnostics.h"
+#include "app/PanelSwitch.h"
 #include "app/ShellComponents.h"
 #include "board/BoardComponents.h"
 #include "board/BoardNotation.h"
@@ -16,6 +17,7 @@ void registerGameComponents(Engine& engine) {
     registerBoard(engine);
     registerObstacles(engine);
     registerShell(engine);
+    registerPanelSwitch(engine);
     registerProgression(engine);
 }
 
