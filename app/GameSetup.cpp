@@ -14,6 +14,8 @@ namespace vantor {
 std::string installGame(Engine& engine) {
     registerBuiltinComponents(engine);
     registerGameComponents(engine);
+    // The record's holder lives beside the scenes for the whole run, as the controller does.
+    if (!engine.keep().findAny("DataController")) engine.keep().createObject("DataController");
     engine.addFieldProvider("GameData", [](FieldTable& table) {
         describeFields(DataController::Instance().gameData(), table);
     });
