@@ -26,13 +26,16 @@ void DebugToScreen::HandleLog(const std::string& message, const std::string& sta
     myLogQueue.push_back("\n [" + std::string(logTypeName(type)) + "] : " + message);
     if (type == LogType::Exception) myLogQueue.push_back("\n" + stackTrace);
     myLog.clear();
-    for (const auto& entry : myLogQueue) myLog += entry;
+    for (const auto& entry : myLogQueue)
+        myLog += entry;
 }
 
 void DebugToScreen::update() {
     if (auto* text = gameObject().getComponent<Text>()) text->text = myLog;
 }
 
-void DebugToScreen::describe(Binder& binder) { binder.field("myLog", myLog); }
+void DebugToScreen::describe(Binder& binder) {
+    binder.field("myLog", myLog);
+}
 
 }  // namespace vantor

@@ -6,7 +6,9 @@
 
 namespace vantor {
 
-void DelayButton::awake() { _button = gameObject().getComponent<Button>(); }
+void DelayButton::awake() {
+    _button = gameObject().getComponent<Button>();
+}
 
 void DelayButton::delayButton() {
     if (!_button) return;

@@ -9,8 +9,8 @@
 namespace vantor {
 
 void registerDiagnostics(Engine& engine) {
-    engine.registerComponent("DebugToScreen",
-                             [](const nlohmann::json&) { return std::make_unique<DebugToScreen>(); });
+    engine.registerComponent(
+        "DebugToScreen", [](const nlohmann::json&) { return std::make_unique<DebugToScreen>(); });
     engine.registerComponent("FPSDisplay", [](const nlohmann::json& p) {
         auto fps = std::make_unique<FPSDisplay>();
         fps->fFont_Size = p.value("fFont_Size", 0);

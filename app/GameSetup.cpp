@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "app/DataController.h"
-#include "app/GameData.h"
 #include "app/GameComponents.h"
+#include "app/GameData.h"
 #include "engine/BuiltinComponents.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"

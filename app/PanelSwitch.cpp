@@ -21,7 +21,9 @@ void PanelSwitch::apply() {
     }
 }
 
-void PanelSwitch::describe(Binder& binder) { binder.handler("apply", [this] { apply(); }); }
+void PanelSwitch::describe(Binder& binder) {
+    binder.handler("apply", [this] { apply(); });
+}
 
 void registerPanelSwitch(Engine& engine) {
     engine.registerComponent("PanelSwitch", [](const nlohmann::json& p) {

@@ -28,7 +28,8 @@ struct Headless {
     std::filesystem::path dir;
 
     Headless() {
-        dir = std::filesystem::temp_directory_path() / ("vantor-bench-" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("vantor-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         DataController::destroyInstance();
         DataController::setDataDirectory((dir / "data").string());
@@ -55,13 +56,15 @@ void BM_IdleFrame200Objects(benchmark::State& state) {
     h.engine->loadSceneNow("__bench__");
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 200; ++i) {
-        objects.push_back({{"name", "O" + std::to_string(i)},
-                           {"space", i % 2 ? "ui" : "world"},
-                           {"components", {{{"type", i % 3 ? "Image" : "Text"}, {"sprite", "panel"}}}}});
+        objects.push_back(
+            {{"name", "O" + std::to_string(i)},
+             {"space", i % 2 ? "ui" : "world"},
+             {"components", {{{"type", i % 3 ? "Image" : "Text"}, {"sprite", "panel"}}}}});
     }
     SceneLoader::loadJson(*h.engine->scene(), {{"objects", objects}});
     h.engine->flushAwake();
-    for (auto _ : state) h.frame();
+    for (auto _ : state)
+        h.frame();
 }
 BENCHMARK(BM_IdleFrame200Objects);
 
@@ -69,7 +72,8 @@ struct GameBench : Headless {
     GameBench() {
         installGame(*engine);
         engine->loadSceneNow("Game");
-        for (int i = 0; i < 110; ++i) frame();
+        for (int i = 0; i < 110; ++i)
+            frame();
         Log::clearHistory();
     }
     GameManager& game() { return *GameManager::instance; }

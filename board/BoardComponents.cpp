@@ -9,7 +9,8 @@ namespace vantor {
 void registerBoard(Engine& engine) {
     engine.registerComponent("GameManager",
                              [](const nlohmann::json&) { return std::make_unique<GameManager>(); });
-    engine.registerComponent("Moving", [](const nlohmann::json&) { return std::make_unique<Moving>(); });
+    engine.registerComponent("Moving",
+                             [](const nlohmann::json&) { return std::make_unique<Moving>(); });
 }
 
 }  // namespace vantor

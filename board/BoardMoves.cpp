@@ -24,15 +24,22 @@ std::optional<Direction> directionOf(Vec3 g) {
 
 std::optional<Direction> directionOf(Key key) {
     switch (key) {
-        case Key::Up: return Direction::Up;
-        case Key::Down: return Direction::Down;
-        case Key::Left: return Direction::Left;
-        case Key::Right: return Direction::Right;
-        default: return std::nullopt;
+        case Key::Up:
+            return Direction::Up;
+        case Key::Down:
+            return Direction::Down;
+        case Key::Left:
+            return Direction::Left;
+        case Key::Right:
+            return Direction::Right;
+        default:
+            return std::nullopt;
     }
 }
 
-Moving* movingOf(GameObject* o) { return o ? o->getComponent<Moving>() : nullptr; }
+Moving* movingOf(GameObject* o) {
+    return o ? o->getComponent<Moving>() : nullptr;
+}
 
 }  // namespace
 
@@ -96,10 +103,18 @@ void GameManager::moveBoard(Direction d) {
         for (int pass = 0; pass < 3; ++pass) {
             for (int step = 0; step < 3 - pass; ++step) {
                 switch (d) {
-                    case Direction::Up: MoveOrCombine(line, 2 - step, line, 3 - step); break;
-                    case Direction::Down: MoveOrCombine(line, step + 1, line, step); break;
-                    case Direction::Right: MoveOrCombine(2 - step, line, 3 - step, line); break;
-                    case Direction::Left: MoveOrCombine(step + 1, line, step, line); break;
+                    case Direction::Up:
+                        MoveOrCombine(line, 2 - step, line, 3 - step);
+                        break;
+                    case Direction::Down:
+                        MoveOrCombine(line, step + 1, line, step);
+                        break;
+                    case Direction::Right:
+                        MoveOrCombine(2 - step, line, 3 - step, line);
+                        break;
+                    case Direction::Left:
+                        MoveOrCombine(step + 1, line, step, line);
+                        break;
                 }
             }
         }
@@ -218,12 +233,15 @@ void GameManager::Spawn() {
     Move();
 }
 
-void GameManager::startSpawn() { placeRandom(rune[0], "Block", "Spawn"); }
+void GameManager::startSpawn() {
+    placeRandom(rune[0], "Block", "Spawn");
+}
 
 int GameManager::emptyCells() const {
     int k = 0;
     for (auto& column : board.Square) {
-        for (GameObject* o : column) k += o ? 0 : 1;
+        for (GameObject* o : column)
+            k += o ? 0 : 1;
     }
     return k;
 }
@@ -236,10 +254,12 @@ int GameManager::equalPairs() const {
         return a && b && a->name() == b->name();
     };
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 3; ++x) l += same(x, y, x + 1, y) ? 1 : 0;
+        for (int x = 0; x < 3; ++x)
+            l += same(x, y, x + 1, y) ? 1 : 0;
     }
     for (int x = 0; x < 4; ++x) {
-        for (int y = 0; y < 3; ++y) l += same(x, y, x, y + 1) ? 1 : 0;
+        for (int y = 0; y < 3; ++y)
+            l += same(x, y, x, y + 1) ? 1 : 0;
     }
     return l;
 }

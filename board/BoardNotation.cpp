@@ -38,7 +38,8 @@ std::string setBoard(GameManager& game, const std::string& notation) {
             if (cell == "." || cell == "X" || cell == "O") continue;
             std::string digits = cell[0] == 'b' ? cell.substr(1) : cell;
             int level = -1;
-            if (!FieldTable::parse(digits, level) || level < 0 || level >= GameManager::kRuneLevels) {
+            if (!FieldTable::parse(digits, level) || level < 0 ||
+                level >= GameManager::kRuneLevels) {
                 return "unknown board cell '" + cell + "'";
             }
         }
@@ -76,7 +77,8 @@ std::string printBoard(const GameManager& game) {
                 int level = GameManager::runeLevel(o);
                 if (level >= 0) {
                     cell = (o->compareTag("Bind") ? "b" : "") + std::to_string(level);
-                } else if (o->name() == std::string(GameManager::kObstructionTemplate) + "(Clone)") {
+                } else if (o->name() ==
+                           std::string(GameManager::kObstructionTemplate) + "(Clone)") {
                     cell = "O";
                 } else if (o->name() == std::string(GameManager::kXblockTemplate) + "(Clone)") {
                     cell = "X";
@@ -105,34 +107,38 @@ std::string expectBoard(const GameManager& game, const std::string& notation, st
     }
     std::istringstream actual(printBoard(game));
     std::vector<std::string> have;
-    while (actual >> token) have.push_back(token);
+    while (actual >> token)
+        have.push_back(token);
     for (size_t i = 0; i < 16; ++i) {
         // '~' stands for the cell a spawn may have filled: empty or a level-0 rune.
         bool ok = want[i] == "~" ? (have[i] == "." || have[i] == "0") : want[i] == have[i];
         if (!ok) {
             std::string shown = printBoard(game);
             return "board differs at row " + std::to_string(i / 4 + 1) + ", column " +
-                   std::to_string(i % 4 + 1) + ": expected " + want[i] + ", got " + have[i] +
-                   "\n" + shown;
+                   std::to_string(i % 4 + 1) + ": expected " + want[i] + ", got " + have[i] + "\n" +
+                   shown;
         }
     }
     return {};
 }
 
 void installBoardScriptCommands(ScriptRunner& runner, Engine&) {
-    runner.addExpectTopic("board", [](const ScriptRunner::Args& args, std::string& error) -> std::string {
-        if (!GameManager::instance) {
-            error = "expect board needs the Game scene";
-            return {};
-        }
-        std::string notation;
-        for (size_t i = 2; i < args.size(); ++i) notation += args[i] + " ";
-        return expectBoard(*GameManager::instance, notation, error);
-    });
+    runner.addExpectTopic("board",
+                          [](const ScriptRunner::Args& args, std::string& error) -> std::string {
+                              if (!GameManager::instance) {
+                                  error = "expect board needs the Game scene";
+                                  return {};
+                              }
+                              std::string notation;
+                              for (size_t i = 2; i < args.size(); ++i)
+                                  notation += args[i] + " ";
+                              return expectBoard(*GameManager::instance, notation, error);
+                          });
     runner.addCommand("board", [](const ScriptRunner::Args& args) -> std::string {
         if (!GameManager::instance) return "board needs the Game scene";
         std::string notation;
-        for (size_t i = 1; i < args.size(); ++i) notation += args[i] + " ";
+        for (size_t i = 1; i < args.size(); ++i)
+            notation += args[i] + " ";
         return setBoard(*GameManager::instance, notation);
     });
     runner.addPrintTopic("board", [](const ScriptRunner::Args&, std::ostream& out) -> std::string {

@@ -27,7 +27,9 @@ int GameManager::runeLevel(const GameObject* object) {
     return -1;
 }
 
-GameObject* GameManager::object(const std::string& name) const { return engine().findAny(name); }
+GameObject* GameManager::object(const std::string& name) const {
+    return engine().findAny(name);
+}
 
 void GameManager::show(const std::string& name, bool visible) const {
     if (GameObject* o = object(name)) o->setActive(visible);
@@ -53,7 +55,8 @@ void GameManager::awake() {
     instance = this;
     board = BoardState{};
     board.pause = true;
-    for (int level = 0; level < kRuneLevels; ++level) rune[level] = runeTemplate(level);
+    for (int level = 0; level < kRuneLevels; ++level)
+        rune[level] = runeTemplate(level);
     rune[12] = kObstructionTemplate;
     GameSelection();
 }
@@ -65,7 +68,8 @@ void GameManager::start() {
     for (int level = 0; level < kRuneLevels; ++level) {
         runeG.push_back(object("runeG" + std::to_string(level)));
     }
-    for (int note = 0; note < 9; ++note) doremi.push_back(object("doremi" + std::to_string(note)));
+    for (int note = 0; note < 9; ++note)
+        doremi.push_back(object("doremi" + std::to_string(note)));
 
     // The energy price of a restart: free in practice and tutorial.
     if (data.mission == 100) {
@@ -87,9 +91,11 @@ void GameManager::start() {
         show("MissionUI", true);
     }
     if (data.runelv == 1) {
-        for (GameObject* label : engine().findWithTag("runelv")) engine().playAnimation(*label, "Black2");
+        for (GameObject* label : engine().findWithTag("runelv"))
+            engine().playAnimation(*label, "Black2");
     }
-    if (data.mission >= 1 && data.mission <= 6) show("summon" + std::to_string(data.mission - 1), true);
+    if (data.mission >= 1 && data.mission <= 6)
+        show("summon" + std::to_string(data.mission - 1), true);
     modeStartSteps();
     engine().invoke(*this, "startSpawn", 2.0);
     engine().invoke(*this, "startSpawn", 2.0);

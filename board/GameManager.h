@@ -139,7 +139,7 @@ public:
     void clearBoard();
 
     // --- Merge scoring and combos (board/Scoring.cpp) ---
-    void scoreLevel(int level);  // score00 ... score11
+    void scoreLevel(int level);   // score00 ... score11
     void bscoreLevel(int level);  // bscore01 ... bscore10
     void ShowRune();
     void AddMoveTime();

@@ -72,7 +72,8 @@ void GameManager::ShowRune() {
         if (runeG[level]) runeG[level]->setActive(shown);
     };
     if (c <= 7) {
-        for (int i = 0; i < c; ++i) setShown(i, false);
+        for (int i = 0; i < c; ++i)
+            setShown(i, false);
     } else {
         setShown(c - 1, false);
     }
@@ -183,7 +184,8 @@ void GameManager::ScoreChk() {
 
 void GameManager::Scorestar() {
     if (GameObject* bar = object("ScoreBar")) {
-        if (auto* slider = bar->getComponent<Slider>()) slider->value = static_cast<float>(scoring.score);
+        if (auto* slider = bar->getComponent<Slider>())
+            slider->value = static_cast<float>(scoring.score);
     }
     const StarBand& band = bandFor(DataController::Instance().gameData().scoreselect);
     auto light = [&](const std::string& name) {
@@ -215,7 +217,8 @@ void GameManager::BounsRune() {
         if (auto* text = label->getComponent<Text>()) text->color = {1, 1, 1, 0};
         if (auto* image = label->getComponent<Image>()) image->color = {1, 1, 1, 0};
     }
-    for (GameObject* free : engine().findWithTag("Block")) engine().playAnimation(*free, "gameclear");
+    for (GameObject* free : engine().findWithTag("Block"))
+        engine().playAnimation(*free, "gameclear");
 }
 
 void GameManager::BounsScore() {

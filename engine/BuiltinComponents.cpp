@@ -42,7 +42,8 @@ std::unique_ptr<Component> makeButton(const json& p) {
     auto b = std::make_unique<Button>();
     b->interactable = p.value("interactable", true);
     if (p.contains("onClick")) {
-        for (const auto& h : p["onClick"]) b->onClick.push_back(h.get<std::string>());
+        for (const auto& h : p["onClick"])
+            b->onClick.push_back(h.get<std::string>());
     }
     return b;
 }

@@ -10,7 +10,8 @@ namespace {
 void collect(GameObject* object, std::vector<GameObject*>& out) {
     if (!object->activeSelf() || object->destroyed()) return;
     out.push_back(object);
-    for (GameObject* child : object->children()) collect(child, out);
+    for (GameObject* child : object->children())
+        collect(child, out);
 }
 
 void collectRoots(const Scene& scene, std::vector<GameObject*>& out) {
@@ -22,7 +23,8 @@ void collectRoots(const Scene& scene, std::vector<GameObject*>& out) {
 // Children inherit the order of their parent unless they set a higher one.
 int effectiveOrder(const GameObject* o) {
     int order = o->order();
-    for (const GameObject* p = o->parent(); p; p = p->parent()) order = std::max(order, p->order());
+    for (const GameObject* p = o->parent(); p; p = p->parent())
+        order = std::max(order, p->order());
     return order;
 }
 

@@ -19,8 +19,7 @@ std::optional<Rect> letterboxViewport(float width, float height) {
 }
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)),
-      keep_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
+    : config_(std::move(config)), keep_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
 
 Engine::~Engine() {
     scene_.reset();
@@ -31,7 +30,9 @@ void Engine::registerComponent(const std::string& type, ComponentFactory factory
     factories_[type] = std::move(factory);
 }
 
-bool Engine::knowsComponent(const std::string& type) const { return factories_.count(type) != 0; }
+bool Engine::knowsComponent(const std::string& type) const {
+    return factories_.count(type) != 0;
+}
 
 std::unique_ptr<Component> Engine::createComponent(const std::string& type,
                                                    const nlohmann::json& properties) const {
@@ -103,7 +104,8 @@ void Engine::keep(Scene& from, GameObject* root) {
     if (&from == keep_.get()) return;
     std::vector<GameObject*> tree{root};
     for (size_t i = 0; i < tree.size(); ++i) {
-        for (GameObject* child : tree[i]->children()) tree.push_back(child);
+        for (GameObject* child : tree[i]->children())
+            tree.push_back(child);
     }
     for (GameObject* o : tree) {
         auto owned = from.release(o);
@@ -165,12 +167,14 @@ void Engine::advanceAnimation(GameObject& object) {
     constexpr float kSlack = 1e-4f;
     bool finished = state.time + kSlack >= def->duration && !def->loop;
     if (def->loop && def->duration > 0) {
-        while (state.time >= def->duration) state.time -= def->duration;
+        while (state.time >= def->duration)
+            state.time -= def->duration;
     }
     state.running = !finished;
     // A finished animation holds its last pose.
     state.pose = AnimationLibrary::poseAt(*def, finished ? def->duration : state.time);
-    if (state.eventDone || (!finished && state.time + kSlack < def->eventAt * def->duration)) return;
+    if (state.eventDone || (!finished && state.time + kSlack < def->eventAt * def->duration))
+        return;
     state.eventDone = true;
     std::string id = state.current;
     auto bound = object.animationEvents().find(id);
@@ -238,7 +242,8 @@ GameObject* Engine::findAny(const std::string& name) const {
 
 std::vector<GameObject*> Engine::findWithTag(const std::string& tag) const {
     std::vector<GameObject*> found = scene_ ? scene_->findWithTag(tag) : std::vector<GameObject*>{};
-    for (GameObject* o : keep_->findWithTag(tag)) found.push_back(o);
+    for (GameObject* o : keep_->findWithTag(tag))
+        found.push_back(o);
     return found;
 }
 
@@ -343,7 +348,8 @@ void forEachComponent(Scene* scene, F&& f) {
     for (size_t i = 0; i < scene->objects().size(); ++i) {
         GameObject* o = scene->objects()[i].get();
         if (o->destroyed()) continue;
-        for (size_t c = 0; c < o->components().size(); ++c) f(*o->components()[c]);
+        for (size_t c = 0; c < o->components().size(); ++c)
+            f(*o->components()[c]);
     }
 }
 }  // namespace
@@ -361,7 +367,8 @@ void Engine::notifyApplicationQuit() {
 void Engine::step() {
     ++frame_;
     inStep_ = true;
-    for (auto& hook : frameHooks_) hook();
+    for (auto& hook : frameHooks_)
+        hook();
     if (scene_) dispatchPointer();
     if (scene_) scene_->updateComponents();
     keep_->updateComponents();

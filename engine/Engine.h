@@ -114,11 +114,10 @@ public:
     // Fields by "Class.field" for scripts: managers' published fields and named providers.
     using FieldProvider = std::function<void(FieldTable&)>;
     void addFieldProvider(const std::string& className, FieldProvider provider);
-    std::optional<std::string> getField(const std::string& className,
-                                        const std::string& field);
+    std::optional<std::string> getField(const std::string& className, const std::string& field);
     // false: unknown field or value of the wrong form; `known` tells which.
-    bool setField(const std::string& className, const std::string& field,
-                  const std::string& value, bool* known = nullptr);
+    bool setField(const std::string& className, const std::string& field, const std::string& value,
+                  bool* known = nullptr);
 
     // Hooks run at the start of every frame (backend results are delivered here).
     void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }

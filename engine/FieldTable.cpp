@@ -8,7 +8,9 @@
 
 namespace vantor {
 
-std::string FieldTable::format(int value) { return std::to_string(value); }
+std::string FieldTable::format(int value) {
+    return std::to_string(value);
+}
 
 std::string FieldTable::format(float value) {
     char buffer[64];
@@ -16,7 +18,9 @@ std::string FieldTable::format(float value) {
     return buffer;
 }
 
-std::string FieldTable::format(bool value) { return value ? "true" : "false"; }
+std::string FieldTable::format(bool value) {
+    return value ? "true" : "false";
+}
 
 bool FieldTable::parse(const std::string& text, int& out) {
     if (text.empty()) return false;
@@ -74,9 +78,15 @@ void addRef(FieldTable& table, const std::string& name, T& field) {
 }
 }  // namespace
 
-void FieldTable::add(const std::string& name, int& field) { addRef(*this, name, field); }
-void FieldTable::add(const std::string& name, float& field) { addRef(*this, name, field); }
-void FieldTable::add(const std::string& name, bool& field) { addRef(*this, name, field); }
+void FieldTable::add(const std::string& name, int& field) {
+    addRef(*this, name, field);
+}
+void FieldTable::add(const std::string& name, float& field) {
+    addRef(*this, name, field);
+}
+void FieldTable::add(const std::string& name, bool& field) {
+    addRef(*this, name, field);
+}
 
 void FieldTable::add(const std::string& name, std::string& field) {
     add(
@@ -87,7 +97,9 @@ void FieldTable::add(const std::string& name, std::string& field) {
         });
 }
 
-bool FieldTable::has(const std::string& name) const { return entries_.count(name) != 0; }
+bool FieldTable::has(const std::string& name) const {
+    return entries_.count(name) != 0;
+}
 
 std::optional<std::string> FieldTable::get(const std::string& name) const {
     auto it = entries_.find(name);
@@ -101,6 +113,8 @@ bool FieldTable::set(const std::string& name, const std::string& value) const {
     return it->second.set(value);
 }
 
-std::vector<std::string> FieldTable::names() const { return order_; }
+std::vector<std::string> FieldTable::names() const {
+    return order_;
+}
 
 }  // namespace vantor

@@ -6,8 +6,12 @@
 
 namespace vantor {
 
-Scene& Component::scene() const { return *object_->scene(); }
-Engine& Component::engine() const { return object_->scene()->engine(); }
+Scene& Component::scene() const {
+    return *object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene()->engine();
+}
 
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
 

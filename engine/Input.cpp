@@ -9,10 +9,13 @@ void Input::beginFrame() {
     mouseUp_ = false;
     keys_.clear();
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
-    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+    for (Touch& t : touches_)
+        t.phase = TouchPhase::Stationary;
 }
 
-void Input::mouseMoved(Vec2 position) { mousePosition_ = position; }
+void Input::mouseMoved(Vec2 position) {
+    mousePosition_ = position;
+}
 
 void Input::mousePressed(Vec2 position) {
     mousePosition_ = position;
@@ -43,9 +46,13 @@ void Input::touchEnded(int id) {
     }
 }
 
-void Input::keyPressed(Key key) { keys_.push_back(key); }
+void Input::keyPressed(Key key) {
+    keys_.push_back(key);
+}
 
-bool Input::keyDown(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+bool Input::keyDown(Key key) const {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
 
 Vec2 Input::pointerPosition() const {
     for (const Touch& t : touches_) {

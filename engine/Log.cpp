@@ -26,18 +26,29 @@ LogState& state() {
 
 const char* logTypeName(LogType type) {
     switch (type) {
-        case LogType::Log: return "Log";
-        case LogType::Warning: return "Warning";
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Exception: return "Exception";
+        case LogType::Log:
+            return "Log";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
 
-void Log::info(std::string_view message) { write(LogType::Log, message); }
-void Log::warning(std::string_view message) { write(LogType::Warning, message); }
-void Log::error(std::string_view message) { write(LogType::Error, message); }
+void Log::info(std::string_view message) {
+    write(LogType::Log, message);
+}
+void Log::warning(std::string_view message) {
+    write(LogType::Warning, message);
+}
+void Log::error(std::string_view message) {
+    write(LogType::Error, message);
+}
 
 void Log::write(LogType type, std::string_view message, std::string_view stackTrace) {
     LogState& s = state();
@@ -59,9 +70,15 @@ void Log::write(LogType type, std::string_view message, std::string_view stackTr
     }
 }
 
-void Log::setEnabled(bool enabled) { state().enabled = enabled; }
-bool Log::enabled() { return state().enabled; }
-void Log::setStderr(bool on) { state().toStderr = on; }
+void Log::setEnabled(bool enabled) {
+    state().enabled = enabled;
+}
+bool Log::enabled() {
+    return state().enabled;
+}
+void Log::setStderr(bool on) {
+    state().toStderr = on;
+}
 
 void Log::setFile(const std::string& path) {
     if (path.empty()) {
@@ -78,9 +95,15 @@ int Log::subscribe(Listener listener) {
     return id;
 }
 
-void Log::unsubscribe(int id) { state().listeners.erase(id); }
+void Log::unsubscribe(int id) {
+    state().listeners.erase(id);
+}
 
-const std::string& Log::history() { return state().history; }
-void Log::clearHistory() { state().history.clear(); }
+const std::string& Log::history() {
+    return state().history;
+}
+void Log::clearHistory() {
+    state().history.clear();
+}
 
 }  // namespace vantor

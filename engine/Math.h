@@ -48,7 +48,9 @@ struct Color {
     float b = 1;
     float a = 1;
     friend bool operator==(Color, Color) = default;
-    friend Color operator*(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
+    friend Color operator*(Color p, Color q) {
+        return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
+    }
 };
 
 // A rectangle in picture pixels, origin at the top left.

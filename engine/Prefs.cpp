@@ -34,7 +34,9 @@ int Prefs::getInt(const std::string& key, int fallback) const {
     }
 }
 
-void Prefs::setInt(const std::string& key, int value) { setString(key, std::to_string(value)); }
+void Prefs::setInt(const std::string& key, int value) {
+    setString(key, std::to_string(value));
+}
 
 std::string Prefs::getString(const std::string& key, const std::string& fallback) const {
     auto it = values_.find(key);
@@ -49,7 +51,8 @@ void Prefs::setString(const std::string& key, const std::string& value) {
 bool Prefs::save() const {
     if (path_.empty()) return true;
     nlohmann::json json = nlohmann::json::object();
-    for (auto& [k, v] : values_) json[k] = v;
+    for (auto& [k, v] : values_)
+        json[k] = v;
     std::string temp = path_ + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);

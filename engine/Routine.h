@@ -54,6 +54,8 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds nextFrame() { return WaitSeconds{0}; }
+inline WaitSeconds nextFrame() {
+    return WaitSeconds{0};
+}
 
 }  // namespace vantor

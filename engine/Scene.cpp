@@ -10,7 +10,9 @@ namespace vantor {
 
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+    destroyAll();
+}
 
 GameObject& Scene::createObject(const std::string& name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(this, name);
@@ -56,7 +58,8 @@ void Scene::destroyTree(GameObject* object) {
     if (object->destroyed_) return;
     // Children first, so a parent's components still exist while children clean up.
     auto children = object->children_;
-    for (GameObject* child : children) destroyTree(child);
+    for (GameObject* child : children)
+        destroyTree(child);
     object->destroyed_ = true;
     for (auto& c : object->components_) {
         engine_.componentDestroyed(*c);
@@ -122,7 +125,8 @@ void Scene::updateComponents() {
 void Scene::releaseDestroyed() {
     auto first = std::stable_partition(objects_.begin(), objects_.end(),
                                        [](const auto& o) { return !o->destroyed_; });
-    for (auto it = first; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
+    for (auto it = first; it != objects_.end(); ++it)
+        graveyard_.push_back(std::move(*it));
     objects_.erase(first, objects_.end());
     graveyard_.clear();
 }
@@ -154,7 +158,8 @@ std::unique_ptr<GameObject> Scene::release(GameObject* object) {
 }
 
 void Scene::keepAcrossScenes(GameObject* object) {
-    while (object->parent_) object = object->parent_;
+    while (object->parent_)
+        object = object->parent_;
     engine_.keep(*this, object);
 }
 

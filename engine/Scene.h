@@ -37,8 +37,8 @@ public:
     // the memory is released at the end of the frame, so pointers held during the frame stay valid.
     void destroy(GameObject* object);
 
-    GameObject* find(const std::string& name) const;     // shown objects only
-    GameObject* findAny(const std::string& name) const;  // shown or hidden
+    GameObject* find(const std::string& name) const;                     // shown objects only
+    GameObject* findAny(const std::string& name) const;                  // shown or hidden
     std::vector<GameObject*> findWithTag(const std::string& tag) const;  // shown, creation order
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 

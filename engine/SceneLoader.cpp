@@ -40,8 +40,8 @@ GameObject* SceneLoader::buildObject(Scene& scene, const nlohmann::json& json, G
     object.setTag(json.value("tag", std::string("Untagged")));
     if (json.contains("pos")) {
         const auto& p = json["pos"];
-        object.setLocalPosition({p.at(0).get<float>(), p.at(1).get<float>(),
-                                 p.size() > 2 ? p[2].get<float>() : 0.0f});
+        object.setLocalPosition(
+            {p.at(0).get<float>(), p.at(1).get<float>(), p.size() > 2 ? p[2].get<float>() : 0.0f});
     }
     if (json.contains("size")) {
         object.setSize({json["size"].at(0).get<float>(), json["size"].at(1).get<float>()});
@@ -69,7 +69,8 @@ GameObject* SceneLoader::buildObject(Scene& scene, const nlohmann::json& json, G
         }
     }
     if (json.contains("children")) {
-        for (const auto& child : json["children"]) buildObject(scene, child, &object);
+        for (const auto& child : json["children"])
+            buildObject(scene, child, &object);
     }
     // Shown state last, so children are in place when it matters.
     object.active_ = json.value("active", true);

@@ -3,8 +3,8 @@
 //   {"objects": [object...], "templates": [object...]}
 //   object: {"name", "tag", "active", "space": "world"|"ui", "pos": [x, y(, z)], "size": [w, h],
 //            "scale", "rotation", "order", "blocksPointer",
-//            "components": [{"type": "Image", ...properties}], "events": {"animId": "Class.handler"},
-//            "children": [object...], "parent": "Name" (root objects only)}
+//            "components": [{"type": "Image", ...properties}], "events": {"animId":
+//            "Class.handler"}, "children": [object...], "parent": "Name" (root objects only)}
 //   "include": ["Game/board.json", ...] loads further parts of the same scene after this file.
 
 #include <nlohmann/json.hpp>

@@ -10,7 +10,8 @@ namespace {
 
 float inheritedAlpha(const GameObject& o) {
     float alpha = 1;
-    for (const GameObject* p = &o; p; p = p->parent()) alpha *= p->animation().pose.alpha;
+    for (const GameObject* p = &o; p; p = p->parent())
+        alpha *= p->animation().pose.alpha;
     return alpha;
 }
 
@@ -28,8 +29,8 @@ Color poseColor(const GameObject& o, Color base, float alpha) {
     return c;
 }
 
-void drawParticles(const Engine& engine, const GameObject& o, const ParticleEffect& fx,
-                   float alpha, Renderer& renderer) {
+void drawParticles(const Engine& engine, const GameObject& o, const ParticleEffect& fx, float alpha,
+                   Renderer& renderer) {
     Rect center = engine.screenRect(o);
     float unit = engine.pixelsPerUnit(o.space()) * inheritedScale(o);
     float cx = center.x + center.w / 2;
@@ -39,7 +40,8 @@ void drawParticles(const Engine& engine, const GameObject& o, const ParticleEffe
         float size = fx.particleSize * unit * (0.5f + 0.5f * life);
         SpriteDraw d;
         d.sprite = fx.sprite;
-        d.rect = {cx + p.position.x * unit - size / 2, cy - p.position.y * unit - size / 2, size, size};
+        d.rect = {cx + p.position.x * unit - size / 2, cy - p.position.y * unit - size / 2, size,
+                  size};
         d.tint = fx.color;
         d.tint.a *= alpha * life;
         renderer.drawSprite(d);

@@ -17,7 +17,8 @@ Scheduler::~Scheduler() {
 
 void Scheduler::invoke(const Component* owner, std::string name, std::function<void()> call,
                        double now, double delaySeconds) {
-    calls_.push_back(Call{owner, std::move(name), std::move(call), now + delaySeconds, sequence_++});
+    calls_.push_back(
+        Call{owner, std::move(name), std::move(call), now + delaySeconds, sequence_++});
 }
 
 void Scheduler::cancelInvoke(const Component* owner, const std::string& name) {

@@ -17,8 +17,8 @@ public:
     ~Scheduler();
 
     // Runs `call` once, `delaySeconds` after `now`.
-    void invoke(const Component* owner, std::string name, std::function<void()> call,
-                double now, double delaySeconds);
+    void invoke(const Component* owner, std::string name, std::function<void()> call, double now,
+                double delaySeconds);
     void cancelInvoke(const Component* owner, const std::string& name = {});
     bool isInvoking(const Component* owner, const std::string& name = {}) const;
 

@@ -43,7 +43,9 @@ bool parseKey(const std::string& name, Key& key) {
     return false;
 }
 
-bool visible(const GameObject* o) { return o && o->activeInHierarchy(); }
+bool visible(const GameObject* o) {
+    return o && o->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ ScriptRunner::Args ScriptRunner::split(const std::string& line) {
     std::istringstream in(text);
     Args args;
     std::string word;
-    while (in >> word) args.push_back(word);
+    while (in >> word)
+        args.push_back(word);
     return args;
 }
 
@@ -83,7 +86,8 @@ void ScriptRunner::stepFrame(const std::function<void(Input&)>& feed) {
 }
 
 void ScriptRunner::stepFrames(int count) {
-    for (int i = 0; i < count; ++i) stepFrame();
+    for (int i = 0; i < count; ++i)
+        stepFrame();
 }
 
 std::string ScriptRunner::drag(Vec2 start, Vec2 delta) {
@@ -136,7 +140,8 @@ std::string ScriptRunner::print(const Args& args) {
         GameObject* o = engine_.findAny(args[2]);
         if (!o) return "no object named " + args[2];
         out_ << args[2] << ":";
-        for (const auto& id : o->animation().history) out_ << ' ' << id;
+        for (const auto& id : o->animation().history)
+            out_ << ' ' << id;
         out_ << "\n";
         return {};
     }
@@ -163,8 +168,10 @@ int ScriptRunner::expect(const Args& args, int lineNumber) {
         if (!o) return fail(lineNumber, "no object named " + args[2], 2);
         bool want = what == "visible";
         if (visible(o) != want) {
-            return fail(lineNumber, "expected " + args[2] + " " + what + ", but it is " +
-                                        (want ? "hidden" : "visible"), 1);
+            return fail(
+                lineNumber,
+                "expected " + args[2] + " " + what + ", but it is " + (want ? "hidden" : "visible"),
+                1);
         }
         return 0;
     }
@@ -176,8 +183,9 @@ int ScriptRunner::expect(const Args& args, int lineNumber) {
         if (!text) return fail(lineNumber, args[2] + " has no text", 2);
         std::string want = joinFrom(args, 3);
         if (text->text != want) {
-            return fail(lineNumber, "expected text of " + args[2] + " '" + want + "', got '" +
-                                        text->text + "'", 1);
+            return fail(lineNumber,
+                        "expected text of " + args[2] + " '" + want + "', got '" + text->text + "'",
+                        1);
         }
         return 0;
     }
@@ -228,7 +236,8 @@ int ScriptRunner::runLine(const std::string& line, int lineNumber) {
         } else {
             bool known = false;
             if (!engine_.setField("GameData", args[1], joinFrom(args, 2), &known)) {
-                error = known ? "bad value for GameData." + args[1] : "unknown field GameData." + args[1];
+                error = known ? "bad value for GameData." + args[1]
+                              : "unknown field GameData." + args[1];
             }
         }
     } else if (cmd == "pref") {

@@ -11,10 +11,10 @@ namespace vantor {
 
 Align parseAlign(const std::string& text) {
     static const std::pair<const char*, Align> names[] = {
-        {"topleft", Align::TopLeft},       {"top", Align::Top},
-        {"topright", Align::TopRight},     {"left", Align::Left},
-        {"center", Align::Center},         {"right", Align::Right},
-        {"bottomleft", Align::BottomLeft}, {"bottom", Align::Bottom},
+        {"topleft", Align::TopLeft},        {"top", Align::Top},
+        {"topright", Align::TopRight},      {"left", Align::Left},
+        {"center", Align::Center},          {"right", Align::Right},
+        {"bottomleft", Align::BottomLeft},  {"bottom", Align::Bottom},
         {"bottomright", Align::BottomRight}};
     for (auto& [name, align] : names) {
         if (text == name) return align;
@@ -31,9 +31,11 @@ bool Button::click() {
     auto extra = listeners;
     Engine& e = engine();
     for (const auto& binding : bindings) {
-        if (!e.callHandler(binding, &self)) Log::error("button " + self.name() + ": no handler " + binding);
+        if (!e.callHandler(binding, &self))
+            Log::error("button " + self.name() + ": no handler " + binding);
     }
-    for (auto& listener : extra) listener();
+    for (auto& listener : extra)
+        listener();
     return true;
 }
 
@@ -59,7 +61,9 @@ void ParticleEffect::stop() {
     particles_.clear();
 }
 
-void ParticleEffect::pause() { paused_ = true; }
+void ParticleEffect::pause() {
+    paused_ = true;
+}
 
 void ParticleEffect::emit(int count) {
     for (int i = 0; i < count; ++i) {
@@ -103,7 +107,9 @@ void AudioSource::awake() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 void AudioSource::play() {
     Audio& audio = engine().audio();
@@ -117,7 +123,9 @@ void AudioSource::stop() {
     voice_ = -1;
 }
 
-bool AudioSource::isPlaying() const { return voice_ >= 0 && engine().audio().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ >= 0 && engine().audio().isPlaying(voice_);
+}
 
 void AudioSource::setMute(bool mute) {
     mute_ = mute;

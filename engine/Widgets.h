@@ -75,7 +75,7 @@ public:
     int burst = 16;           // particles emitted when played
     float ratePerSecond = 0;  // continuous emission while playing
     float lifetime = 0.6f;
-    float speed = 3;      // units per second in the object's space
+    float speed = 3;  // units per second in the object's space
     float particleSize = 0.3f;
     bool loop = false;
 

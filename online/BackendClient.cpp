@@ -14,7 +14,8 @@ bool isLoginCall(const std::string& name) {
 BackendClient::BackendClient(HttpClient& http, std::string baseUrl, std::string titleId,
                              std::chrono::milliseconds timeout)
     : http_(http), baseUrl_(std::move(baseUrl)), titleId_(std::move(titleId)), timeout_(timeout) {
-    while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
+    while (!baseUrl_.empty() && baseUrl_.back() == '/')
+        baseUrl_.pop_back();
     worker_ = std::thread([this] { workerLoop(); });
 }
 
@@ -101,7 +102,8 @@ BackendClient::Delivery BackendClient::send(Job& job) {
     request.headers.emplace_back("Content-Type", "application/json");
     {
         std::lock_guard lock(mutex_);
-        if (!sessionTicket_.empty()) request.headers.emplace_back("X-Authorization", sessionTicket_);
+        if (!sessionTicket_.empty())
+            request.headers.emplace_back("X-Authorization", sessionTicket_);
     }
     const bool login = isLoginCall(job.name);
     if (login && !job.request.contains("TitleId")) job.request["TitleId"] = titleId_;
@@ -114,11 +116,13 @@ BackendClient::Delivery BackendClient::send(Job& job) {
     }
     const auto reply = nlohmann::json::parse(result.response.body, nullptr, false);
     if (result.response.status != 200 || !reply.is_object() || !reply.contains("data")) {
-        delivery.error = BackendError::fromReply(apiName, result.response.status, result.response.body);
+        delivery.error =
+            BackendError::fromReply(apiName, result.response.status, result.response.body);
         return delivery;
     }
     delivery.data = reply["data"];
-    if (login && delivery.data.contains("SessionTicket") && delivery.data["SessionTicket"].is_string()) {
+    if (login && delivery.data.contains("SessionTicket") &&
+        delivery.data["SessionTicket"].is_string()) {
         std::lock_guard lock(mutex_);
         // A ForgetAllCredentials() after this login was sent wins over its ticket.
         if (job.credentialsGeneration == credentialsGeneration_)

@@ -10,11 +10,11 @@
 namespace vantor {
 
 struct BackendError {
-    std::string apiName;      // "/Client/GetUserData"
-    int httpCode = 0;         // 0 when no reply arrived
-    std::string httpStatus;   // "BadRequest"
-    std::string error;        // "InvalidParams"
-    int errorCode = 0;        // 1000
+    std::string apiName;     // "/Client/GetUserData"
+    int httpCode = 0;        // 0 when no reply arrived
+    std::string httpStatus;  // "BadRequest"
+    std::string error;       // "InvalidParams"
+    int errorCode = 0;       // 1000
     std::string errorMessage;
     nlohmann::json errorDetails = nlohmann::json::object();  // {"Field": ["message", ...]}
 
@@ -22,7 +22,8 @@ struct BackendError {
     std::string GenerateErrorReport() const;
 
     // From a reply that is not a success; also for replies that are not the error envelope.
-    static BackendError fromReply(const std::string& apiName, int httpCode, const std::string& body);
+    static BackendError fromReply(const std::string& apiName, int httpCode,
+                                  const std::string& body);
     // No reply: connection refused, timeout, unknown host.
     static BackendError fromTransport(const std::string& apiName, const std::string& reason);
 };

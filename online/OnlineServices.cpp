@@ -35,6 +35,8 @@ void OnlineServices::pump() {
     if (BackendClient* client = state().client) client->pump();
 }
 
-void OnlineServices::reset() { state() = State{}; }
+void OnlineServices::reset() {
+    state() = State{};
+}
 
 }  // namespace vantor

@@ -26,7 +26,8 @@ size_t appendHeader(char* data, size_t size, size_t count, void* target) {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) return size * count;
     auto trim = [](std::string_view text) {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
         while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
             text.remove_suffix(1);
         return std::string(text);
@@ -42,7 +43,8 @@ CurlHttpClient::CurlHttpClient() {
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    for (void* handle : idle_) curl_easy_cleanup(static_cast<CURL*>(handle));
+    for (void* handle : idle_)
+        curl_easy_cleanup(static_cast<CURL*>(handle));
 }
 
 void* CurlHttpClient::takeHandle() {

@@ -19,6 +19,8 @@ EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& t
     baseUrl_ = server_->baseUrl();
 }
 
-EmbeddedBackend::~EmbeddedBackend() { server_->stop(); }
+EmbeddedBackend::~EmbeddedBackend() {
+    server_->stop();
+}
 
 }  // namespace vantor

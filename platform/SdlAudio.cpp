@@ -62,7 +62,8 @@ void SdlAudio::mix(float* out, int frames) {
             v.position += step;
         }
     }
-    for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (int i = 0; i < frames; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 int SdlAudio::play(const std::string& clip, float volume, float pitch, bool loop) {

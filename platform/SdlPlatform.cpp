@@ -16,14 +16,28 @@ namespace {
 
 std::optional<Key> keyFor(SDL_Keycode code) {
     switch (code) {
-        case SDLK_UP: case SDLK_w: return Key::Up;
-        case SDLK_DOWN: case SDLK_s: return Key::Down;
-        case SDLK_LEFT: case SDLK_a: return Key::Left;
-        case SDLK_RIGHT: case SDLK_d: return Key::Right;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Back;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_SPACE: return Key::Space;
-        default: return std::nullopt;
+        case SDLK_UP:
+        case SDLK_w:
+            return Key::Up;
+        case SDLK_DOWN:
+        case SDLK_s:
+            return Key::Down;
+        case SDLK_LEFT:
+        case SDLK_a:
+            return Key::Left;
+        case SDLK_RIGHT:
+        case SDLK_d:
+            return Key::Right;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -45,7 +59,8 @@ SdlPlatform::SdlPlatform(int width, int height, bool offscreen) {
             return;
         }
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (offscreen ? SDL_WINDOW_HIDDEN : 0);
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (offscreen ? SDL_WINDOW_HIDDEN : 0);
     window_ = SDL_CreateWindow("Vantor Runes", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height, flags);
     if (!window_) {
@@ -53,9 +68,9 @@ SdlPlatform::SdlPlatform(int width, int height, bool offscreen) {
         return;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    renderer_ = SDL_CreateRenderer(window_, -1,
-                                   offscreen ? SDL_RENDERER_SOFTWARE
-                                             : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ = SDL_CreateRenderer(
+        window_, -1,
+        offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -73,7 +88,9 @@ SdlPlatform::~SdlPlatform() {
     SDL_Quit();
 }
 
-Audio& SdlPlatform::audio() { return *audio_; }
+Audio& SdlPlatform::audio() {
+    return *audio_;
+}
 
 void SdlPlatform::translate(const SDL_Event& event, Engine& engine) {
     Input& input = engine.input();
@@ -100,8 +117,8 @@ void SdlPlatform::translate(const SDL_Event& event, Engine& engine) {
             }
             break;
         case SDL_MOUSEMOTION:
-            input.mouseMoved(toPicture(static_cast<float>(event.motion.x),
-                                       static_cast<float>(event.motion.y)));
+            input.mouseMoved(
+                toPicture(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -142,20 +159,23 @@ void SdlPlatform::translate(const SDL_Event& event, Engine& engine) {
                         engine.notifyApplicationPause(false);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         case SDL_QUIT:
             engine.requestQuit();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void SdlPlatform::render(Engine& engine) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (w != static_cast<int>(engine.screenSize().x) || h != static_cast<int>(engine.screenSize().y)) {
+    if (w != static_cast<int>(engine.screenSize().x) ||
+        h != static_cast<int>(engine.screenSize().y)) {
         engine.setScreenSize(w, h);
     }
     renderScene(engine, *drawer_);
@@ -170,7 +190,8 @@ void SdlPlatform::run(Engine& engine) {
     render(engine);
     while (!engine.quitRequested()) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) pending.push_back(event);
+        while (SDL_PollEvent(&event))
+            pending.push_back(event);
         auto now = Clock::now();
         double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -181,7 +202,8 @@ void SdlPlatform::run(Engine& engine) {
             lag -= Engine::kFrameSeconds;
             engine.input().beginFrame();
             if (!stepped) {
-                for (const SDL_Event& e : pending) translate(e, engine);
+                for (const SDL_Event& e : pending)
+                    translate(e, engine);
                 pending.clear();
             }
             engine.setUnscaledDeltaTime(static_cast<float>(stepped ? 0.0 : elapsed));

@@ -14,7 +14,9 @@ namespace {
 constexpr size_t kTextCacheLimit = 600;
 
 SDL_Color toSdl(Color c) {
-    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto byte = [](float v) {
+        return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
@@ -30,9 +32,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [key, texture] : sprites_) SDL_DestroyTexture(texture);
-    for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [key, texture] : sprites_)
+        SDL_DestroyTexture(texture);
+    for (auto& [key, text] : texts_)
+        SDL_DestroyTexture(text.texture);
+    for (auto& [key, f] : fonts_)
+        TTF_CloseFont(f);
 }
 
 void SdlRenderer::beginFrame(Rect picture) {
@@ -40,8 +45,9 @@ void SdlRenderer::beginFrame(Rect picture) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_Rect clip{static_cast<int>(std::lround(picture.x)), static_cast<int>(std::lround(picture.y)),
-                  static_cast<int>(std::lround(picture.w)), static_cast<int>(std::lround(picture.h))};
+    SDL_Rect clip{
+        static_cast<int>(std::lround(picture.x)), static_cast<int>(std::lround(picture.y)),
+        static_cast<int>(std::lround(picture.w)), static_cast<int>(std::lround(picture.h))};
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
@@ -207,22 +213,32 @@ void SdlRenderer::drawText(const TextDraw& draw) {
     SDL_SetTextureAlphaMod(texture, c.a);
     float x = draw.rect.x, y = draw.rect.y;
     switch (draw.align) {
-        case Align::Top: case Align::Center: case Align::Bottom:
+        case Align::Top:
+        case Align::Center:
+        case Align::Bottom:
             x += (draw.rect.w - static_cast<float>(w)) / 2;
             break;
-        case Align::TopRight: case Align::Right: case Align::BottomRight:
+        case Align::TopRight:
+        case Align::Right:
+        case Align::BottomRight:
             x += draw.rect.w - static_cast<float>(w);
             break;
-        default: break;
+        default:
+            break;
     }
     switch (draw.align) {
-        case Align::Left: case Align::Center: case Align::Right:
+        case Align::Left:
+        case Align::Center:
+        case Align::Right:
             y += (draw.rect.h - static_cast<float>(h)) / 2;
             break;
-        case Align::BottomLeft: case Align::Bottom: case Align::BottomRight:
+        case Align::BottomLeft:
+        case Align::Bottom:
+        case Align::BottomRight:
             y += draw.rect.h - static_cast<float>(h);
             break;
-        default: break;
+        default:
+            break;
     }
     SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);

@@ -116,7 +116,8 @@ Options parse(int argc, char** argv) {
 }
 
 std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/vantor";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/vantor";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::string(home) + "/.local/share/vantor";
     }

@@ -59,9 +59,9 @@ json settingsForUser() {
 
 std::string openSession(CallContext& context, const std::string& playerId, TimeMs* previousLogin) {
     const std::string ticket = newSessionTicket(playerId);
-    const TimeMs previous = context.store.startSession(
-        sessionTicketDigest(ticket), playerId, context.now,
-        context.now + context.title.sessionLifetimeSeconds * 1000);
+    const TimeMs previous =
+        context.store.startSession(sessionTicketDigest(ticket), playerId, context.now,
+                                   context.now + context.title.sessionLifetimeSeconds * 1000);
     if (previousLogin) *previousLogin = previous;
     return ticket;
 }
@@ -121,7 +121,8 @@ json registerPlayFabUser(CallContext& context, const json& request) {
         case CreateAccountResult::DisplayNameTaken:
             throw ApiError::invalidField(ErrorName::NameNotAvailable, "DisplayName",
                                          "Display name already exists.");
-        case CreateAccountResult::Created: break;
+        case CreateAccountResult::Created:
+            break;
     }
     json result = {{"PlayFabId", account.playerId},
                    {"SessionTicket", openSession(context, account.playerId, nullptr)},
@@ -167,7 +168,8 @@ json getPlayerProfile(CallContext& context, const json& request) {
     if ((!constraints || shows("ShowDisplayName")) && !profile->displayName.empty())
         model["DisplayName"] = profile->displayName;
     if (shows("ShowCreated")) model["Created"] = isoTime(profile->created);
-    if (shows("ShowLastLogin") && profile->lastLogin) model["LastLogin"] = isoTime(profile->lastLogin);
+    if (shows("ShowLastLogin") && profile->lastLogin)
+        model["LastLogin"] = isoTime(profile->lastLogin);
     return {{"PlayerProfile", model}};
 }
 

@@ -39,14 +39,22 @@ const ErrorInfo& errorInfo(ErrorName name) {
 
 const char* httpStatusName(int httpStatus) {
     switch (httpStatus) {
-        case 200: return "OK";
-        case 400: return "BadRequest";
-        case 401: return "Unauthorized";
-        case 404: return "NotFound";
-        case 413: return "RequestEntityTooLarge";
-        case 429: return "TooManyRequests";
-        case 503: return "ServiceUnavailable";
-        default: return "InternalServerError";
+        case 200:
+            return "OK";
+        case 400:
+            return "BadRequest";
+        case 401:
+            return "Unauthorized";
+        case 404:
+            return "NotFound";
+        case 413:
+            return "RequestEntityTooLarge";
+        case 429:
+            return "TooManyRequests";
+        case 503:
+            return "ServiceUnavailable";
+        default:
+            return "InternalServerError";
     }
 }
 

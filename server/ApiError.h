@@ -53,8 +53,7 @@ const char* httpStatusName(int httpStatus);
 // Thrown by a call handler; the service turns it into the error envelope.
 class ApiError : public std::runtime_error {
 public:
-    ApiError(ErrorName name, const std::string& message,
-             nlohmann::json details = nlohmann::json())
+    ApiError(ErrorName name, const std::string& message, nlohmann::json details = nlohmann::json())
         : std::runtime_error(message), name_(name), details_(std::move(details)) {}
 
     ErrorName name() const { return name_; }

@@ -57,15 +57,15 @@ struct BackendServer::Impl {
                        handleCall(request.matches[1].str(), request, response);
                    });
         // A POST with no length and no chunks has no body; httplib would not route it.
-        http->set_pre_routing_handler([this](const httplib::Request& request,
-                                             httplib::Response& response) {
-            constexpr std::string_view prefix = "/Client/";
-            if (request.method != "POST" || request.path.rfind(prefix, 0) != 0 ||
-                request.has_header("Content-Length") || request.has_header("Transfer-Encoding"))
-                return httplib::Server::HandlerResponse::Unhandled;
-            handleCall(request.path.substr(prefix.size()), request, response);
-            return httplib::Server::HandlerResponse::Handled;
-        });
+        http->set_pre_routing_handler(
+            [this](const httplib::Request& request, httplib::Response& response) {
+                constexpr std::string_view prefix = "/Client/";
+                if (request.method != "POST" || request.path.rfind(prefix, 0) != 0 ||
+                    request.has_header("Content-Length") || request.has_header("Transfer-Encoding"))
+                    return httplib::Server::HandlerResponse::Unhandled;
+                handleCall(request.path.substr(prefix.size()), request, response);
+                return httplib::Server::HandlerResponse::Handled;
+            });
         // Every reply the routes did not write (unknown paths and methods, a body over the
         // limit) still carries the error envelope.
         httplib::Server::HandlerWithResponse onError = [this](const httplib::Request&,
@@ -85,16 +85,19 @@ struct BackendServer::Impl {
     }
 };
 
-BackendServer::BackendServer(const BackendServerOptions& options) : impl_(std::make_unique<Impl>()) {
+BackendServer::BackendServer(const BackendServerOptions& options)
+    : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
-    TitleConfig title = TitleConfig::load(options.titlePath.empty() ? shippedTitleConfigPath()
-                                                                     : options.titlePath);
-    auto store = std::make_unique<SqliteStore>(SqliteStoreOptions{options.dbPath, options.fullSync});
-    impl_->service = std::make_unique<BackendService>(std::move(title), std::move(store), options.clock);
+    TitleConfig title =
+        TitleConfig::load(options.titlePath.empty() ? shippedTitleConfigPath() : options.titlePath);
+    auto store =
+        std::make_unique<SqliteStore>(SqliteStoreOptions{options.dbPath, options.fullSync});
+    impl_->service =
+        std::make_unique<BackendService>(std::move(title), std::move(store), options.clock);
 
     if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
-        auto tls = std::make_unique<TlsServer>(options.tlsCertFile.c_str(),
-                                                        options.tlsKeyFile.c_str());
+        auto tls =
+            std::make_unique<TlsServer>(options.tlsCertFile.c_str(), options.tlsKeyFile.c_str());
         if (!tls->is_valid())
             throw std::runtime_error("cannot load TLS certificate " + options.tlsCertFile +
                                      " and key " + options.tlsKeyFile);
@@ -105,10 +108,13 @@ BackendServer::BackendServer(const BackendServerOptions& options) : impl_(std::m
     auto& http = *impl_->http;
     // httplib keeps one worker per open connection, so the pool is sized for many keep-alive
     // clients rather than for the cores.
-    const int threads = options.workerThreads > 0
-                            ? options.workerThreads
-                            : std::max(128, static_cast<int>(std::thread::hardware_concurrency()) * 8);
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    const int threads =
+        options.workerThreads > 0
+            ? options.workerThreads
+            : std::max(128, static_cast<int>(std::thread::hardware_concurrency()) * 8);
+    http.new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<size_t>(threads));
+    };
     http.set_payload_max_length(kMaxBodyBytes);
     http.set_keep_alive_max_count(100000);
     http.set_keep_alive_timeout(options.keepAliveSeconds);
@@ -116,15 +122,17 @@ BackendServer::BackendServer(const BackendServerOptions& options) : impl_(std::m
     impl_->routes();
 }
 
-BackendServer::~BackendServer() { stop(); }
+BackendServer::~BackendServer() {
+    stop();
+}
 
 int BackendServer::start() {
     auto& http = *impl_->http;
-    const int port = impl_->options.port == 0
-                         ? http.bind_to_any_port(impl_->options.bind)
-                         : (http.bind_to_port(impl_->options.bind, impl_->options.port)
-                                ? impl_->options.port
-                                : -1);
+    const int port =
+        impl_->options.port == 0
+            ? http.bind_to_any_port(impl_->options.bind)
+            : (http.bind_to_port(impl_->options.bind, impl_->options.port) ? impl_->options.port
+                                                                           : -1);
     if (port <= 0)
         throw std::runtime_error("cannot listen on " + impl_->options.bind + ":" +
                                  std::to_string(impl_->options.port));
@@ -139,7 +147,8 @@ int BackendServer::start() {
         *finished = true;
     });
     // stop() only takes effect once the accept loop runs; wait for it so a quick stop works.
-    while (!http.is_running() && !*finished) std::this_thread::yield();
+    while (!http.is_running() && !*finished)
+        std::this_thread::yield();
     return port;
 }
 
@@ -149,7 +158,9 @@ void BackendServer::stop() {
     impl_->listener.join();
 }
 
-int BackendServer::port() const { return impl_->port; }
+int BackendServer::port() const {
+    return impl_->port;
+}
 
 std::string BackendServer::baseUrl() const {
     const bool tls = !impl_->options.tlsCertFile.empty();

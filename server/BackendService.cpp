@@ -30,7 +30,7 @@ ServiceReply BackendService::errorReply(ErrorName name, const std::string& messa
 }
 
 std::optional<std::string> BackendService::sessionPlayer(const std::string& ticket,
-                                                        std::int64_t now) {
+                                                         std::int64_t now) {
     {
         std::shared_lock lock(sessionsMutex_);
         auto found = sessions_.find(ticket);
@@ -70,10 +70,12 @@ ServiceReply BackendService::handle(std::string_view callName, const std::string
         if (body.find_first_not_of(" \t\r\n") != std::string::npos) {
             request = json::parse(body, nullptr, false);
             if (request.is_discarded() || !request.is_object())
-                return errorReply(ErrorName::InvalidRequest, "The request body is not a JSON object.");
+                return errorReply(ErrorName::InvalidRequest,
+                                  "The request body is not a JSON object.");
         }
-        const std::string data = call->serialisedHandler ? call->serialisedHandler(context, request)
-                                                         : serialise(call->handler(context, request));
+        const std::string data = call->serialisedHandler
+                                     ? call->serialisedHandler(context, request)
+                                     : serialise(call->handler(context, request));
         // The success envelope is written by hand so the data is serialised only once.
         return {200, R"({"code":200,"status":"OK","data":)" + data + "}"};
     } catch (const ApiError& error) {

@@ -55,7 +55,9 @@ std::string randomHex(std::size_t bytes) {
     return toHex(reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
 }
 
-std::string newSessionTicket(const std::string& playerId) { return playerId + "-" + randomHex(32); }
+std::string newSessionTicket(const std::string& playerId) {
+    return playerId + "-" + randomHex(32);
+}
 
 std::string sessionTicketDigest(const std::string& ticket) {
     unsigned char digest[crypto_generichash_BYTES];

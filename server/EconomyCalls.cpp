@@ -15,8 +15,7 @@ const CatalogConfig& catalogOf(CallContext& context, const std::optional<std::st
                                ErrorName missing) {
     const CatalogConfig* catalog =
         context.title.findCatalog(version.value_or(context.title.defaultCatalog));
-    if (!catalog)
-        throw ApiError::invalidField(missing, "CatalogVersion", "Catalog not found");
+    if (!catalog) throw ApiError::invalidField(missing, "CatalogVersion", "Catalog not found");
     return *catalog;
 }
 
@@ -40,7 +39,8 @@ struct CurrencyRequest {
 
 CurrencyRequest readCurrencyRequest(CallContext& context, const json& request) {
     RequestReader reader(request);
-    CurrencyRequest result{reader.requiredString("VirtualCurrency"), reader.requiredInt32("Amount")};
+    CurrencyRequest result{reader.requiredString("VirtualCurrency"),
+                           reader.requiredInt32("Amount")};
     reader.check();
     if (result.amount <= 0)
         throw ApiError::invalidField(ErrorName::InvalidParams, "Amount",
@@ -51,7 +51,8 @@ CurrencyRequest readCurrencyRequest(CallContext& context, const json& request) {
     return result;
 }
 
-json balanceJson(CallContext& context, const CurrencyRequest& request, const BalanceChange& change) {
+json balanceJson(CallContext& context, const CurrencyRequest& request,
+                 const BalanceChange& change) {
     return {{"PlayFabId", context.playerId},
             {"VirtualCurrency", request.currency},
             {"BalanceChange", change.change},
@@ -87,13 +88,15 @@ json getCatalogItems(CallContext& context, const json& request) {
 json getUserInventory(CallContext& context, const json&) {
     const Inventory inventory = context.store.inventory(context.playerId);
     json items = json::array();
-    for (const auto& item : inventory.items) items.push_back(itemInstanceJson(item));
+    for (const auto& item : inventory.items)
+        items.push_back(itemInstanceJson(item));
     json balances = json::object();
     for (const auto& currency : context.title.currencies) {
         auto found = inventory.balances.find(currency.code);
         balances[currency.code] = found == inventory.balances.end() ? 0 : found->second;
     }
-    return {{"Inventory", items}, {"VirtualCurrency", balances},
+    return {{"Inventory", items},
+            {"VirtualCurrency", balances},
             {"VirtualCurrencyRechargeTimes", json::object()}};
 }
 
@@ -107,7 +110,9 @@ json purchaseItem(CallContext& context, const json& request) {
 
     const CatalogConfig& catalog = catalogOf(context, version, ErrorName::ItemNotFound);
     const CatalogItemConfig* item = catalog.findItem(itemId);
-    if (!item) throw ApiError::invalidField(ErrorName::ItemNotFound, "ItemId", "Item not found: " + itemId);
+    if (!item)
+        throw ApiError::invalidField(ErrorName::ItemNotFound, "ItemId",
+                                     "Item not found: " + itemId);
     if (!context.title.findCurrency(currency))
         throw ApiError::invalidField(ErrorName::InvalidVirtualCurrency, "VirtualCurrency",
                                      "Unknown virtual currency: " + currency);
@@ -116,12 +121,13 @@ json purchaseItem(CallContext& context, const json& request) {
         throw ApiError::invalidField(ErrorName::WrongVirtualCurrency, "VirtualCurrency",
                                      "The item is not sold for " + currency);
     if (listed->second != price)
-        throw ApiError::invalidField(ErrorName::WrongPrice, "Price",
-                                     "The item costs " + std::to_string(listed->second) + " " + currency);
+        throw ApiError::invalidField(
+            ErrorName::WrongPrice, "Price",
+            "The item costs " + std::to_string(listed->second) + " " + currency);
 
-    PurchaseOrder order{randomHex(8),    item->itemId, item->itemClass, catalog.version,
-                        item->displayName, currency,   price,           item->usageCount,
-                        context.now};
+    PurchaseOrder order{randomHex(8),    item->itemId,      item->itemClass,
+                        catalog.version, item->displayName, currency,
+                        price,           item->usageCount,  context.now};
     const PurchaseResult result = context.store.purchase(context.playerId, order);
     if (result.insufficientFunds)
         throw ApiError(ErrorName::InsufficientFunds, "Insufficient funds");
@@ -145,7 +151,8 @@ json consumeItem(CallContext& context, const json& request) {
                                          "Item instance not found");
         case ConsumeStatus::NoRemainingUses:
             throw ApiError(ErrorName::NoRemainingUses, "The item has fewer uses left than asked");
-        case ConsumeStatus::Consumed: break;
+        case ConsumeStatus::Consumed:
+            break;
     }
     return {{"ItemInstanceId", instanceId}, {"RemainingUses", result.remainingUses}};
 }
@@ -154,12 +161,14 @@ json addUserVirtualCurrency(CallContext& context, const json& request) {
     if (!context.title.permissions.addVirtualCurrency)
         throw ApiError(ErrorName::NotAuthorized, "This title does not let clients add currency.");
     const CurrencyRequest add = readCurrencyRequest(context, request);
-    return balanceJson(context, add, context.store.changeBalance(context.playerId, add.currency, add.amount));
+    return balanceJson(context, add,
+                       context.store.changeBalance(context.playerId, add.currency, add.amount));
 }
 
 json subtractUserVirtualCurrency(CallContext& context, const json& request) {
     if (!context.title.permissions.subtractVirtualCurrency)
-        throw ApiError(ErrorName::NotAuthorized, "This title does not let clients subtract currency.");
+        throw ApiError(ErrorName::NotAuthorized,
+                       "This title does not let clients subtract currency.");
     const CurrencyRequest subtract = readCurrencyRequest(context, request);
     return balanceJson(context, subtract,
                        context.store.changeBalance(context.playerId, subtract.currency,

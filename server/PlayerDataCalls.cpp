@@ -43,11 +43,10 @@ std::string getUserData(CallContext& context, const json& request) {
 
     const PlayerData data = context.store.playerData(playerId);
     json records = json::object();
-    const bool changed =
-        !ifChangedFrom || static_cast<std::int64_t>(data.version) > *ifChangedFrom;
+    const bool changed = !ifChangedFrom || static_cast<std::int64_t>(data.version) > *ifChangedFrom;
     if (changed) {
-        const std::set<std::string> wanted = keys ? std::set<std::string>(keys->begin(), keys->end())
-                                                  : std::set<std::string>();
+        const std::set<std::string> wanted =
+            keys ? std::set<std::string>(keys->begin(), keys->end()) : std::set<std::string>();
         for (const auto& [key, record] : data.records) {
             if (keys && !wanted.count(key)) continue;
             // Another player sees only what its owner made public.
@@ -90,7 +89,8 @@ json updateUserData(CallContext& context, const json& request) {
         else if (key[0] == '!')
             problems.fail("Data", "Keys may not begin with '!': " + key);
         else if (key.size() > kMaxKeyBytes)
-            problems.fail("Data", "Keys are limited to " + std::to_string(kMaxKeyBytes) + " bytes.");
+            problems.fail("Data",
+                          "Keys are limited to " + std::to_string(kMaxKeyBytes) + " bytes.");
         else if (value && value->size() > kMaxValueBytes)
             problems.fail("Data", "The value of " + key + " exceeds " +
                                       std::to_string(kMaxValueBytes) + " bytes.");
@@ -98,9 +98,11 @@ json updateUserData(CallContext& context, const json& request) {
             change.set[key] = std::move(value);
     };
     if (data)
-        for (const auto& [key, value] : *data) addKey(key, value);
+        for (const auto& [key, value] : *data)
+            addKey(key, value);
     if (keysToRemove)
-        for (const auto& key : *keysToRemove) addKey(key, std::nullopt);
+        for (const auto& key : *keysToRemove)
+            addKey(key, std::nullopt);
     problems.check();
     if (change.set.size() > kMaxKeysPerUpdate)
         throw ApiError(ErrorName::TooManyKeys, "At most " + std::to_string(kMaxKeysPerUpdate) +
@@ -108,9 +110,9 @@ json updateUserData(CallContext& context, const json& request) {
 
     const DataChangeResult result = context.store.updatePlayerData(context.playerId, change);
     if (result.tooLarge)
-        throw ApiError::invalidField(ErrorName::InvalidParams, "Data",
-                                     "Player data would exceed " +
-                                         std::to_string(kMaxPlayerDataBytes) + " bytes.");
+        throw ApiError::invalidField(
+            ErrorName::InvalidParams, "Data",
+            "Player data would exceed " + std::to_string(kMaxPlayerDataBytes) + " bytes.");
     return {{"DataVersion", result.version}};
 }
 

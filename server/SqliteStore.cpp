@@ -29,7 +29,8 @@ SqliteStore::Reader::Reader(SqliteStore& store) : store_(store) {
         }
     }
     if (!connection_)
-        connection_ = std::make_unique<SqliteConnection>(store_.options_.path, store_.options_.fullSync);
+        connection_ =
+            std::make_unique<SqliteConnection>(store_.options_.path, store_.options_.fullSync);
 }
 
 SqliteStore::Reader::~Reader() {
@@ -170,9 +171,15 @@ CreateAccountResult SqliteStore::createAccount(const NewAccount& account) {
                 "INSERT INTO players(id, email, username, password_hash, display_name, created) "
                 "VALUES(?, ?, ?, ?, ?, ?)");
             insert.bindAll(account.playerId, account.email);
-            if (account.username.empty()) insert.bindNull(3); else insert.bind(3, account.username);
+            if (account.username.empty())
+                insert.bindNull(3);
+            else
+                insert.bind(3, account.username);
             insert.bind(4, account.passwordHash);
-            if (account.displayName.empty()) insert.bindNull(5); else insert.bind(5, account.displayName);
+            if (account.displayName.empty())
+                insert.bindNull(5);
+            else
+                insert.bind(5, account.displayName);
             insert.bind(6, account.created);
             insert.run();
         }
@@ -211,7 +218,9 @@ TimeMs SqliteStore::startSession(const std::string& ticketDigest, const std::str
         }
         db.prepare("UPDATE players SET last_login = ? WHERE id = ?").bindAll(now, playerId).run();
         db.prepare("DELETE FROM sessions WHERE expires <= ?").bindAll(now).run();
-        db.prepare("INSERT INTO sessions VALUES(?, ?, ?)").bindAll(ticketDigest, playerId, expires).run();
+        db.prepare("INSERT INTO sessions VALUES(?, ?, ?)")
+            .bindAll(ticketDigest, playerId, expires)
+            .run();
         return true;
     });
     return previous;
@@ -219,8 +228,8 @@ TimeMs SqliteStore::startSession(const std::string& ticketDigest, const std::str
 
 std::optional<Session> SqliteStore::findSession(const std::string& ticketDigest, TimeMs now) {
     Reader reader(*this);
-    auto query = reader->prepare(
-        "SELECT player_id, expires FROM sessions WHERE digest = ? AND expires > ?");
+    auto query =
+        reader->prepare("SELECT player_id, expires FROM sessions WHERE digest = ? AND expires > ?");
     query.bindAll(ticketDigest, now);
     if (!query.step()) return std::nullopt;
     return Session{query.text(0), query.integer(1)};
@@ -244,7 +253,9 @@ bool SqliteStore::setDisplayName(const std::string& playerId, const std::string&
             free = false;
             return false;
         }
-        db.prepare("UPDATE players SET display_name = ? WHERE id = ?").bindAll(name, playerId).run();
+        db.prepare("UPDATE players SET display_name = ? WHERE id = ?")
+            .bindAll(name, playerId)
+            .run();
         return true;
     });
     return free;
@@ -304,7 +315,8 @@ DataChangeResult SqliteStore::updatePlayerData(const std::string& playerId,
         for (const auto& [key, value] : change.set) {
             {
                 auto old = db.prepare(
-                    "SELECT length(CAST(value AS BLOB)) FROM player_data WHERE player_id = ? AND key = ?");
+                    "SELECT length(CAST(value AS BLOB)) FROM player_data WHERE player_id = ? AND "
+                    "key = ?");
                 old.bindAll(playerId, key);
                 if (old.step()) bytes -= static_cast<std::int64_t>(key.size()) + old.integer(0);
             }
@@ -336,8 +348,8 @@ DataChangeResult SqliteStore::updatePlayerData(const std::string& playerId,
 
 std::vector<StatisticRecord> SqliteStore::statistics(const std::string& playerId) {
     Reader reader(*this);
-    auto query = reader->prepare(
-        "SELECT name, value FROM statistics WHERE player_id = ? ORDER BY name");
+    auto query =
+        reader->prepare("SELECT name, value FROM statistics WHERE player_id = ? ORDER BY name");
     query.bindAll(playerId);
     std::vector<StatisticRecord> result;
     while (query.step())
@@ -351,17 +363,25 @@ void SqliteStore::updateStatistics(const std::string& playerId,
         for (const auto& write : writes) {
             std::optional<std::int64_t> old;
             {
-                auto query = db.prepare("SELECT value FROM statistics WHERE player_id = ? AND name = ?");
+                auto query =
+                    db.prepare("SELECT value FROM statistics WHERE player_id = ? AND name = ?");
                 query.bindAll(playerId, write.name);
                 if (query.step()) old = query.integer(0);
             }
             std::int64_t value = write.value;
             if (old) {
                 switch (write.aggregation) {
-                    case Aggregation::Last: break;
-                    case Aggregation::Max: value = std::max(*old, value); break;
-                    case Aggregation::Min: value = std::min(*old, value); break;
-                    case Aggregation::Sum: value = clampToInt32(*old + value); break;
+                    case Aggregation::Last:
+                        break;
+                    case Aggregation::Max:
+                        value = std::max(*old, value);
+                        break;
+                    case Aggregation::Min:
+                        value = std::min(*old, value);
+                        break;
+                    case Aggregation::Sum:
+                        value = clampToInt32(*old + value);
+                        break;
                 }
                 if (value == *old) continue;  // keeps its place among equal values
             }
@@ -383,7 +403,9 @@ void SqliteStore::updateStatistics(const std::string& playerId,
     });
 }
 
-std::uint64_t SqliteStore::statisticsVersion() { return statisticsVersion_.load(); }
+std::uint64_t SqliteStore::statisticsVersion() {
+    return statisticsVersion_.load();
+}
 
 std::vector<LeaderboardRow> SqliteStore::leaderboard(const std::string& statistic,
                                                      std::int32_t start, std::int32_t count) {
@@ -416,7 +438,8 @@ Inventory SqliteStore::inventory(const std::string& playerId) {
                                     items.text(4), items.text(5),
                                     static_cast<std::int32_t>(items.integer(6)),
                                     static_cast<std::int32_t>(items.integer(7)), items.integer(8)});
-        auto balances = reader->prepare("SELECT currency, amount FROM balances WHERE player_id = ?");
+        auto balances =
+            reader->prepare("SELECT currency, amount FROM balances WHERE player_id = ?");
         balances.bindAll(playerId);
         while (balances.step())
             result.balances[balances.text(0)] = static_cast<std::int32_t>(balances.integer(1));
@@ -430,7 +453,8 @@ PurchaseResult SqliteStore::purchase(const std::string& playerId, const Purchase
     write([&](SqliteConnection& db, WriteEffects&) {
         std::int64_t balance = 0;
         {
-            auto query = db.prepare("SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
+            auto query =
+                db.prepare("SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
             query.bindAll(playerId, order.currency);
             if (query.step()) balance = query.integer(0);
         }
@@ -461,8 +485,9 @@ PurchaseResult SqliteStore::purchase(const std::string& playerId, const Purchase
             }
         }
         if (stacked) {
-            db.prepare("UPDATE items SET remaining_uses = ?, unit_currency = ?, unit_price = ? "
-                       "WHERE instance_id = ?")
+            db.prepare(
+                  "UPDATE items SET remaining_uses = ?, unit_currency = ?, unit_price = ? "
+                  "WHERE instance_id = ?")
                 .bindAll(std::int64_t{instance.remainingUses}, order.currency,
                          std::int64_t{order.price}, instance.instanceId)
                 .run();
@@ -485,7 +510,8 @@ ConsumeResult SqliteStore::consume(const std::string& playerId, const std::strin
     write([&](SqliteConnection& db, WriteEffects&) {
         std::int64_t remaining = 0;
         {
-            auto query = db.prepare("SELECT remaining_uses FROM items WHERE instance_id = ? AND player_id = ?");
+            auto query = db.prepare(
+                "SELECT remaining_uses FROM items WHERE instance_id = ? AND player_id = ?");
             query.bindAll(instanceId, playerId);
             if (!query.step()) {
                 result = {ConsumeStatus::NotFound, 0};
@@ -516,7 +542,8 @@ BalanceChange SqliteStore::changeBalance(const std::string& playerId, const std:
     write([&](SqliteConnection& db, WriteEffects&) {
         std::int64_t balance = 0;
         {
-            auto query = db.prepare("SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
+            auto query =
+                db.prepare("SELECT amount FROM balances WHERE player_id = ? AND currency = ?");
             query.bindAll(playerId, currency);
             if (query.step()) balance = query.integer(0);
         }

@@ -15,9 +15,9 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <unordered_map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace vantor::backend {

@@ -20,7 +20,8 @@ constexpr std::size_t kMaxStatisticsPerUpdate = 50;
 
 json updatePlayerStatistics(CallContext& context, const json& request) {
     if (!context.title.permissions.postStatistics)
-        throw ApiError(ErrorName::NotAuthorized, "This title does not let clients post statistics.");
+        throw ApiError(ErrorName::NotAuthorized,
+                       "This title does not let clients post statistics.");
     RequestReader reader(request);
     const json* list = reader.requiredArray("Statistics");
     reader.check();
@@ -67,7 +68,8 @@ std::string getLeaderboard(CallContext& context, const json& request) {
     RequestReader reader(request);
     const std::string name = reader.requiredString("StatisticName");
     const std::int32_t start = reader.optionalInt32("StartPosition").value_or(0);
-    const std::int32_t count = reader.optionalInt32("MaxResultsCount").value_or(kDefaultLeaderboardRows);
+    const std::int32_t count =
+        reader.optionalInt32("MaxResultsCount").value_or(kDefaultLeaderboardRows);
     reader.check();
     if (start < 0)
         throw ApiError::invalidField(ErrorName::InvalidParams, "StartPosition",
@@ -88,7 +90,8 @@ std::string getLeaderboard(CallContext& context, const json& request) {
 
     json rows = json::array();
     for (const auto& row : context.store.leaderboard(name, start, rowsWanted)) {
-        json entry = {{"PlayFabId", row.playerId}, {"StatValue", row.value}, {"Position", row.position}};
+        json entry = {
+            {"PlayFabId", row.playerId}, {"StatValue", row.value}, {"Position", row.position}};
         if (!row.displayName.empty()) entry["DisplayName"] = row.displayName;
         rows.push_back(std::move(entry));
     }

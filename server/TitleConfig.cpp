@@ -69,7 +69,8 @@ TitleConfig TitleConfig::parse(const std::string& jsonText) {
             item.usageCount = i.value("UsageCount", 0);
             for (const auto& [code, price] : i.at("VirtualCurrencyPrices").items()) {
                 if (!config.findCurrency(code))
-                    throw std::runtime_error("item " + item.itemId + " is priced in unknown currency " + code);
+                    throw std::runtime_error("item " + item.itemId +
+                                             " is priced in unknown currency " + code);
                 item.prices[code] = price.get<std::int32_t>();
                 if (item.prices[code] < 0)
                     throw std::runtime_error("item " + item.itemId + " has a negative price");
@@ -78,8 +79,8 @@ TitleConfig TitleConfig::parse(const std::string& jsonText) {
         }
         config.catalogs.push_back(catalog);
     }
-    config.defaultCatalog = doc.value("DefaultCatalog", config.catalogs.empty() ? std::string()
-                                                                                 : config.catalogs[0].version);
+    config.defaultCatalog = doc.value(
+        "DefaultCatalog", config.catalogs.empty() ? std::string() : config.catalogs[0].version);
     for (const auto& s : doc.at("Statistics")) {
         StatisticConfig statistic;
         statistic.name = s.at("StatisticName").get<std::string>();
@@ -94,7 +95,8 @@ TitleConfig TitleConfig::parse(const std::string& jsonText) {
     }
     if (doc.contains("RateLimit")) {
         config.rateLimit.requestsPerSecond = doc["RateLimit"].value("RequestsPerSecond", 0.0);
-        config.rateLimit.burst = doc["RateLimit"].value("Burst", config.rateLimit.requestsPerSecond);
+        config.rateLimit.burst =
+            doc["RateLimit"].value("Burst", config.rateLimit.requestsPerSecond);
     }
     if (doc.contains("PasswordHash")) {
         config.passwordHash.opsLimit = doc["PasswordHash"].value("OpsLimit", std::uint64_t{2});
@@ -120,6 +122,8 @@ TitleConfig TitleConfig::load(const std::string& path) {
     }
 }
 
-std::string shippedTitleConfigPath() { return VANTOR_SHIPPED_TITLE_CONFIG; }
+std::string shippedTitleConfigPath() {
+    return VANTOR_SHIPPED_TITLE_CONFIG;
+}
 
 }  // namespace vantor::backend

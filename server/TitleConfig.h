@@ -23,7 +23,7 @@ struct CatalogItemConfig {
     std::string itemClass;
     std::string displayName;
     std::string description;
-    std::int32_t usageCount = 0;  // uses granted per purchase; 0 = not consumable
+    std::int32_t usageCount = 0;                 // uses granted per purchase; 0 = not consumable
     std::map<std::string, std::int32_t> prices;  // currency code -> price
 };
 

@@ -4,11 +4,11 @@
 #include "server/TitleConfig.h"
 #include "server/Version.h"
 
+#include <pthread.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <pthread.h>
 #include <string>
 
 namespace {

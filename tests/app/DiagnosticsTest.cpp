@@ -40,7 +40,8 @@ TEST(FPSDisplay, FormatsTheSmoothedFrameTimeAndRate) {
 TEST(FPSDisplay, SmoothsTowardsTheFrameTimeAndSizesItsLabelFromTheScreen) {
     DiagnosticsScene f;
     f.engine->setScreenSize(540, 960);
-    Scene& scene = f.sceneFrom(R"({"objects": [{"name": "Fps", "components": [{"type": "FPSDisplay"}]}]})");
+    Scene& scene =
+        f.sceneFrom(R"({"objects": [{"name": "Fps", "components": [{"type": "FPSDisplay"}]}]})");
     f.engine->setUnscaledDeltaTime(0.05f);
     f.frames(1);
     auto& fps = *scene.findAny("Fps")->getComponent<FPSDisplay>();
@@ -55,7 +56,8 @@ TEST(FPSDisplay, SmoothsTowardsTheFrameTimeAndSizesItsLabelFromTheScreen) {
 TEST(DebugToScreen, CollectsMessagesWhileEnabledOnly) {
     DiagnosticsScene f;
     Log::setEnabled(true);  // scene starts elsewhere in the suite may have switched it off
-    Scene& scene = f.sceneFrom(R"({"objects": [{"name": "Console", "components": [{"type": "Text"}, {"type": "DebugToScreen"}]}]})");
+    Scene& scene = f.sceneFrom(
+        R"({"objects": [{"name": "Console", "components": [{"type": "Text"}, {"type": "DebugToScreen"}]}]})");
     f.frames(1);
     DebugDel::Log("first");
     DebugDel::LogWarning("careful");
@@ -69,7 +71,8 @@ TEST(DebugToScreen, CollectsMessagesWhileEnabledOnly) {
 TEST(CameraResolution, FitsTheViewportWhenCreated) {
     DiagnosticsScene f;
     f.engine->setScreenSize(1536, 2048);
-    Scene& scene = f.sceneFrom(R"({"objects": [{"name": "Cam", "components": [{"type": "CameraResolution"}]}]})");
+    Scene& scene = f.sceneFrom(
+        R"({"objects": [{"name": "Cam", "components": [{"type": "CameraResolution"}]}]})");
     auto& camera = *scene.findAny("Cam")->getComponent<CameraResolution>();
     EXPECT_NEAR(camera.viewport.x, 0.125f, 1e-6);
     EXPECT_NEAR(camera.viewport.w, 0.75f, 1e-6);

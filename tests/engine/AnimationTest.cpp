@@ -11,13 +11,16 @@ using testing::EngineFixture;
 struct Listener : Component {
     const char* className() const override { return "Listener"; }
     bool isManager() const override { return true; }
-    void describe(Binder& b) override { b.handler("done", [this] { ++calls; }); }
+    void describe(Binder& b) override {
+        b.handler("done", [this] { ++calls; });
+    }
     int calls = 0;
 };
 
 TEST(Animation, RestartsAreRecordedTheLastPoseIsHeldAndTheBoundEventRunsOnce) {
     EngineFixture f;
-    f.engine->registerComponent("Listener", [](const nlohmann::json&) { return std::make_unique<Listener>(); });
+    f.engine->registerComponent("Listener",
+                                [](const nlohmann::json&) { return std::make_unique<Listener>(); });
     f.engine->animations().load(nlohmann::json::parse(
         R"({"fadeOut": {"duration": 0.1, "alpha": [[0, 1], [1, 0]]},
             "start": {"duration": 1.0, "eventAt": 0, "event": "Listener.done"}})"));

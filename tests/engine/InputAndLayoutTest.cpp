@@ -14,10 +14,10 @@ TEST(Letterbox, KeepsNineBySixteenWithBarsOnTheLongerSide) {
         Rect want;
     };
     const Case cases[] = {
-        {540, 960, {0, 0, 1, 1}},             // exactly 9:16: the full viewport
+        {540, 960, {0, 0, 1, 1}},  // exactly 9:16: the full viewport
         {1080, 1920, {0, 0, 1, 1}},
         {1536, 2048, {0.125f, 0, 0.75f, 1}},  // a 3:4 tablet: pillar boxes
-        {540, 1200, {0, 0.1f, 1, 0.8f}},       // a taller phone: bars above and below
+        {540, 1200, {0, 0.1f, 1, 0.8f}},      // a taller phone: bars above and below
     };
     for (const Case& c : cases) {
         auto v = letterboxViewport(c.w, c.h);

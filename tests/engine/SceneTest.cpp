@@ -58,8 +58,9 @@ TEST(Scene, KeptObjectsSurviveSceneChangesAndRemainFindable) {
 TEST(Scene, UnknownComponentTypeIsAClearError) {
     EngineFixture f;
     f.engine->loadSceneNow("__missing_scene__");
-    auto error = SceneLoader::loadJson(*f.engine->scene(), nlohmann::json::parse(
-        R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})"));
+    auto error = SceneLoader::loadJson(
+        *f.engine->scene(),
+        nlohmann::json::parse(R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})"));
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("unknown component type 'Nope'"), std::string::npos);
 }
@@ -82,7 +83,8 @@ Counter* Counter::instance = nullptr;
 
 TEST(Scene, ManagersAnswerBindingsAndFieldsByNameAndClearTheirInstanceWhenDestroyed) {
     EngineFixture f;
-    f.engine->registerComponent("Counter", [](const nlohmann::json&) { return std::make_unique<Counter>(); });
+    f.engine->registerComponent("Counter",
+                                [](const nlohmann::json&) { return std::make_unique<Counter>(); });
     f.sceneFrom(R"({"objects": [{"name": "M", "components": [{"type": "Counter"}]},
         {"name": "Btn", "space": "ui", "components": [{"type": "Button", "onClick": ["Counter.bump"]}]}]})");
     ASSERT_NE(Counter::instance, nullptr);

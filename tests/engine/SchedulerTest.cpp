@@ -28,9 +28,13 @@ TEST(Scheduler, DelayedCallsRunInDueOrderOnTheFrameTheirTimeIsReached) {
     Scene& scene = f.sceneFrom(R"({"objects": [{"name": "P"}]})");
     Probe& p = scene.findAny("P")->addComponent<Probe>();
     f.engine->flushAwake();
-    f.engine->invoke(p, "late", [&] { p.log.push_back("late@" + std::to_string(f.engine->frameCount())); }, 2.0);
-    f.engine->invoke(p, "early", [&] { p.log.push_back("early@" + std::to_string(f.engine->frameCount())); }, 0.02);
-    f.engine->invoke(p, "twin", [&] { p.log.push_back("twin@" + std::to_string(f.engine->frameCount())); }, 2.0);
+    f.engine->invoke(
+        p, "late", [&] { p.log.push_back("late@" + std::to_string(f.engine->frameCount())); }, 2.0);
+    f.engine->invoke(
+        p, "early", [&] { p.log.push_back("early@" + std::to_string(f.engine->frameCount())); },
+        0.02);
+    f.engine->invoke(
+        p, "twin", [&] { p.log.push_back("twin@" + std::to_string(f.engine->frameCount())); }, 2.0);
     f.frames(99);
     EXPECT_EQ(p.log, (std::vector<std::string>{"early@1"}));
     f.frames(1);  // 2 s at 50 frames per second is frame 100; same-time calls keep their order
@@ -45,7 +49,8 @@ TEST(Scheduler, RoutinesWaitBetweenStepsAndStopWithTheirOwner) {
     f.engine->flushAwake();
     f.engine->startRoutine(p, p.steps(*f.engine));
     f.engine->startRoutine(q, q.steps(*f.engine));
-    f.engine->invoke(q, "never", [&] { q.log.push_back("never"); }, 0.5);
+    f.engine->invoke(
+        q, "never", [&] { q.log.push_back("never"); }, 0.5);
     EXPECT_EQ(p.log, (std::vector<std::string>{"a@0"}));
     f.frames(5);
     EXPECT_EQ(p.log, (std::vector<std::string>{"a@0", "b@5"}));

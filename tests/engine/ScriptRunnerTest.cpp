@@ -35,7 +35,8 @@ TEST(ScriptRunner, ScriptErrorsStopWithTheirLineAndStatusTwoAndFailedExpectation
         {"print visible Nobody\n", 2, "line 1: no object named Nobody"},
         {"print Probe.missing\n", 2, "line 1: unknown field Probe.missing"},
         {"press Label\n", 2, "line 1: Label is not a button"},
-        {"expect text Label Goodbye\n", 1, "line 1: expected text of Label 'Goodbye', got 'Hello there'"},
+        {"expect text Label Goodbye\n", 1,
+         "line 1: expected text of Label 'Goodbye', got 'Hello there'"},
         {"expect hidden Label\n", 1, "line 1: expected Label hidden, but it is visible"},
         {"frames 2\nexpect text Label Hello there\n", 0, ""},
     };
@@ -57,8 +58,10 @@ TEST(ScriptRunner, PrintsInTheDocumentedFormats) {
         {"name": "Panel", "active": false, "children": [{"name": "Inner", "components": [{"type": "Text", "text": "x"}]}]}]})");
     f.engine->playAnimation(*f.engine->findAny("Label"), "Spawn");
     f.engine->playAnimation(*f.engine->findAny("Label"), "Combine");
-    ScriptResult r = runScript(f, "print text Label\nprint visible Inner\nprint visible Label\nprint texts\n"
-                         "print animations Label\n");
+    ScriptResult r =
+        runScript(f,
+                  "print text Label\nprint visible Inner\nprint visible Label\nprint texts\n"
+                  "print animations Label\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Label: 32\nInner hidden\nLabel visible\nLabel: 32\nLabel: Spawn Combine\n");
 }

@@ -11,7 +11,8 @@ using nlohmann::json;
 
 json registration(const std::string& email, const std::string& username,
                   const std::string& password) {
-    return {{"TitleId", "VANTOR"}, {"Email", email}, {"Username", username}, {"Password", password}};
+    return {
+        {"TitleId", "VANTOR"}, {"Email", email}, {"Username", username}, {"Password", password}};
 }
 
 TEST(AccountCalls, RegisteredPlayerLogsInWithEmailAndPasswordAndGetsAFreshTicket) {
@@ -26,9 +27,9 @@ TEST(AccountCalls, RegisteredPlayerLogsInWithEmailAndPasswordAndGetsAFreshTicket
     const std::string firstTicket = registered.data()["SessionTicket"];
     EXPECT_EQ(playerId.size(), 16u);
 
-    const Reply login = server.call(
-        "LoginWithEmailAddress",
-        {{"TitleId", "VANTOR"}, {"Email", "ann@example.com"}, {"Password", "secret1"}});
+    const Reply login =
+        server.call("LoginWithEmailAddress",
+                    {{"TitleId", "VANTOR"}, {"Email", "ann@example.com"}, {"Password", "secret1"}});
     ASSERT_EQ(login.status, 200) << login.body;
     EXPECT_EQ(login.data()["PlayFabId"], playerId);
     EXPECT_EQ(login.data()["NewlyCreated"], false);
@@ -75,9 +76,11 @@ TEST(AccountCalls, RegistrationRejectsInvalidFieldsWithTheirErrorAndDetails) {
     // The boundaries themselves are accepted: 255-character e-mail, 3 and 20 character names,
     // 6 and 100 character passwords (counted in characters, not bytes).
     const std::string email255 = std::string(249, 'b') + "@x.com";
-    EXPECT_EQ(server.call("RegisterPlayFabUser", registration(email255, "abc", "123456")).status, 200);
-    EXPECT_EQ(server.call("RegisterPlayFabUser",
-                          registration("c@x.com", std::string(20, 'c'), std::string(100, 'p')))
+    EXPECT_EQ(server.call("RegisterPlayFabUser", registration(email255, "abc", "123456")).status,
+              200);
+    EXPECT_EQ(server
+                  .call("RegisterPlayFabUser",
+                        registration("c@x.com", std::string(20, 'c'), std::string(100, 'p')))
                   .status,
               200);
     EXPECT_EQ(server.call("RegisterPlayFabUser", registration("d@x.com", "ddd", "éééééé")).status,
@@ -87,7 +90,8 @@ TEST(AccountCalls, RegistrationRejectsInvalidFieldsWithTheirErrorAndDetails) {
 TEST(AccountCalls, EmailAndUsernameAreUniqueRegardlessOfCase) {
     TestServer server;
     server.registerPlayer("bob");
-    Reply reply = server.call("RegisterPlayFabUser", registration("BOB@example.com", "other", "secret1"));
+    Reply reply =
+        server.call("RegisterPlayFabUser", registration("BOB@example.com", "other", "secret1"));
     EXPECT_EQ(reply.error(), "EmailAddressNotAvailable");
     EXPECT_EQ(reply.body["errorCode"], 1006);
     reply = server.call("RegisterPlayFabUser", registration("new@example.com", "Bob", "secret1"));
@@ -106,11 +110,12 @@ TEST(AccountCalls, TitleIdIsRequiredAndMustMatchOnRegisterAndLogin) {
     const Reply missing = server.call("RegisterPlayFabUser", noTitle);
     EXPECT_EQ(missing.error(), "InvalidParams");
     EXPECT_TRUE(missing.body["errorDetails"].contains("TitleId"));
-    EXPECT_EQ(server.call("LoginWithEmailAddress", {{"TitleId", "OTHER"},
-                                                    {"Email", "cat@example.com"},
-                                                    {"Password", "secret-cat"}})
-                  .error(),
-              "InvalidTitleId");
+    EXPECT_EQ(
+        server
+            .call("LoginWithEmailAddress",
+                  {{"TitleId", "OTHER"}, {"Email", "cat@example.com"}, {"Password", "secret-cat"}})
+            .error(),
+        "InvalidTitleId");
 }
 
 TEST(AccountCalls, LoginFailsForUnknownEmailAndWrongPassword) {
@@ -134,8 +139,11 @@ TEST(AccountCalls, DisplayNameIsSetShownInTheProfileAndUniqueWithinTheTitle) {
     const Player fay = server.registerPlayer("fay");
     const json showName = {{"ProfileConstraints", {{"ShowDisplayName", true}}}};
 
-    EXPECT_FALSE(server.call("GetPlayerProfile", showName, eve).data()["PlayerProfile"].contains("DisplayName"));
-    const Reply set = server.call("UpdateUserTitleDisplayName", {{"DisplayName", "Evening Star"}}, eve);
+    EXPECT_FALSE(server.call("GetPlayerProfile", showName, eve)
+                     .data()["PlayerProfile"]
+                     .contains("DisplayName"));
+    const Reply set =
+        server.call("UpdateUserTitleDisplayName", {{"DisplayName", "Evening Star"}}, eve);
     ASSERT_EQ(set.status, 200) << set.body;
     EXPECT_EQ(set.data()["DisplayName"], "Evening Star");
     EXPECT_EQ(server.call("GetPlayerProfile", showName, eve).data()["PlayerProfile"]["DisplayName"],
@@ -145,19 +153,24 @@ TEST(AccountCalls, DisplayNameIsSetShownInTheProfileAndUniqueWithinTheTitle) {
                   .data()["PlayerProfile"]["DisplayName"],
               "Evening Star");
 
-    const Reply taken = server.call("UpdateUserTitleDisplayName", {{"DisplayName", "evening star"}}, fay);
+    const Reply taken =
+        server.call("UpdateUserTitleDisplayName", {{"DisplayName", "evening star"}}, fay);
     EXPECT_EQ(taken.error(), "NameNotAvailable");
     EXPECT_EQ(taken.body["errorCode"], 1058);
     // Setting one's own name again is no conflict.
-    EXPECT_EQ(server.call("UpdateUserTitleDisplayName", {{"DisplayName", "Evening Star"}}, eve).status, 200);
+    EXPECT_EQ(
+        server.call("UpdateUserTitleDisplayName", {{"DisplayName", "Evening Star"}}, eve).status,
+        200);
 
     for (const std::string& bad : {std::string("ab"), std::string(26, 'n')})
         EXPECT_EQ(server.call("UpdateUserTitleDisplayName", {{"DisplayName", bad}}, fay).error(),
                   "InvalidParams");
     // 25 characters of Hangul are 75 bytes and still a valid name.
     std::string hangul;
-    for (int i = 0; i < 25; ++i) hangul += "가";
-    EXPECT_EQ(server.call("UpdateUserTitleDisplayName", {{"DisplayName", hangul}}, fay).status, 200);
+    for (int i = 0; i < 25; ++i)
+        hangul += "가";
+    EXPECT_EQ(server.call("UpdateUserTitleDisplayName", {{"DisplayName", hangul}}, fay).status,
+              200);
 
     EXPECT_EQ(server.call("GetPlayerProfile", {{"PlayFabId", "0000000000000000"}}, fay).error(),
               "AccountNotFound");

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
+#include <fstream>
+#include <thread>
 
 namespace vantor::testing {
 namespace {
@@ -78,8 +78,9 @@ protected:
 
 TEST_F(BackendClientTest, RepliesArriveOnlyThroughPumpOnThePumpingThread) {
     bool delivered = false;
-    client_->call("GetCatalogItems", {{"CatalogVersion", "Magic"}}, [&](const json&) { delivered = true; },
-                  [&](const BackendError&) { delivered = true; });
+    client_->call(
+        "GetCatalogItems", {{"CatalogVersion", "Magic"}}, [&](const json&) { delivered = true; },
+        [&](const BackendError&) { delivered = true; });
     // However long the reply takes, nothing runs until the frame loop pumps.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(delivered);
@@ -110,8 +111,9 @@ TEST_F(BackendClientTest, LoginKeepsTheTicketForLaterCallsUntilCredentialsAreFor
     EXPECT_EQ(refused.error->errorCode, 1074);
     EXPECT_EQ(refused.error->httpCode, 401);
 
-    const Outcome login = callAndWait(*client_, "LoginWithEmailAddress",
-                                      {{"Email", "234567891x@vantor.example"}, {"Password", "234567891#1A"}});
+    const Outcome login =
+        callAndWait(*client_, "LoginWithEmailAddress",
+                    {{"Email", "234567891x@vantor.example"}, {"Password", "234567891#1A"}});
     ASSERT_FALSE(login.error) << login.error->GenerateErrorReport();
     EXPECT_EQ(login.data["PlayFabId"], registered.data["PlayFabId"]);
     const Outcome read = callAndWait(*client_, "GetUserData", json::object());
@@ -121,7 +123,9 @@ TEST_F(BackendClientTest, LoginKeepsTheTicketForLaterCallsUntilCredentialsAreFor
 
 TEST_F(BackendClientTest, ForgettingCredentialsWhileALoginIsInFlightKeepsTheClientLoggedOut) {
     client_->call("RegisterPlayFabUser",
-                  {{"Email", "345678912x@vantor.example"}, {"Password", "pass-word"}, {"Username", "345678912"}},
+                  {{"Email", "345678912x@vantor.example"},
+                   {"Password", "pass-word"},
+                   {"Username", "345678912"}},
                   {}, {});
     client_->ForgetAllCredentials();
     pumpUntilIdle(*client_);
@@ -140,7 +144,8 @@ TEST_F(BackendClientTest, ErrorCarriesNameNumberMessageDetailsAndAReadableReport
     EXPECT_TRUE(error.errorDetails.contains("Password"));
     const std::string report = error.GenerateErrorReport();
     EXPECT_EQ(report.rfind("/Client/RegisterPlayFabUser: " + error.errorMessage, 0), 0u) << report;
-    EXPECT_NE(report.find("\nPassword: Password must be between 6 and 100 characters."), std::string::npos)
+    EXPECT_NE(report.find("\nPassword: Password must be between 6 and 100 characters."),
+              std::string::npos)
         << report;
     EXPECT_NE(report.find("\nEmail: "), std::string::npos) << report;
 }
@@ -169,7 +174,8 @@ TEST_F(BackendClientTest, UnreachableOrSilentServersEndInAServiceUnavailableErro
     const Outcome refused = callAndWait(timingOut, "GetUserData", json::object());
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->errorCode, 1123);
-    EXPECT_NE(refused.error->GenerateErrorReport().find("/Client/GetUserData: "), std::string::npos);
+    EXPECT_NE(refused.error->GenerateErrorReport().find("/Client/GetUserData: "),
+              std::string::npos);
 }
 
 TEST_F(BackendClientTest, HttpClientKeepsResponseHeadersWithCaseInsensitiveLookup) {
@@ -181,7 +187,8 @@ TEST_F(BackendClientTest, HttpClientKeepsResponseHeadersWithCaseInsensitiveLooku
     ASSERT_TRUE(result.ok()) << result.transportError;
     EXPECT_EQ(result.response.status, 401);
     EXPECT_EQ(result.response.header("content-type"), "application/json");
-    EXPECT_EQ(result.response.header("CONTENT-LENGTH"), std::to_string(result.response.body.size()));
+    EXPECT_EQ(result.response.header("CONTENT-LENGTH"),
+              std::to_string(result.response.body.size()));
     EXPECT_EQ(result.response.header("x-not-sent"), "");
 }
 

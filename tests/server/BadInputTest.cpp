@@ -39,22 +39,34 @@ TEST(BadInput, EachBadRequestGetsItsErrorAndChangesNothing) {
     };
     const std::string t = "ann";
     const Case cases[] = {
-        {"malformed JSON", "UpdateUserData", R"({"Data": {"score01": "1")", t, 400, "InvalidRequest"},
+        {"malformed JSON", "UpdateUserData", R"({"Data": {"score01": "1")", t, 400,
+         "InvalidRequest"},
         {"JSON that is not an object", "UpdateUserData", R"(["Data"])", t, 400, "InvalidRequest"},
         {"a bare string", "AddUserVirtualCurrency", R"("RB")", t, 400, "InvalidRequest"},
-        {"wrong type of a map", "UpdateUserData", R"({"Data": "score01=1"})", t, 400, "InvalidParams"},
-        {"number for a string", "PurchaseItem", R"({"ItemId": 1, "VirtualCurrency": "RB", "Price": 5})", t, 400, "InvalidParams"},
-        {"string for a number", "AddUserVirtualCurrency", R"({"VirtualCurrency": "RB", "Amount": "5"})", t, 400, "InvalidParams"},
-        {"missing amount", "SubtractUserVirtualCurrency", R"({"VirtualCurrency": "RB"})", t, 400, "InvalidParams"},
+        {"wrong type of a map", "UpdateUserData", R"({"Data": "score01=1"})", t, 400,
+         "InvalidParams"},
+        {"number for a string", "PurchaseItem",
+         R"({"ItemId": 1, "VirtualCurrency": "RB", "Price": 5})", t, 400, "InvalidParams"},
+        {"string for a number", "AddUserVirtualCurrency",
+         R"({"VirtualCurrency": "RB", "Amount": "5"})", t, 400, "InvalidParams"},
+        {"missing amount", "SubtractUserVirtualCurrency", R"({"VirtualCurrency": "RB"})", t, 400,
+         "InvalidParams"},
         {"missing currency", "AddUserVirtualCurrency", R"({"Amount": 5})", t, 400, "InvalidParams"},
-        {"negative amount", "AddUserVirtualCurrency", R"({"VirtualCurrency": "RB", "Amount": -100})", t, 400, "InvalidParams"},
-        {"huge amount", "AddUserVirtualCurrency", R"({"VirtualCurrency": "RB", "Amount": 99999999999999999999})", t, 400, "InvalidParams"},
-        {"fractional amount", "SubtractUserVirtualCurrency", R"({"VirtualCurrency": "RB", "Amount": 0.5})", t, 400, "InvalidParams"},
+        {"negative amount", "AddUserVirtualCurrency",
+         R"({"VirtualCurrency": "RB", "Amount": -100})", t, 400, "InvalidParams"},
+        {"huge amount", "AddUserVirtualCurrency",
+         R"({"VirtualCurrency": "RB", "Amount": 99999999999999999999})", t, 400, "InvalidParams"},
+        {"fractional amount", "SubtractUserVirtualCurrency",
+         R"({"VirtualCurrency": "RB", "Amount": 0.5})", t, 400, "InvalidParams"},
         {"unknown call", "DeleteAllUsers", "{}", t, 404, "InvalidRequest"},
-        {"unknown call that resembles one", "updateuserdata", R"({"Data": {"score01": "1"}})", t, 404, "InvalidRequest"},
-        {"missing ticket", "UpdateUserData", R"({"Data": {"score01": "1"}})", "", 401, "NotAuthenticated"},
-        {"forged ticket", "UpdateUserData", R"({"Data": {"score01": "1"}})", ann.playerId + "-" + std::string(64, 'A'), 401, "InvalidSessionTicket"},
-        {"ticket of another title's form", "AddUserVirtualCurrency", R"({"VirtualCurrency": "RB", "Amount": 5})", "' OR 1=1 --", 401, "InvalidSessionTicket"},
+        {"unknown call that resembles one", "updateuserdata", R"({"Data": {"score01": "1"}})", t,
+         404, "InvalidRequest"},
+        {"missing ticket", "UpdateUserData", R"({"Data": {"score01": "1"}})", "", 401,
+         "NotAuthenticated"},
+        {"forged ticket", "UpdateUserData", R"({"Data": {"score01": "1"}})",
+         ann.playerId + "-" + std::string(64, 'A'), 401, "InvalidSessionTicket"},
+        {"ticket of another title's form", "AddUserVirtualCurrency",
+         R"({"VirtualCurrency": "RB", "Amount": 5})", "' OR 1=1 --", 401, "InvalidSessionTicket"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,10 +125,13 @@ TEST(BadInput, OlderHeaderNameQueryStringsAndUnknownHeadersAreAccepted) {
 }
 
 TEST(BadInput, RequestsBeyondTheRateLimitGet429UntilTheBucketRefills) {
-    TestServer server([](json& title) { title["RateLimit"] = {{"RequestsPerSecond", 2}, {"Burst", 5}}; });
+    TestServer server([](json& title) {
+        title["RateLimit"] = {{"RequestsPerSecond", 2}, {"Burst", 5}};
+    });
     const Player eve = server.registerPlayer("eve");
     const Player fay = server.registerPlayer("fay");
-    for (int i = 0; i < 5; ++i) ASSERT_EQ(server.call("GetUserData", json::object(), eve).status, 200);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(server.call("GetUserData", json::object(), eve).status, 200);
     const Reply limited = server.call("UpdateUserData", {{"Data", {{"k", "v"}}}}, eve);
     EXPECT_EQ(limited.status, 429);
     EXPECT_EQ(limited.error(), "APIClientRequestRateLimitExceeded");

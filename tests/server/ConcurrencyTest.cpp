@@ -18,7 +18,8 @@ TEST(Concurrency, FiftySimultaneousPurchasesAgainstABalanceForTenLetExactlyTenTh
         title["RateLimit"] = {{"RequestsPerSecond", 0}};
     });
     const Player ann = server.registerPlayer("ann");
-    const json request = {{"CatalogVersion", "Magic"}, {"ItemId", "magic1"}, {"VirtualCurrency", "RB"}, {"Price", 5}};
+    const json request = {
+        {"CatalogVersion", "Magic"}, {"ItemId", "magic1"}, {"VirtualCurrency", "RB"}, {"Price", 5}};
 
     std::vector<Reply> replies(50);
     std::vector<std::thread> threads;
@@ -26,10 +27,12 @@ TEST(Concurrency, FiftySimultaneousPurchasesAgainstABalanceForTenLetExactlyTenTh
     for (size_t i = 0; i < replies.size(); ++i)
         threads.emplace_back([&, i] {
             ++ready;
-            while (ready < static_cast<int>(replies.size())) std::this_thread::yield();
+            while (ready < static_cast<int>(replies.size()))
+                std::this_thread::yield();
             replies[i] = server.call("PurchaseItem", request, ann);
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
 
     int succeeded = 0;
     int refused = 0;

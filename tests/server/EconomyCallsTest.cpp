@@ -10,7 +10,10 @@ namespace {
 using nlohmann::json;
 
 json purchase(const std::string& item, const std::string& currency, int price) {
-    return {{"CatalogVersion", "Magic"}, {"ItemId", item}, {"VirtualCurrency", currency}, {"Price", price}};
+    return {{"CatalogVersion", "Magic"},
+            {"ItemId", item},
+            {"VirtualCurrency", currency},
+            {"Price", price}};
 }
 
 struct Holdings {
@@ -22,7 +25,8 @@ Holdings holdings(TestServer& server, const Player& player) {
     const Reply reply = server.call("GetUserInventory", json::object(), player);
     Holdings result;
     const json data = reply.data();
-    for (const auto& [code, amount] : data["VirtualCurrency"].items()) result.balances[code] = amount;
+    for (const auto& [code, amount] : data["VirtualCurrency"].items())
+        result.balances[code] = amount;
     for (const auto& item : data["Inventory"])
         result.items[item["ItemId"]] = {item["ItemInstanceId"], item.value("RemainingUses", 0)};
     return result;
@@ -43,7 +47,8 @@ TEST(EconomyCalls, CatalogueListsTheEightMagicItemsWithRubyAndFreeSetPrices) {
         EXPECT_EQ(catalog[i]["Consumable"]["UsageCount"], 1);
     }
     EXPECT_EQ(server.call("GetCatalogItems", json::object(), ann).data()["Catalog"], catalog);
-    EXPECT_EQ(server.call("GetCatalogItems", {{"CatalogVersion", "Weapons"}}, ann).error(), "InvalidParams");
+    EXPECT_EQ(server.call("GetCatalogItems", {{"CatalogVersion", "Weapons"}}, ann).error(),
+              "InvalidParams");
 }
 
 TEST(EconomyCalls, NewPlayerStartsWithTheInitialDepositsAndAnEmptyInventory) {
@@ -70,21 +75,26 @@ TEST(EconomyCalls, PurchasesDebitAndStackUsesOnOneInstanceAndConsumeRemovesAtZer
     EXPECT_EQ(again.data()["Items"][0]["ItemInstanceId"], instance);
     EXPECT_EQ(again.data()["Items"][0]["RemainingUses"], 2);
     // The free set buys with the other currency at price 0 and adds to the same instance.
-    EXPECT_EQ(server.call("PurchaseItem", purchase("magic2", "FM", 0), cal).data()["Items"][0]["RemainingUses"], 3);
+    EXPECT_EQ(server.call("PurchaseItem", purchase("magic2", "FM", 0), cal)
+                  .data()["Items"][0]["RemainingUses"],
+              3);
 
     Holdings now = holdings(server, cal);
     EXPECT_EQ(now.balances["RB"], 10);
     EXPECT_EQ(now.items["magic2"], std::make_pair(instance, 3));
 
-    Reply used = server.call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 2}}, cal);
+    Reply used =
+        server.call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 2}}, cal);
     ASSERT_EQ(used.status, 200) << used.body;
     EXPECT_EQ(used.data(), json({{"ItemInstanceId", instance}, {"RemainingUses", 1}}));
-    EXPECT_EQ(server.call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 2}}, cal).error(),
+    EXPECT_EQ(server.call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 2}}, cal)
+                  .error(),
               "NoRemainingUses");
     used = server.call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, cal);
     EXPECT_EQ(used.data()["RemainingUses"], 0);
     EXPECT_FALSE(holdings(server, cal).items.count("magic2"));
-    EXPECT_EQ(server.call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, cal).error(),
+    EXPECT_EQ(server.call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, cal)
+                  .error(),
               "ItemNotFound");
     // Bought again after it was used up: a new instance.
     const Reply fresh = server.call("PurchaseItem", purchase("magic2", "RB", 10), cal);
@@ -104,7 +114,11 @@ TEST(EconomyCalls, PurchaseChecksItemCurrencyPriceAndFundsAndChangesNothingWhenR
         {purchase("magic1", "RB", -5), "WrongPrice"},
         {purchase("magic1", "FM", 5), "WrongPrice"},
         {purchase("magic2", "RB", 10), "InsufficientFunds"},
-        {{{"CatalogVersion", "Other"}, {"ItemId", "magic1"}, {"VirtualCurrency", "RB"}, {"Price", 5}}, "ItemNotFound"},
+        {{{"CatalogVersion", "Other"},
+          {"ItemId", "magic1"},
+          {"VirtualCurrency", "RB"},
+          {"Price", 5}},
+         "ItemNotFound"},
         {{{"ItemId", "magic1"}, {"VirtualCurrency", "RB"}}, "InvalidParams"},
         {{{"ItemId", "magic1"}, {"VirtualCurrency", "RB"}, {"Price", 5.5}}, "InvalidParams"},
     };
@@ -121,9 +135,10 @@ TEST(EconomyCalls, AnotherPlayersItemCannotBeConsumed) {
     TestServer server;
     const Player eli = server.registerPlayer("eli");
     const Player fox = server.registerPlayer("fox");
-    const std::string instance =
-        server.call("PurchaseItem", purchase("magic1", "FM", 0), eli).data()["Items"][0]["ItemInstanceId"];
-    EXPECT_EQ(server.call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, fox).error(),
+    const std::string instance = server.call("PurchaseItem", purchase("magic1", "FM", 0), eli)
+                                     .data()["Items"][0]["ItemInstanceId"];
+    EXPECT_EQ(server.call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, fox)
+                  .error(),
               "ItemNotFound");
     EXPECT_EQ(holdings(server, eli).items["magic1"].second, 1);
     for (const json& bad : {json{{"ItemInstanceId", instance}, {"ConsumeCount", 0}},
@@ -136,29 +151,43 @@ TEST(EconomyCalls, AnotherPlayersItemCannotBeConsumed) {
 TEST(EconomyCalls, AddAndSubtractTakePositiveAmountsCapAtInt32AndMayGoNegative) {
     TestServer server([](json& title) { title["Currencies"][0]["InitialDeposit"] = 10; });
     const Player gus = server.registerPlayer("gus");
-    Reply reply = server.call("AddUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 20}}, gus);
+    Reply reply =
+        server.call("AddUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 20}}, gus);
     ASSERT_EQ(reply.status, 200) << reply.body;
-    EXPECT_EQ(reply.data(), json({{"PlayFabId", gus.playerId}, {"VirtualCurrency", "RB"}, {"BalanceChange", 20}, {"Balance", 30}}));
+    EXPECT_EQ(reply.data(), json({{"PlayFabId", gus.playerId},
+                                  {"VirtualCurrency", "RB"},
+                                  {"BalanceChange", 20},
+                                  {"Balance", 30}}));
 
-    reply = server.call("SubtractUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 17}}, gus);
+    reply = server.call("SubtractUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 17}},
+                        gus);
     EXPECT_EQ(reply.data()["Balance"], 13);
     EXPECT_EQ(reply.data()["BalanceChange"], -17);
-    reply = server.call("SubtractUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 20}}, gus);
+    reply = server.call("SubtractUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 20}},
+                        gus);
     EXPECT_EQ(reply.data()["Balance"], -7);
 
-    reply = server.call("AddUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 2147483647}}, gus);
+    reply = server.call("AddUserVirtualCurrency",
+                        {{"VirtualCurrency", "RB"}, {"Amount", 2147483647}}, gus);
     EXPECT_EQ(reply.data()["Balance"], 2147483640);
-    reply = server.call("AddUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 100}}, gus);
+    reply =
+        server.call("AddUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 100}}, gus);
     EXPECT_EQ(reply.data()["Balance"], 2147483647);
     EXPECT_EQ(reply.data()["BalanceChange"], 7);
 
     for (const json& amount : {json(0), json(-5), json(2147483648LL), json("5"), json(1.5)})
-        EXPECT_EQ(server.call("AddUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", amount}}, gus).error(),
+        EXPECT_EQ(server
+                      .call("AddUserVirtualCurrency",
+                            {{"VirtualCurrency", "RB"}, {"Amount", amount}}, gus)
+                      .error(),
                   "InvalidParams")
             << amount;
-    EXPECT_EQ(server.call("SubtractUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", -5}}, gus).error(),
-              "InvalidParams");
-    EXPECT_EQ(server.call("AddUserVirtualCurrency", {{"VirtualCurrency", "XX"}, {"Amount", 5}}, gus).error(),
+    EXPECT_EQ(
+        server.call("SubtractUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", -5}}, gus)
+            .error(),
+        "InvalidParams");
+    EXPECT_EQ(server.call("AddUserVirtualCurrency", {{"VirtualCurrency", "XX"}, {"Amount", 5}}, gus)
+                  .error(),
               "InvalidVirtualCurrency");
     EXPECT_EQ(holdings(server, gus).balances["RB"], 2147483647);
 }
@@ -170,7 +199,8 @@ TEST(EconomyCalls, CurrencyChangesNeedTheTitlePermission) {
     });
     const Player hal = server.registerPlayer("hal");
     for (const char* call : {"AddUserVirtualCurrency", "SubtractUserVirtualCurrency"})
-        EXPECT_EQ(server.call(call, {{"VirtualCurrency", "RB"}, {"Amount", 5}}, hal).error(), "NotAuthorized");
+        EXPECT_EQ(server.call(call, {{"VirtualCurrency", "RB"}, {"Amount", 5}}, hal).error(),
+                  "NotAuthorized");
     EXPECT_EQ(holdings(server, hal).balances["RB"], 30);
 }
 

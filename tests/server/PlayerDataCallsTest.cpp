@@ -13,20 +13,24 @@ using nlohmann::json;
 json values(const Reply& reply) {
     json result = json::object();
     const json data = reply.data();
-    for (const auto& [key, record] : data["Data"].items()) result[key] = record["Value"];
+    for (const auto& [key, record] : data["Data"].items())
+        result[key] = record["Value"];
     return result;
 }
 
 TEST(PlayerDataCalls, UpdatesMergeIntoStoredDataAndNullOrKeysToRemoveDelete) {
     TestServer server;
     const Player ivy = server.registerPlayer("ivy");
-    Reply reply = server.call("UpdateUserData", {{"Data", {{"score01", "0"}, {"score02", "0"}, {"move", "0"}}}}, ivy);
+    Reply reply = server.call("UpdateUserData",
+                              {{"Data", {{"score01", "0"}, {"score02", "0"}, {"move", "0"}}}}, ivy);
     ASSERT_EQ(reply.status, 200) << reply.body;
     EXPECT_EQ(reply.data()["DataVersion"], 1);
 
-    reply = server.call("UpdateUserData", {{"Data", {{"score01", "3200"}, {"move", nullptr}}}}, ivy);
+    reply =
+        server.call("UpdateUserData", {{"Data", {{"score01", "3200"}, {"move", nullptr}}}}, ivy);
     EXPECT_EQ(reply.data()["DataVersion"], 2);
-    reply = server.call("UpdateUserData", {{"KeysToRemove", {"score02"}}, {"Data", {{"time", "7"}}}}, ivy);
+    reply = server.call("UpdateUserData",
+                        {{"KeysToRemove", {"score02"}}, {"Data", {{"time", "7"}}}}, ivy);
     EXPECT_EQ(reply.data()["DataVersion"], 3);
 
     const Reply all = server.call("GetUserData", json::object(), ivy);
@@ -43,18 +47,17 @@ TEST(PlayerDataCalls, UpdatesMergeIntoStoredDataAndNullOrKeysToRemoveDelete) {
     const Reply unchanged = server.call("GetUserData", {{"IfChangedFromDataVersion", 3}}, ivy);
     EXPECT_TRUE(unchanged.data()["Data"].empty());
     EXPECT_EQ(unchanged.data()["DataVersion"], 3);
-    EXPECT_EQ(values(server.call("GetUserData", {{"IfChangedFromDataVersion", 2}}, ivy)).size(), 2u);
+    EXPECT_EQ(values(server.call("GetUserData", {{"IfChangedFromDataVersion", 2}}, ivy)).size(),
+              2u);
 }
 
 TEST(PlayerDataCalls, StringsAreStoredVerbatim) {
     TestServer server;
     const Player joe = server.registerPlayer("joe");
-    const json data = {{"quote", "say \"hi\" and 'bye'"},
-                       {"sql", "'); DROP TABLE player_data; --"},
-                       {"unicode", "반토르 ✨ \u00e9\u0301"},
-                       {"empty", ""},
-                       {"weird key ' \" ;", "ok"},
-                       {"control", std::string("tab\tnew\nline\\")}};
+    const json data = {
+        {"quote", "say \"hi\" and 'bye'"},    {"sql", "'); DROP TABLE player_data; --"},
+        {"unicode", "반토르 ✨ \u00e9\u0301"}, {"empty", ""},
+        {"weird key ' \" ;", "ok"},           {"control", std::string("tab\tnew\nline\\")}};
     ASSERT_EQ(server.call("UpdateUserData", {{"Data", data}}, joe).status, 200);
     EXPECT_EQ(values(server.call("GetUserData", json::object(), joe)), data);
 }
@@ -65,9 +68,11 @@ TEST(PlayerDataCalls, UpdatesBeyondTheLimitsAreRefusedAndChangeNothing) {
     ASSERT_EQ(server.call("UpdateUserData", {{"Data", {{"keep", "1"}}}}, kim).status, 200);
 
     json elevenKeys = json::object();
-    for (int i = 0; i < 11; ++i) elevenKeys["k" + std::to_string(i)] = "v";
+    for (int i = 0; i < 11; ++i)
+        elevenKeys["k" + std::to_string(i)] = "v";
     json tenAndOneRemoval = json::object();
-    for (int i = 0; i < 10; ++i) tenAndOneRemoval["k" + std::to_string(i)] = "v";
+    for (int i = 0; i < 10; ++i)
+        tenAndOneRemoval["k" + std::to_string(i)] = "v";
     const std::string bigValue(backend::kMaxValueBytes + 1, 'v');
     const std::string longKey(backend::kMaxKeyBytes + 1, 'k');
 
@@ -98,7 +103,10 @@ TEST(PlayerDataCalls, UpdatesBeyondTheLimitsAreRefusedAndChangeNothing) {
 
     // Exactly ten keys, and a value at the limit, are fine.
     EXPECT_EQ(server.call("UpdateUserData", {{"Data", tenAndOneRemoval}}, kim).status, 200);
-    EXPECT_EQ(server.call("UpdateUserData", {{"Data", {{"big", std::string(backend::kMaxValueBytes, 'v')}}}}, kim).status,
+    EXPECT_EQ(server
+                  .call("UpdateUserData",
+                        {{"Data", {{"big", std::string(backend::kMaxValueBytes, 'v')}}}}, kim)
+                  .status,
               200);
 }
 
@@ -136,12 +144,16 @@ TEST(PlayerDataCalls, AnotherPlayerReadsOnlyPublicKeysAndCannotWrite) {
     EXPECT_EQ(seen.data()["Data"]["shown"]["Permission"], "Public");
 
     // A player id in a write request does not redirect the write: it lands in the caller's data.
-    ASSERT_EQ(server.call("UpdateUserData", {{"PlayFabId", mia.playerId}, {"Data", {{"secret", "hacked"}}}}, ned).status,
+    ASSERT_EQ(server
+                  .call("UpdateUserData",
+                        {{"PlayFabId", mia.playerId}, {"Data", {{"secret", "hacked"}}}}, ned)
+                  .status,
               200);
     EXPECT_EQ(values(server.call("GetUserData", json::object(), mia))["secret"], "s");
     EXPECT_EQ(values(server.call("GetUserData", json::object(), ned))["secret"], "hacked");
 
-    EXPECT_EQ(server.call("GetUserData", {{"PlayFabId", "FFFFFFFFFFFFFFFF"}}, ned).error(), "AccountNotFound");
+    EXPECT_EQ(server.call("GetUserData", {{"PlayFabId", "FFFFFFFFFFFFFFFF"}}, ned).error(),
+              "AccountNotFound");
 }
 
 }  // namespace

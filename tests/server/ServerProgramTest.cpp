@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 
 extern char** environ;
 
@@ -34,7 +34,8 @@ public:
         std::vector<std::string> all = {VANTOR_BACKEND_PROGRAM};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        for (auto& arg : all) argv.push_back(arg.data());
+        for (auto& arg : all)
+            argv.push_back(arg.data());
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             throw std::runtime_error("cannot start vantor-backend");
@@ -87,7 +88,9 @@ private:
 
 std::string writeTitle(const TempDir& dir) {
     const std::string path = dir.file("title.json");
-    std::ofstream(path) << testTitle([](json& title) { title["RateLimit"] = {{"RequestsPerSecond", 0}}; }).dump();
+    std::ofstream(path) << testTitle([](json& title) {
+                               title["RateLimit"] = {{"RequestsPerSecond", 0}};
+                           }).dump();
     return path;
 }
 
@@ -95,7 +98,8 @@ json post(int port, const std::string& call, const json& request, const std::str
     httplib::Client client("127.0.0.1", port);
     httplib::Headers headers;
     if (!ticket.empty()) headers.emplace("X-Authorization", ticket);
-    auto result = client.Post(("/Client/" + call).c_str(), headers, request.dump(), "application/json");
+    auto result =
+        client.Post(("/Client/" + call).c_str(), headers, request.dump(), "application/json");
     if (!result) return json();
     return json::parse(result->body, nullptr, false);
 }
@@ -124,7 +128,8 @@ TEST(ServerProgram, SigtermEndsTheServerCleanly) {
 TEST(ServerProgram, AcknowledgedWritesSurviveSigkillAndRestart) {
     TempDir dir;
     const std::string title = writeTitle(dir);
-    const std::vector<std::string> args = {"--port", "0", "--db", dir.file("b.db"), "--title", title};
+    const std::vector<std::string> args = {"--port",         "0",       "--db",
+                                           dir.file("b.db"), "--title", title};
     std::string ticket;
     std::string instance;
     {
@@ -132,21 +137,27 @@ TEST(ServerProgram, AcknowledgedWritesSurviveSigkillAndRestart) {
         const int port = server.waitUntilListening();
         ASSERT_GT(port, 0);
         const json registered = post(port, "RegisterPlayFabUser",
-                                     {{"TitleId", "VANTOR"}, {"Email", "kai@example.com"},
-                                      {"Username", "kai"}, {"Password", "secret-kai"}});
+                                     {{"TitleId", "VANTOR"},
+                                      {"Email", "kai@example.com"},
+                                      {"Username", "kai"},
+                                      {"Password", "secret-kai"}});
         ticket = registered["data"]["SessionTicket"];
         for (int i = 0; i < 60; ++i) {
             char key[8];
             std::snprintf(key, sizeof key, "score%02d", i + 1);
-            ASSERT_EQ(post(port, "UpdateUserData", {{"Data", {{key, std::to_string(i * 7)}}}}, ticket)["code"], 200);
+            ASSERT_EQ(post(port, "UpdateUserData", {{"Data", {{key, std::to_string(i * 7)}}}},
+                           ticket)["code"],
+                      200);
         }
-        const json bought = post(port, "PurchaseItem",
-                                 {{"ItemId", "magic3"}, {"VirtualCurrency", "RB"}, {"Price", 10}}, ticket);
+        const json bought =
+            post(port, "PurchaseItem",
+                 {{"ItemId", "magic3"}, {"VirtualCurrency", "RB"}, {"Price", 10}}, ticket);
         ASSERT_EQ(bought["code"], 200);
         instance = bought["data"]["Items"][0]["ItemInstanceId"];
-        ASSERT_EQ(post(port, "UpdatePlayerStatistics",
-                       {{"Statistics", {{{"StatisticName", "Vantor"}, {"Value", 777}}}}}, ticket)["code"],
-                  200);
+        ASSERT_EQ(
+            post(port, "UpdatePlayerStatistics",
+                 {{"Statistics", {{{"StatisticName", "Vantor"}, {"Value", 777}}}}}, ticket)["code"],
+            200);
         server.signal(SIGKILL);
         EXPECT_EQ(server.wait(), -SIGKILL);
     }
@@ -170,8 +181,9 @@ TEST(ServerProgram, ServesHttpsWithTheGivenCertificate) {
     TempDir dir;
     const std::string cert = dir.file("cert.pem");
     const std::string key = dir.file("key.pem");
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
-                             key + " -out " + cert + " 2>/dev/null";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+        " -out " + cert + " 2>/dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
     ServerProcess server({"--port", "0", "--db", dir.file("b.db"), "--title", writeTitle(dir),
                           "--tls-cert", cert, "--tls-key", key});
@@ -182,8 +194,11 @@ TEST(ServerProgram, ServesHttpsWithTheGivenCertificate) {
     httplib::SSLClient client("127.0.0.1", port);
     client.enable_server_certificate_verification(false);
     auto result = client.Post("/Client/RegisterPlayFabUser",
-                              json{{"TitleId", "VANTOR"}, {"Email", "tls@example.com"},
-                                   {"Username", "tls"}, {"Password", "secret-tls"}}.dump(),
+                              json{{"TitleId", "VANTOR"},
+                                   {"Email", "tls@example.com"},
+                                   {"Username", "tls"},
+                                   {"Password", "secret-tls"}}
+                                  .dump(),
                               "application/json");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200) << result->body;

@@ -18,7 +18,8 @@ std::map<std::string, int> statistics(TestServer& server, const Player& player,
     std::map<std::string, int> result;
     const Reply reply = server.call("GetPlayerStatistics", request, player);
     const json data = reply.data();
-    for (const auto& s : data["Statistics"]) result[s["StatisticName"]] = s["Value"];
+    for (const auto& s : data["Statistics"])
+        result[s["StatisticName"]] = s["Value"];
     return result;
 }
 
@@ -27,14 +28,16 @@ TEST(StatisticCalls, MaxAggregationKeepsTheBestValue) {
     const Player ola = server.registerPlayer("ola");
     EXPECT_TRUE(statistics(server, ola).empty());
     const Reply first = server.call("UpdatePlayerStatistics",
-                                    {{"Statistics", {{{"StatisticName", "TimeAttack"}, {"Value", 0}},
-                                                     {{"StatisticName", "Vantor"}, {"Value", 0}}}}},
+                                    {{"Statistics",
+                                      {{{"StatisticName", "TimeAttack"}, {"Value", 0}},
+                                       {{"StatisticName", "Vantor"}, {"Value", 0}}}}},
                                     ola);
     ASSERT_EQ(first.status, 200) << first.body;
     server.call("UpdatePlayerStatistics", stat("Vantor", 5120), ola);
     server.call("UpdatePlayerStatistics", stat("Vantor", 900), ola);
     server.call("UpdatePlayerStatistics", stat("TimeAttack", 480), ola);
-    EXPECT_EQ(statistics(server, ola), (std::map<std::string, int>{{"TimeAttack", 480}, {"Vantor", 5120}}));
+    EXPECT_EQ(statistics(server, ola),
+              (std::map<std::string, int>{{"TimeAttack", 480}, {"Vantor", 5120}}));
     EXPECT_EQ(statistics(server, ola, {{"StatisticNames", {"Vantor"}}}),
               (std::map<std::string, int>{{"Vantor", 5120}}));
 }
@@ -42,23 +45,27 @@ TEST(StatisticCalls, MaxAggregationKeepsTheBestValue) {
 TEST(StatisticCalls, UnknownStatisticsAndBadEntriesAreRefusedWholesale) {
     TestServer server;
     const Player pat = server.registerPlayer("pat");
-    const Reply unknown = server.call(
-        "UpdatePlayerStatistics",
-        {{"Statistics", {{{"StatisticName", "Vantor"}, {"Value", 10}}, {{"StatisticName", "Kills"}, {"Value", 1}}}}},
-        pat);
+    const Reply unknown = server.call("UpdatePlayerStatistics",
+                                      {{"Statistics",
+                                        {{{"StatisticName", "Vantor"}, {"Value", 10}},
+                                         {{"StatisticName", "Kills"}, {"Value", 1}}}}},
+                                      pat);
     EXPECT_EQ(unknown.error(), "StatisticNotFound");
-    for (const json& bad : {json{{"Statistics", "Vantor"}}, json{{"Statistics", {{{"StatisticName", "Vantor"}}}}},
-                            json{{"Statistics", {{{"StatisticName", "Vantor"}, {"Value", "10"}}}}},
-                            json{{"Statistics", {{{"StatisticName", "Vantor"}, {"Value", 3000000000LL}}}}},
-                            json::object()})
+    for (const json& bad :
+         {json{{"Statistics", "Vantor"}}, json{{"Statistics", {{{"StatisticName", "Vantor"}}}}},
+          json{{"Statistics", {{{"StatisticName", "Vantor"}, {"Value", "10"}}}}},
+          json{{"Statistics", {{{"StatisticName", "Vantor"}, {"Value", 3000000000LL}}}}},
+          json::object()})
         EXPECT_EQ(server.call("UpdatePlayerStatistics", bad, pat).error(), "InvalidParams") << bad;
     EXPECT_TRUE(statistics(server, pat).empty());
 }
 
 TEST(StatisticCalls, ClientWritesNeedTheTitlePermission) {
-    TestServer server([](json& title) { title["ClientPermissions"]["PostPlayerStatistics"] = false; });
+    TestServer server(
+        [](json& title) { title["ClientPermissions"]["PostPlayerStatistics"] = false; });
     const Player quin = server.registerPlayer("quin");
-    EXPECT_EQ(server.call("UpdatePlayerStatistics", stat("Vantor", 1), quin).error(), "NotAuthorized");
+    EXPECT_EQ(server.call("UpdatePlayerStatistics", stat("Vantor", 1), quin).error(),
+              "NotAuthorized");
     EXPECT_TRUE(statistics(server, quin).empty());
 }
 
@@ -74,9 +81,9 @@ TEST(StatisticCalls, LeaderboardIsSortedWithZeroBasedPositionsTiesInOrderReached
     // ray raises nothing (Max keeps 300) and keeps his place before tia and vic.
     server.call("UpdatePlayerStatistics", stat("Vantor", 100), players[0]);
 
-    const Reply board = server.call("GetLeaderboard",
-                                    {{"StatisticName", "Vantor"}, {"StartPosition", 0}, {"MaxResultsCount", 50}},
-                                    players[0]);
+    const Reply board = server.call(
+        "GetLeaderboard",
+        {{"StatisticName", "Vantor"}, {"StartPosition", 0}, {"MaxResultsCount", 50}}, players[0]);
     ASSERT_EQ(board.status, 200) << board.body;
     const json rows = board.data()["Leaderboard"];
     ASSERT_EQ(rows.size(), 5u);
@@ -93,13 +100,15 @@ TEST(StatisticCalls, LeaderboardIsSortedWithZeroBasedPositionsTiesInOrderReached
     EXPECT_EQ(rows[0]["PlayFabId"], players[1].playerId);
     EXPECT_EQ(board.data()["Version"], 0);
 
-    const Reply page = server.call("GetLeaderboard",
-                                   {{"StatisticName", "Vantor"}, {"StartPosition", 2}, {"MaxResultsCount", 2}},
-                                   players[0]);
+    const Reply page = server.call(
+        "GetLeaderboard",
+        {{"StatisticName", "Vantor"}, {"StartPosition", 2}, {"MaxResultsCount", 2}}, players[0]);
     ASSERT_EQ(page.data()["Leaderboard"].size(), 2u);
     EXPECT_EQ(page.data()["Leaderboard"][0]["Position"], 2);
     EXPECT_EQ(page.data()["Leaderboard"][0]["PlayFabId"], players[0].playerId);
-    EXPECT_TRUE(server.call("GetLeaderboard", {{"StatisticName", "TimeAttack"}, {"StartPosition", 0}}, players[0])
+    EXPECT_TRUE(server
+                    .call("GetLeaderboard", {{"StatisticName", "TimeAttack"}, {"StartPosition", 0}},
+                          players[0])
                     .data()["Leaderboard"]
                     .empty());
 }
@@ -112,17 +121,23 @@ TEST(StatisticCalls, LeaderboardCapsAtOneHundredRowsAndChecksItsRequest) {
         const Player p = server.registerPlayer("p" + std::to_string(1000 + i));
         server.call("UpdatePlayerStatistics", stat("TimeAttack", i), p);
     }
-    const Reply board = server.call("GetLeaderboard",
-                                    {{"StatisticName", "TimeAttack"}, {"StartPosition", 0}, {"MaxResultsCount", 500}},
-                                    first);
+    const Reply board = server.call(
+        "GetLeaderboard",
+        {{"StatisticName", "TimeAttack"}, {"StartPosition", 0}, {"MaxResultsCount", 500}}, first);
     EXPECT_EQ(board.data()["Leaderboard"].size(), 100u);
-    EXPECT_EQ(server.call("GetLeaderboard", {{"StatisticName", "TimeAttack"}}, first).data()["Leaderboard"].size(), 10u);
+    EXPECT_EQ(server.call("GetLeaderboard", {{"StatisticName", "TimeAttack"}}, first)
+                  .data()["Leaderboard"]
+                  .size(),
+              10u);
 
-    EXPECT_EQ(server.call("GetLeaderboard", {{"StatisticName", "Kills"}, {"StartPosition", 0}}, first).error(),
-              "StatisticNotFound");
-    for (const json& bad : {json{{"StartPosition", 0}}, json{{"StatisticName", "Vantor"}, {"StartPosition", -1}},
-                            json{{"StatisticName", "Vantor"}, {"MaxResultsCount", 0}},
-                            json{{"StatisticName", "Vantor"}, {"StartPosition", "0"}}})
+    EXPECT_EQ(
+        server.call("GetLeaderboard", {{"StatisticName", "Kills"}, {"StartPosition", 0}}, first)
+            .error(),
+        "StatisticNotFound");
+    for (const json& bad :
+         {json{{"StartPosition", 0}}, json{{"StatisticName", "Vantor"}, {"StartPosition", -1}},
+          json{{"StatisticName", "Vantor"}, {"MaxResultsCount", 0}},
+          json{{"StatisticName", "Vantor"}, {"StartPosition", "0"}}})
         EXPECT_EQ(server.call("GetLeaderboard", bad, first).error(), "InvalidParams") << bad;
 }
 

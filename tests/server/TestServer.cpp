@@ -47,7 +47,9 @@ TestServer::TestServer(const std::function<void(json&)>& editTitle)
     baseUrl_ = server_->baseUrl();
 }
 
-TestServer::~TestServer() { server_->stop(); }
+TestServer::~TestServer() {
+    server_->stop();
+}
 
 Reply TestServer::post(const std::string& name, const std::string& body, const std::string& ticket,
                        const std::string& ticketHeader) {
