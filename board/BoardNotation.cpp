@@ -67,29 +67,33 @@ std::string setBoard(GameManager& game, const std::string& notation) {
     return {};
 }
 
+namespace {
+
+// One cell in the notation: ".", a level, "b" and a level, "X" or "O".
+std::string cellToken(const GameObject* o) {
+    if (!o) return ".";
+    int level = GameManager::runeLevel(o);
+    if (level >= 0) {
+        std::string token = std::to_string(level);
+        if (o->compareTag("Bind")) token.insert(token.begin(), 'b');
+        return token;
+    }
+    const std::string& name = o->name();
+    if (name == std::string(GameManager::kObstructionTemplate) + "(Clone)") return "O";
+    if (name == std::string(GameManager::kXblockTemplate) + "(Clone)") return "X";
+    return "?";
+}
+
+}  // namespace
+
 std::string printBoard(const GameManager& game) {
     std::string out;
     for (int y = 3; y >= 0; --y) {
         for (int x = 0; x < 4; ++x) {
-            GameObject* o = game.board.Square[x][y];
-            std::string cell = ".";
-            if (o) {
-                int level = GameManager::runeLevel(o);
-                if (level >= 0) {
-                    cell = (o->compareTag("Bind") ? "b" : "") + std::to_string(level);
-                } else if (o->name() ==
-                           std::string(GameManager::kObstructionTemplate) + "(Clone)") {
-                    cell = "O";
-                } else if (o->name() == std::string(GameManager::kXblockTemplate) + "(Clone)") {
-                    cell = "X";
-                } else {
-                    cell = "?";
-                }
-            }
             if (x) out += ' ';
-            out += cell;
+            out += cellToken(game.board.Square[x][y]);
         }
-        out += "\n";
+        out += '\n';
     }
     return out;
 }

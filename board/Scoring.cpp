@@ -135,7 +135,8 @@ void GameManager::ComboScore() {
             animate("Good", "sfx1");
         }
         if (b >= 31) {
-            setText("PlusComboScoreTxt", "+" + std::to_string(b) + "0");
+            std::string bonus = std::to_string(b);  // the bonus in points: ten per combo step
+            setText("PlusComboScoreTxt", std::string("+").append(bonus).append("0"));
             scoring.score += 10 * b;
             writeScore();
             setText("BestComboTxt", std::to_string(b));

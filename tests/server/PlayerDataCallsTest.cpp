@@ -117,7 +117,7 @@ TEST(PlayerDataCalls, TotalSizeOfAPlayersDataIsBounded) {
     const int fit = static_cast<int>(backend::kMaxPlayerDataBytes / (value.size() + 8));
     int written = 0;
     for (; written < fit + 5; ++written) {
-        char key[8];
+        char key[16];
         std::snprintf(key, sizeof key, "key%04d", written);
         const Reply reply = server.call("UpdateUserData", {{"Data", {{key, value}}}}, lee);
         if (reply.status != 200) {
