@@ -14,48 +14,56 @@ GameData& record() {
     return DataController::Instance().gameData();
 }
 
+// The codes each mode button writes: one table, one implementation behind the named handlers.
+struct ModeCode {
+    int mission;
+    int level;
+    int scoreselect;
+    bool tutorial;  // the tutorial also switches the guided game on
+};
+constexpr ModeCode kTutorial{GameSelectManager::kTutorialMission,
+                             GameSelectManager::kTutorialMission, 1, true};
+constexpr ModeCode kPractice{GameSelectManager::kTutorialMission,
+                             GameSelectManager::kTutorialMission, 3, false};
+constexpr ModeCode kMove{GameSelectManager::kMoveMission, GameSelectManager::kMoveMission, 1,
+                         false};
+constexpr ModeCode kTime{GameSelectManager::kTimeMission, GameSelectManager::kTimeMission, 1,
+                         false};
+constexpr ModeCode kRank{GameSelectManager::kTimeAttackMission,
+                         GameSelectManager::kTimeAttackMission, 3, false};
+constexpr ModeCode kVantor{GameSelectManager::kVantorMission, 0, 3, false};
+
+void select(GameData& data, const ModeCode& code) {
+    data.mission = code.mission;
+    data.level = code.level;
+    data.scoreselect = code.scoreselect;
+    if (code.tutorial) data.tutorial = 1;
+}
+
 }  // namespace
 
 void GameSelectManager::TutorialSelect(GameData& data) {
-    data.mission = kTutorialMission;
-    data.level = kTutorialMission;
-    data.scoreselect = 1;
-    data.tutorial = 1;
+    select(data, kTutorial);
 }
-
 void GameSelectManager::PracticeSelect(GameData& data) {
-    data.mission = kTutorialMission;
-    data.level = kTutorialMission;
-    data.scoreselect = 3;
+    select(data, kPractice);
 }
-
 void GameSelectManager::MoveSelect(GameData& data) {
-    data.mission = kMoveMission;
-    data.level = kMoveMission;
-    data.scoreselect = 1;
+    select(data, kMove);
 }
-
 void GameSelectManager::TimeSelect(GameData& data) {
-    data.mission = kTimeMission;
-    data.level = kTimeMission;
-    data.scoreselect = 1;
+    select(data, kTime);
 }
-
 void GameSelectManager::RankSelect(GameData& data) {
-    data.mission = kTimeAttackMission;
-    data.level = kTimeAttackMission;
-    data.scoreselect = 3;
+    select(data, kRank);
+}
+void GameSelectManager::mission7Select(GameData& data) {
+    select(data, kVantor);
 }
 
 // A mission button only names the mission; the level button that follows sets the rest.
 void GameSelectManager::missionSelect(GameData& data, int mission) {
     data.mission = mission;
-}
-
-void GameSelectManager::mission7Select(GameData& data) {
-    data.mission = kVantorMission;
-    data.level = 0;
-    data.scoreselect = 3;
 }
 
 void GameSelectManager::levelSelect(GameData& data, int level) {
