@@ -1,15 +1,61 @@
 #include "platform/EmbeddedBackend.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
 #include "server/BackendServer.h"
+#include "server/TitleConfig.h"
 
 namespace vantor {
+namespace {
 
-EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath) {
+constexpr const char* kShippedFreeCurrency = "FM";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::string EmbeddedBackend::renameFreeCurrency(const std::string& titleJson,
+                                                const std::string& code) {
+    nlohmann::json title = nlohmann::json::parse(titleJson);
+    for (auto& currency : title.at("Currencies")) {
+        if (currency.at("Code") == kShippedFreeCurrency) currency["Code"] = code;
+    }
+    for (auto& catalog : title.at("Catalogs")) {
+        for (auto& item : catalog.at("Items")) {
+            auto& prices = item.at("VirtualCurrencyPrices");
+            if (prices.contains(kShippedFreeCurrency)) {
+                prices[code] = prices[kShippedFreeCurrency];
+                prices.erase(kShippedFreeCurrency);
+            }
+        }
+    }
+    return title.dump(2);
+}
+
+EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath,
+                                 const std::string& freeCurrencyCode) {
+    std::string titlePath = titleConfigPath;
+    if (titlePath.empty() && freeCurrencyCode != kShippedFreeCurrency) {
+        std::string text =
+            renameFreeCurrency(readFile(backend::shippedTitleConfigPath()), freeCurrencyCode);
+        titlePath = dbPath + ".title.json";
+        std::ofstream out(titlePath, std::ios::trunc);
+        if (!(out << text) || !out.flush()) throw std::runtime_error("cannot write " + titlePath);
+    }
     backend::BackendServerOptions options;
     options.bind = "127.0.0.1";
     options.port = 0;
     options.dbPath = dbPath;
-    options.titlePath = titleConfigPath;
+    options.titlePath = titlePath;
     // One player on one machine: a handful of workers is plenty.
     options.workerThreads = 8;
     // The game's own connection may still be open when it quits; do not hold the exit long.

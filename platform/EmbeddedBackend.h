@@ -14,9 +14,15 @@ class BackendServer;
 
 class EmbeddedBackend {
 public:
-    // An empty `titleConfigPath` uses the title.json shipped with the server. Throws
-    // std::runtime_error when the database or the title cannot be opened.
-    EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath = {});
+    // An empty `titleConfigPath` uses the title.json shipped with the server. The shipped
+    // title names its free-set currency "FM"; a game configured with another code gets a copy
+    // of the title under that code, written beside the database. Throws std::runtime_error
+    // when the database or the title cannot be opened.
+    EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath = {},
+                    const std::string& freeCurrencyCode = "FM");
+
+    // The title text with the free-set currency "FM" renamed to `code` (currencies and prices).
+    static std::string renameFreeCurrency(const std::string& titleJson, const std::string& code);
     ~EmbeddedBackend();
     EmbeddedBackend(const EmbeddedBackend&) = delete;
     EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;

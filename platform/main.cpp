@@ -157,7 +157,8 @@ struct Backend {
         std::string url = settings.BackendUrl;
         try {
             if (url.empty()) {
-                embedded = std::make_unique<EmbeddedBackend>(dataDir + "/backend.db");
+                embedded = std::make_unique<EmbeddedBackend>(dataDir + "/backend.db", std::string(),
+                                                             settings.FreeMagicCurrency);
                 url = embedded->baseUrl();
             }
         } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "online/BackendClient.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
+#include "server/TitleConfig.h"
 #include "tests/server/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,26 @@ TEST_F(BackendClientTest, HttpClientKeepsResponseHeadersWithCaseInsensitiveLooku
     EXPECT_EQ(result.response.header("CONTENT-LENGTH"),
               std::to_string(result.response.body.size()));
     EXPECT_EQ(result.response.header("x-not-sent"), "");
+}
+
+TEST(EmbeddedBackendTitle, AnotherFreeSetCurrencyCodeRenamesTheCurrencyAndEveryPrice) {
+    const auto shipped = backend::TitleConfig::load(backend::shippedTitleConfigPath());
+    const auto renamed = backend::TitleConfig::parse(EmbeddedBackend::renameFreeCurrency(
+        [] {
+            std::ifstream in(backend::shippedTitleConfigPath());
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }(),
+        "XM"));
+    EXPECT_NE(renamed.findCurrency("XM"), nullptr);
+    EXPECT_EQ(renamed.findCurrency("FM"), nullptr);
+    ASSERT_NE(renamed.findCurrency("RB"), nullptr);
+    ASSERT_EQ(renamed.catalogs.size(), shipped.catalogs.size());
+    for (const auto& item : renamed.catalogs.front().items) {
+        EXPECT_EQ(item.prices.count("FM"), 0u) << item.itemId;
+        EXPECT_EQ(item.prices.at("XM"), 0) << item.itemId;
+        EXPECT_EQ(item.prices.at("RB"),
+                  shipped.catalogs.front().findItem(item.itemId)->prices.at("RB"));
+    }
 }
 
 }  // namespace
