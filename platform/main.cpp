@@ -36,7 +36,7 @@ const char* kUsage =
     "                        (default: ~/.local/share/vantor)\n"
     "  --settings FILE       deployment settings (default: $VANTOR_SETTINGS or the shipped file)\n"
     "  --seed N              seed the random generator (repeatable runs)\n"
-    "  --log                 write the log to stderr\n"
+    "  --log                 write the log to stderr and to vantor.log in the data directory\n"
     "  --headless            no window: virtual clock, for scripts and tests\n"
     "  --script FILE|-       run a scenario script (headless or with --screenshot)\n"
     "  --screenshot FILE.png render offscreen and write one picture\n"
@@ -207,6 +207,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     DataController::setDataDirectory(dataDir);
+    // With --log the log also goes to a file in the data directory, to read after a session.
+    if (options.log) Log::setFile(dataDir + "/vantor.log");
 
     HeadlessAudio headlessAudio;
     std::optional<SdlPlatform> platform;
