@@ -67,12 +67,14 @@ TEST(PlayerDataCalls, UpdatesBeyondTheLimitsAreRefusedAndChangeNothing) {
     const Player kim = server.registerPlayer("kim");
     ASSERT_EQ(server.call("UpdateUserData", {{"Data", {{"keep", "1"}}}}, kim).status, 200);
 
+    // Keys k0, k1, ... (built with append: GCC 12 misreads "k" + to_string as overlapping).
+    auto key = [](int i) { return std::string("k").append(std::to_string(i)); };
     json elevenKeys = json::object();
     for (int i = 0; i < 11; ++i)
-        elevenKeys["k" + std::to_string(i)] = "v";
+        elevenKeys[key(i)] = "v";
     json tenAndOneRemoval = json::object();
     for (int i = 0; i < 10; ++i)
-        tenAndOneRemoval["k" + std::to_string(i)] = "v";
+        tenAndOneRemoval[key(i)] = "v";
     const std::string bigValue(backend::kMaxValueBytes + 1, 'v');
     const std::string longKey(backend::kMaxKeyBytes + 1, 'k');
 
