@@ -57,7 +57,7 @@ void BM_IdleFrame200Objects(benchmark::State& state) {
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 200; ++i) {
         objects.push_back(
-            {{"name", "O" + std::to_string(i)},
+            {{"name", std::string("O").append(std::to_string(i))},
              {"space", i % 2 ? "ui" : "world"},
              {"components", {{{"type", i % 3 ? "Image" : "Text"}, {"sprite", "panel"}}}}});
     }
