@@ -192,6 +192,21 @@ void glossOver(cairo_t* cr, double y0, double y1, double alpha, const Shape& sha
     cairo_surface_destroy(mask);
 }
 
+void ovalHighlight(cairo_t* cr, double cy, double rx, double ry, double y0, double y1,
+                   double alphaTop, double alphaBottom) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, cy);
+    cairo_scale(cr, rx, ry);
+    circle(cr, 0, 0, 1);
+    cairo_restore(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    addStop(p, 0, {1, 1, 1}, alphaTop);
+    addStop(p, 1, {1, 1, 1}, alphaBottom);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 void glowDisc(cairo_t* cr, double x, double y, double r, Rgb c, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
     addStop(p, 0, c, alpha);

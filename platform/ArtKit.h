@@ -53,6 +53,11 @@ void blurredShape(cairo_t* cr, double blur, double dx, double dy, Rgb c, double 
 // A glossy sheen: white fading from `alpha` at y0 to nothing at y1, only where `shape` paints.
 void glossOver(cairo_t* cr, double y0, double y1, double alpha, const Shape& shape);
 
+// The oval highlight across the top of a gem or button: an ellipse centred at (0, cy) with
+// radii (rx, ry), filled white from `alphaTop` at y0 to `alphaBottom` at y1.
+void ovalHighlight(cairo_t* cr, double cy, double rx, double ry, double y0, double y1,
+                   double alphaTop, double alphaBottom);
+
 // A four-pointed twinkle of light.
 void sparkle(cairo_t* cr, double x, double y, double size, double alpha, Rgb c = {1, 1, 1});
 // A row of steel chain links from a to b, each link `link` units long.

@@ -203,17 +203,7 @@ void paintRoundButton(cairo_t* cr) {
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    cairo_save(cr);
-    cairo_translate(cr, 0, -0.4);
-    cairo_scale(cr, 0.62, 0.36);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, -0.76, 0, -0.04);
-    addStop(g, 0, {1, 1, 1}, 0.6);
-    addStop(g, 1, {1, 1, 1}, 0.05);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    ovalHighlight(cr, -0.4, 0.62, 0.36, -0.76, -0.04, 0.6, 0.05);
     circle(cr, 0, 0.04, 0.86);
     setColor(cr, darken(hex(c.lip), 0.5), 0.9);
     cairo_set_line_width(cr, 0.04);

@@ -290,17 +290,7 @@ void paintRune(cairo_t* cr, const RuneStyle& s, int level) {
     cairo_restore(cr);
 
     // Gloss across the top.
-    cairo_save(cr);
-    cairo_translate(cr, 0, -0.42);
-    cairo_scale(cr, 0.66, 0.36);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, -0.8, 0, -0.08);
-    addStop(gloss, 0, {1, 1, 1}, 0.6);
-    addStop(gloss, 1, {1, 1, 1}, 0.03);
-    cairo_set_source(cr, gloss);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
+    ovalHighlight(cr, -0.42, 0.66, 0.36, -0.8, -0.08, 0.6, 0.03);
     cairo_restore(cr);
 
     // Crisp edge and a twinkle.
@@ -529,17 +519,7 @@ void paintDarkRune(cairo_t* cr) {
     blurredShape(cr, 0.07, 0, 0, hex(0xb090ff), 0.8, question);
     setColor(cr, hex(0xd8c8ff), 0.55);
     question(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 0, -0.45);
-    cairo_scale(cr, 0.55, 0.28);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, -0.75, 0, -0.2);
-    addStop(gloss, 0, {1, 1, 1}, 0.3);
-    addStop(gloss, 1, {1, 1, 1}, 0);
-    cairo_set_source(cr, gloss);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
+    ovalHighlight(cr, -0.45, 0.55, 0.28, -0.75, -0.2, 0.3, 0);
     cairo_restore(cr);
     circle(cr, 0, 0, 0.8);
     setColor(cr, hex(0x8a6ac0), 0.5);
