@@ -364,12 +364,27 @@ void Engine::notifyApplicationQuit() {
     forEachComponent(keep_.get(), [](Component& c) { c.onApplicationQuit(); });
 }
 
+void Engine::dispatchEnterKey() {
+    if (!input_.keyDown(Key::Enter) && !input_.keyDown(Key::Space)) return;
+    auto order = drawOrder(*this);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Button* button = (*it)->getComponent<Button>();
+        if (button && button->enterKey && button->interactable && (*it)->activeInHierarchy()) {
+            button->click();
+            return;
+        }
+    }
+}
+
 void Engine::step() {
     ++frame_;
     inStep_ = true;
     for (auto& hook : frameHooks_)
         hook();
-    if (scene_) dispatchPointer();
+    if (scene_) {
+        dispatchPointer();
+        dispatchEnterKey();
+    }
     if (scene_) scene_->updateComponents();
     keep_->updateComponents();
     scheduler_.runDue(static_cast<double>(frame_) * kFrameSeconds);

@@ -142,6 +142,7 @@ public:
 
 private:
     void dispatchPointer();
+    void dispatchEnterKey();
     void advanceAnimations();
     void advanceAnimation(GameObject& object);
     bool fieldTableFor(const std::string& className, FieldTable& out);

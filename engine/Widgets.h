@@ -45,6 +45,8 @@ public:
     // Runs the bindings as a click would; false when the button cannot be clicked now.
     bool click();
     bool pressedVisual = false;
+    // Enter or Space clicks the topmost shown button that has this set (the panel's main action).
+    bool enterKey = false;
 };
 
 class Slider : public Component {
