@@ -299,6 +299,13 @@ bool Engine::setField(const std::string& className, const std::string& field,
 }
 
 void Engine::dispatchPointer() {
+    // Nothing reads the pointer while it is up and no touch is down: spare the hit test
+    // (a sort of every shown object) on those frames.
+    if (!input_.mouseButtonDown() && !input_.mouseButton() && !input_.mouseButtonUp() &&
+        input_.touches().empty()) {
+        input_.setPointerOverControl(false);
+        return;
+    }
     Vec2 pointer = input_.pointerPosition();
     Vec2 window{picture_.x + pointer.x, picture_.y + picture_.h - pointer.y};
     GameObject* hitButton = nullptr;
