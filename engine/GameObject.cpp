@@ -13,9 +13,20 @@ Engine& Component::engine() const {
     return object_->scene()->engine();
 }
 
-GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+namespace {
+unsigned long nextSerial = 0;  // main thread only, like everything that makes objects
+}  // namespace
+
+GameObject::GameObject(Scene* scene, std::string name)
+    : scene_(scene), serial_(nextSerial++), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setName(std::string name) {
+    std::string old = std::move(name_);
+    name_ = std::move(name);
+    if (scene_) scene_->renamed(this, old);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_) {

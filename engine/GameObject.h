@@ -27,7 +27,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(const std::string& tag) const { return tag_ == tag; }
@@ -88,6 +88,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     Scene* scene() const { return scene_; }
+    // Rises with every object made: the order of creation.
+    unsigned long serial() const { return serial_; }
     bool destroyed() const { return destroyed_; }
     bool persistent() const { return persistent_; }
 
@@ -110,6 +112,7 @@ private:
     void notifyActiveChanged(bool wasActive);
 
     Scene* scene_;
+    unsigned long serial_;
     std::string name_;
     std::string tag_ = "Untagged";
     std::string templateName_;

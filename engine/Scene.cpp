@@ -22,7 +22,29 @@ GameObject& Scene::createObject(const std::string& name, GameObject* parent) {
         ref.setParent(parent);
     }
     objects_.push_back(std::move(object));
+    index(&ref);
     return ref;
+}
+
+// Each name's list stays in creation order, so lookups return the oldest match first.
+void Scene::index(GameObject* object) {
+    auto& list = byName_[object->name_];
+    auto at = std::upper_bound(
+        list.begin(), list.end(), object,
+        [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); });
+    list.insert(at, object);
+}
+
+void Scene::unindex(GameObject* object, const std::string& name) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return;
+    std::erase(it->second, object);
+    if (it->second.empty()) byName_.erase(it);
+}
+
+void Scene::renamed(GameObject* object, const std::string& oldName) {
+    unindex(object, oldName);
+    index(object);
 }
 
 void Scene::addTemplate(const std::string& name, nlohmann::json definition) {
@@ -61,6 +83,7 @@ void Scene::destroyTree(GameObject* object) {
     for (GameObject* child : children)
         destroyTree(child);
     object->destroyed_ = true;
+    unindex(object, object->name_);
     for (auto& c : object->components_) {
         engine_.componentDestroyed(*c);
         c->onDestroy();
@@ -74,17 +97,17 @@ void Scene::destroy(GameObject* object) {
 }
 
 GameObject* Scene::find(const std::string& name) const {
-    for (auto& o : objects_) {
-        if (o->name_ == name && o->activeInHierarchy()) return o.get();
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second) {
+        if (o->activeInHierarchy()) return o;
     }
     return nullptr;
 }
 
 GameObject* Scene::findAny(const std::string& name) const {
-    for (auto& o : objects_) {
-        if (o->name_ == name && !o->destroyed_) return o.get();
-    }
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
 }
 
 std::vector<GameObject*> Scene::findWithTag(const std::string& tag) const {
@@ -143,7 +166,9 @@ void Scene::destroyAll() {
 
 void Scene::adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    GameObject* raw = object.get();
     objects_.push_back(std::move(object));
+    if (!raw->destroyed_) index(raw);
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject* object) {
@@ -151,6 +176,7 @@ std::unique_ptr<GameObject> Scene::release(GameObject* object) {
         if (it->get() == object) {
             auto owned = std::move(*it);
             objects_.erase(it);
+            unindex(object, object->name_);
             return owned;
         }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -52,14 +53,19 @@ public:
     void destroyAll();
     void adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> release(GameObject* object);
+    void renamed(GameObject* object, const std::string& oldName);
 
 private:
     void destroyTree(GameObject* object);
+    void index(GameObject* object);
+    void unindex(GameObject* object, const std::string& name);
 
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
+    // Objects by name, each list in creation order: the game looks objects up by name often.
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<std::pair<std::string, nlohmann::json>> templates_;
 };
 
