@@ -90,6 +90,7 @@ void BM_CompleteMove(benchmark::State& state) {
         setBoard(g.game(), kBusyBoard);
         g.game().board.stop = false;
         g.game().board.over = 0;
+        g.frame();  // releases the runes the last move destroyed, as play does every frame
         state.ResumeTiming();
         g.game().moveBoard(Direction::Right);
         benchmark::DoNotOptimize(g.game().board.k);
