@@ -5,9 +5,13 @@
 #include "app/ShellComponents.h"
 #include "board/BoardComponents.h"
 #include "board/BoardNotation.h"
+#include "economy/NoticePanel.h"
+#include "economy/RubyManager.h"
+#include "economy/ShopScriptCommands.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "obstacles/ObstacleComponents.h"
+#include "online/BackendScriptCommands.h"
 #include "progression/GameSelectManager.h"
 
 namespace vantor {
@@ -19,11 +23,15 @@ void registerGameComponents(Engine& engine) {
     registerShell(engine);
     registerPanelSwitch(engine);
     registerProgression(engine);
+    registerRubyManager(engine);
+    registerNoticePanel(engine);
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBoardScriptCommands(runner, engine);
     installShellScriptCommands(runner, engine);
+    installBackendScriptCommands(runner);
+    installShopScriptCommands(runner, engine);
 }
 
 }  // namespace vantor

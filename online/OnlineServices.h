@@ -3,6 +3,7 @@
 // (and, with no backend address configured, the embedded server behind it) is made on first
 // use, so a game that never goes online starts nothing.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,14 @@ public:
     // Delivers the replies that have arrived (once per frame, main thread); cheap when idle.
     static void pump();
     static void reset();
+
+    // For scenario scripts on the virtual clock, where a frame takes no real time:
+    // held replies wait in the client until released (a backend slower than any wait), and
+    // settle() waits in real time, up to `limit`, until every request sent (also those sent by
+    // the handlers it runs) has been answered and delivered. false: the limit passed first.
+    static void holdReplies(bool hold);
+    static bool repliesHeld();
+    static bool settle(std::chrono::milliseconds limit);
 };
 
 }  // namespace vantor
