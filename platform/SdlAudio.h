@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/Audio.h"
-#include "platform/ClipBank.h"
+#include "sound/ClipBank.h"
 
 namespace vantor {
 
