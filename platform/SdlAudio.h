@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/Audio.h"
-#include "platform/ClipBank.h"
 #include "platform/MasterLimiter.h"
+#include "sound/ClipBank.h"
 
 namespace vantor {
 

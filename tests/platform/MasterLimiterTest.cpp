@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/MasterLimiter.h"
-#include "platform/SoundSynth.h"
+#include "sound/SoundSynth.h"
 
 namespace vantor {
 namespace {
