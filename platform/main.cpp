@@ -10,7 +10,6 @@
 
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
-#include "app/GameSetup.h"
 #include "app/Settings.h"
 #include "engine/Audio.h"
 #include "engine/Browser.h"
@@ -22,6 +21,7 @@
 #include "platform/Browser.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
+#include "platform/GameSetup.h"
 #include "platform/SdlPlatform.h"
 #include "progression/ModeOption.h"
 

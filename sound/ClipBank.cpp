@@ -1,4 +1,4 @@
-#include "platform/ClipBank.h"
+#include "sound/ClipBank.h"
 
 #include <algorithm>
 

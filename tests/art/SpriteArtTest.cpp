@@ -1,4 +1,4 @@
-#include "platform/SpriteArt.h"
+#include "art/SpriteArt.h"
 
 #include <gtest/gtest.h>
 

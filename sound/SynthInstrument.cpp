@@ -1,9 +1,9 @@
-#include "platform/SynthInstrument.h"
+#include "sound/SynthInstrument.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/SynthVoice.h"
+#include "sound/SynthVoice.h"
 
 namespace vantor::synth {
 

@@ -1,4 +1,4 @@
-#include "platform/SynthVoice.h"
+#include "sound/SynthVoice.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/EffectCanvas.h"
+#include "sound/EffectCanvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ArtKit.h"
+#include "art/ArtKit.h"
 
 namespace vantor::art {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/MusicSynth.h"
+#include "sound/MusicSynth.h"
 
 namespace vantor::synth {
 

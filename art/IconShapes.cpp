@@ -1,9 +1,9 @@
-#include "platform/IconShapes.h"
+#include "art/IconShapes.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "platform/ArtKit.h"
+#include "art/ArtKit.h"
 
 namespace vantor::art {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/SynthInstrument.h"
-#include "platform/SynthVoice.h"
+#include "sound/SynthInstrument.h"
+#include "sound/SynthVoice.h"
 
 namespace vantor::synth {
 

@@ -1,13 +1,13 @@
-#include "app/GameSetup.h"
+#include "platform/GameSetup.h"
 
 #include <filesystem>
 
 #include "app/DataController.h"
-#include "app/GameComponents.h"
 #include "app/GameData.h"
 #include "engine/BuiltinComponents.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "platform/GameComponents.h"
 
 namespace vantor {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ArtKit.h"
-#include "platform/IconShapes.h"
+#include "art/ArtKit.h"
+#include "art/IconShapes.h"
 
 namespace vantor::art {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/SoundSynth.h"
+#include "sound/SoundSynth.h"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "platform/ArtKit.h"
+#include "art/ArtKit.h"
 
 #include <algorithm>
 #include <cmath>

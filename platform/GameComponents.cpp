@@ -1,4 +1,4 @@
-#include "app/GameComponents.h"
+#include "platform/GameComponents.h"
 
 #include "app/Diagnostics.h"
 #include "app/PanelSwitch.h"

@@ -1,8 +1,8 @@
-#include "platform/SoundSynth.h"
+#include "sound/SoundSynth.h"
 
-#include "platform/EffectSynth.h"
-#include "platform/MusicSynth.h"
-#include "platform/SynthVoice.h"
+#include "sound/EffectSynth.h"
+#include "sound/MusicSynth.h"
+#include "sound/SynthVoice.h"
 
 namespace vantor {
 

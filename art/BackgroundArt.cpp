@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ArtKit.h"
+#include "art/ArtKit.h"
 
 namespace vantor::art {
 

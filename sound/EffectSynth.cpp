@@ -1,10 +1,10 @@
-#include "platform/EffectSynth.h"
+#include "sound/EffectSynth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "platform/EffectCanvas.h"
+#include "sound/EffectCanvas.h"
 
 namespace vantor::synth {
 

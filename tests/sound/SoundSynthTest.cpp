@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/MusicSynth.h"
-#include "platform/SoundSynth.h"
+#include "sound/MusicSynth.h"
+#include "sound/SoundSynth.h"
 
 namespace vantor {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ArtKit.h"
-#include "platform/IconShapes.h"
+#include "art/ArtKit.h"
+#include "art/IconShapes.h"
 
 namespace vantor::art {
 

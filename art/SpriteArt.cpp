@@ -1,9 +1,9 @@
-#include "platform/SpriteArt.h"
+#include "art/SpriteArt.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/ArtKit.h"
+#include "art/ArtKit.h"
 
 namespace vantor {
 

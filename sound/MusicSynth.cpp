@@ -1,4 +1,4 @@
-#include "platform/MusicSynth.h"
+#include "sound/MusicSynth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/SynthVoice.h"
+#include "sound/SynthVoice.h"
 
 namespace vantor::synth {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SynthInstrument.h"
+#include "sound/SynthInstrument.h"
 
 namespace vantor::synth {
 

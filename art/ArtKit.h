@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared cairo helpers for the sprite painters (internal to platform/). Fixed-aspect sprites are
+// Shared cairo helpers for the sprite painters (internal to art/). Fixed-aspect sprites are
 // painted in a box centred on the origin, 2 units tall and 2 * aspect units wide; stretchable
 // sprites are painted in pixels with the origin at the top left.
 
