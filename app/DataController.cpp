@@ -235,11 +235,14 @@ bool DataController::SaveGameData() {
 
 std::optional<std::string> DataController::clearForFreshStart() {
     const std::string path = saveFilePath();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A fresh start beside a folder that does not exist yet (a new build's test data): the
+    // lock file needs its folder first.
+    if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
     std::string why;
     auto lock = SaveLock::acquire(path, why);
     if (!lock) return why;
-    namespace fs = std::filesystem;
-    std::error_code ec;
     fs::remove_all(dataDirectory_, ec);
     if (ec) return "cannot remove " + dataDirectory_ + ": " + ec.message();
     fs::remove(path, ec);
