@@ -152,7 +152,10 @@ struct Backend {
             return nullptr;
         }
         http = std::make_unique<CurlHttpClient>();
-        client = std::make_unique<BackendClient>(*http, url, settings.BackendTitleId);
+        // The settings were checked at start-up, so the timeout is there.
+        const std::chrono::milliseconds timeout(
+            settings.backendTimeoutMilliseconds().value_or(BackendClient::kDefaultTimeout.count()));
+        client = std::make_unique<BackendClient>(*http, url, settings.BackendTitleId, timeout);
         return client.get();
     }
 };
