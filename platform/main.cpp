@@ -143,8 +143,9 @@ struct Backend {
         std::string url = settings.BackendUrl;
         try {
             if (url.empty()) {
-                embedded = std::make_unique<EmbeddedBackend>(dataDir + "/backend.db", std::string(),
-                                                             settings.FreeMagicCurrency);
+                // BackendTitleFile is to the embedded server what --title is to vantor-backend.
+                embedded = std::make_unique<EmbeddedBackend>(
+                    dataDir + "/backend.db", settings.BackendTitleFile, settings.FreeMagicCurrency);
                 url = embedded->baseUrl();
             }
         } catch (const std::exception& e) {
