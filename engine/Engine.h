@@ -21,6 +21,7 @@
 namespace vantor {
 
 class Audio;
+class InputField;
 class Renderer;
 
 using ComponentFactory =
@@ -86,6 +87,11 @@ public:
     void playAnimation(GameObject& object, const std::string& id);
 
     Input& input() { return input_; }
+    // The text field that receives typing: the one pressed last, until a press elsewhere, Tab
+    // (the next shown field) or its hiding. The platform turns its text input on while one has it.
+    InputField* focusedField() const { return focusedField_; }
+    void setFocusedField(InputField* field) { focusedField_ = field; }
+    bool textInputActive() const { return focusedField_ != nullptr; }
     Random& random() { return random_; }
     Prefs& prefs() { return prefs_; }
     Audio& audio() { return *config_.audio; }
@@ -143,6 +149,7 @@ public:
 private:
     void dispatchPointer();
     void dispatchEnterKey();
+    void dispatchText();
     void advanceAnimations();
     void advanceAnimation(GameObject& object);
     bool fieldTableFor(const std::string& className, FieldTable& out);
@@ -169,6 +176,7 @@ private:
     std::function<void(GameObject&)> clickHook_;
     std::function<void(Scene&)> sceneLoaded_;
     GameObject* pressedButton_ = nullptr;
+    InputField* focusedField_ = nullptr;
     long pressedButtonFrame_ = -1;
     bool quit_ = false;
 };
