@@ -419,6 +419,8 @@ void Engine::dispatchEnterKey() {
 
 void Engine::step() {
     ++frame_;
+    timeScale_ = nextTimeScale_;
+    scaledFrames_ += timeScale_;
     inStep_ = true;
     for (auto& hook : frameHooks_)
         hook();
@@ -429,7 +431,7 @@ void Engine::step() {
     }
     if (scene_) scene_->updateComponents();
     keep_->updateComponents();
-    scheduler_.runDue(static_cast<double>(frame_) * kFrameSeconds);
+    scheduler_.runDue(scaledFrames_ * kFrameSeconds);
     advanceAnimations();
     inStep_ = false;
     config_.audio->frame();

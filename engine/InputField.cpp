@@ -147,7 +147,8 @@ void InputField::refresh() {
 }
 
 void InputField::update() {
-    blink_ += engine().deltaTime();
+    // Real frames, not game time: the caret blinks while game time is stopped too.
+    blink_ += static_cast<float>(Engine::kFrameSeconds);
     refresh();
 }
 
