@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Widgets.h"
 #include "online/BackendClient.h"
+#include "online/LoginManager.h"
 #include "online/OnlineServices.h"
 
 namespace vantor {
@@ -57,8 +58,9 @@ std::string numbered(const char* stem, int n) {
 }  // namespace
 
 RubyManager::RubyManager(std::array<std::string, shop::kMagicItems> magicTexts,
-                         std::string startSound)
+                         std::vector<std::string> balanceTexts, std::string startSound)
     : magicTexts_(std::move(magicTexts)),
+      balanceTexts_(std::move(balanceTexts)),
       startSound_(std::move(startSound)),
       alive_(std::make_shared<RubyManager*>(this)) {}
 
@@ -101,8 +103,7 @@ void RubyManager::backendFailed(const char* failure, const BackendError& error, 
     Log::warning(failure);
     if (logReport) Log::error(error.GenerateErrorReport());
     // The error panel belongs to the login manager; a scene without one has nowhere to show it.
-    if (!engine().manager("LoginManager")) return;
-    if (GameObject* panel = engine().findAny("ErrorUI")) panel->setActive(true);
+    if (LoginManager::instance) LoginManager::instance->showError();
 }
 
 void RubyManager::showPanel(const char* panel, const char* animation) {
@@ -150,11 +151,19 @@ void RubyManager::setCountText(const std::string& name, int count, shop::CountCo
     }
 }
 
-void RubyManager::DataText() {
-    if (GameObject* object = engine().findAny("textRuby")) {
-        if (auto* text = object->getComponentInChildren<Text>())
+void RubyManager::showBalance() {
+    auto show = [this](const std::string& name) {
+        GameObject* object = engine().findAny(name);
+        if (auto* text = object ? object->getComponentInChildren<Text>() : nullptr)
             text->text = shop::rubyText(inventory_.totalRuby);
-    }
+    };
+    show("textRuby");
+    for (const std::string& name : balanceTexts_)
+        show(name);
+}
+
+void RubyManager::DataText() {
+    showBalance();
     for (int n = 1; n <= shop::kMagicItems; ++n) {
         const int count = totalMagic(n);
         const shop::CountColour colour = shop::countColour(n, count);
@@ -266,10 +275,7 @@ void RubyManager::lost5Ruby() {
             if (balance == data.end() || !balance->is_number_integer()) return;
             // The balance the rules judge by is the one on screen.
             inventory_.totalRuby = balance->get<int>();
-            if (GameObject* object = engine().findAny("textRuby")) {
-                if (auto* text = object->getComponentInChildren<Text>())
-                    text->text = shop::rubyText(inventory_.totalRuby);
-            }
+            showBalance();
         },
         kRubyUseFailed);
 }
@@ -373,8 +379,15 @@ void registerRubyManager(Engine& engine) {
                 if ((*names)[i].is_string()) magicTexts[i] = (*names)[i].get<std::string>();
             }
         }
+        std::vector<std::string> balanceTexts;
+        if (auto names = properties.find("rubyTexts");
+            names != properties.end() && names->is_array()) {
+            for (const auto& name : *names)
+                if (name.is_string()) balanceTexts.push_back(name.get<std::string>());
+        }
         std::string startSound = properties.value("GameStartSfx", std::string("GameStartSfx"));
-        return std::make_unique<RubyManager>(std::move(magicTexts), std::move(startSound));
+        return std::make_unique<RubyManager>(std::move(magicTexts), std::move(balanceTexts),
+                                             std::move(startSound));
     });
 }
 

@@ -7,11 +7,12 @@
 //
 // Widgets found by name: textRuby; textMagic1..8 and _textMagic1..8; the panels LowEnergyUI,
 // MaxEnergyUI, LowRubyUI, MaxMagicUI, BuyUI, BuyUI2. Scene properties: "Magictxt" (eight
-// object names, the third count text of each item) and "GameStartSfx" (the sound object
+// object names, the third count text of each item), "rubyTexts" (further texts that show the
+// balance beside textRuby, such as the shop's own header) and "GameStartSfx" (the sound object
 // played when a game starts).
 //
-// Energy goes through the scene's StaminaManager and the error panel through its LoginManager;
-// a scene without one skips that step (a start without an energy manager is free).
+// Energy goes through the scene's StaminaManager and the error panel through LoginManager's
+// instance; a scene without one skips that step (a start without an energy manager is free).
 
 #include <array>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "economy/ShopRules.h"
 #include "engine/Component.h"
@@ -32,7 +34,8 @@ class RubyManager : public Component {
 public:
     static RubyManager* instance;
 
-    RubyManager(std::array<std::string, shop::kMagicItems> magicTexts, std::string startSound);
+    RubyManager(std::array<std::string, shop::kMagicItems> magicTexts,
+                std::vector<std::string> balanceTexts, std::string startSound);
 
     const char* className() const override { return "RubyManager"; }
     bool isManager() const override { return true; }
@@ -66,11 +69,13 @@ private:
               std::function<void()> onFailure = {}, bool logReport = false);
     void backendFailed(const char* failure, const BackendError& error, bool logReport);
     void showPanel(const char* panel, const char* animation);
+    void showBalance();
     void setCountText(const std::string& name, int count, shop::CountColour colour);
     std::optional<int> energy();
     Routine grantSteps();
 
     std::array<std::string, shop::kMagicItems> magicTexts_;
+    std::vector<std::string> balanceTexts_;
     std::string startSound_;
     shop::Inventory inventory_;
     shop::MagicGrant grant_;

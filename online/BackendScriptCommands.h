@@ -1,10 +1,8 @@
 #pragma once
-// Scenario-script commands for the backend (the embedded server, or BackendUrl):
-//   backend wait      wait (real time, 10 s at most) until every request sent has been answered
-//                     and its handler has run
+// Scenario-script commands that play a slow backend on the virtual clock, where a frame takes
+// no real time and every reply would otherwise come within a step or two:
 //   backend hold      keep replies from being delivered, as a backend slower than any wait would
-//   backend release   deliver them again from the next frame on
-//   backend guest     register a new guest account and log in to it (waits for both)
+//   backend release   deliver them again ("await backend" then waits for them)
 
 namespace vantor {
 

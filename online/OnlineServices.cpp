@@ -1,7 +1,5 @@
 #include "online/OnlineServices.h"
 
-#include <thread>
-
 #include "online/BackendClient.h"
 
 namespace vantor {
@@ -34,6 +32,14 @@ BackendClient* OnlineServices::backend() {
     return s.client;
 }
 
+bool OnlineServices::configured() {
+    return static_cast<bool>(state().factory);
+}
+
+BackendClient* OnlineServices::existing() {
+    return state().client;
+}
+
 void OnlineServices::pump() {
     if (state().held) return;
     if (BackendClient* client = state().client) client->pump();
@@ -49,18 +55,6 @@ void OnlineServices::holdReplies(bool hold) {
 
 bool OnlineServices::repliesHeld() {
     return state().held;
-}
-
-bool OnlineServices::settle(std::chrono::milliseconds limit) {
-    BackendClient* client = state().client;
-    if (!client) return true;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        pump();
-        if (client->pendingCount() == 0) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
 }
 
 }  // namespace vantor

@@ -12,6 +12,7 @@
 #include "engine/ScriptRunner.h"
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
+#include "online/OnlineComponents.h"
 #include "progression/GameSelectManager.h"
 
 namespace vantor {
@@ -23,6 +24,7 @@ void registerGameComponents(Engine& engine) {
     registerShell(engine);
     registerPanelSwitch(engine);
     registerProgression(engine);
+    registerOnline(engine);
     registerRubyManager(engine);
     registerNoticePanel(engine);
 }
@@ -30,6 +32,7 @@ void registerGameComponents(Engine& engine) {
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBoardScriptCommands(runner, engine);
     installShellScriptCommands(runner, engine);
+    installOnlineScriptCommands(runner, engine);
     installBackendScriptCommands(runner);
     installShopScriptCommands(runner, engine);
 }
