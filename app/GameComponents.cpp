@@ -5,6 +5,7 @@
 #include "app/ShellComponents.h"
 #include "board/BoardComponents.h"
 #include "board/BoardNotation.h"
+#include "economy/EconomyComponents.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "obstacles/ObstacleComponents.h"
@@ -19,11 +20,13 @@ void registerGameComponents(Engine& engine) {
     registerShell(engine);
     registerPanelSwitch(engine);
     registerProgression(engine);
+    registerEconomy(engine);
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBoardScriptCommands(runner, engine);
     installShellScriptCommands(runner, engine);
+    installEconomyScriptCommands(runner, engine);
 }
 
 }  // namespace vantor

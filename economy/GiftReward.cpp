@@ -1,0 +1,21 @@
+#include "economy/GiftReward.h"
+
+#include "engine/Binder.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace vantor {
+
+void GiftReward::onEnable() {
+    ++granted;
+    for (const std::string& binding : grant) {
+        if (!engine().callHandler(binding, &gameObject()))
+            Log::warning("GiftReward: nothing answers to " + binding);
+    }
+}
+
+void GiftReward::describe(Binder& b) {
+    b.fields().addReadOnly("granted", [this] { return FieldTable::format(granted); });
+}
+
+}  // namespace vantor
