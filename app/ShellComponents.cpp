@@ -8,6 +8,7 @@
 #include "app/LocalManager.h"
 #include "app/LocalizationManager.h"
 #include "app/LocalizedText.h"
+#include "app/SaveInUseNotice.h"
 #include "app/SoundManager.h"
 #include "app/StartAnimation.h"
 #include "engine/Browser.h"
@@ -70,6 +71,11 @@ void registerShell(Engine& engine) {
         m->EngB = p.value("EngB", m->EngB);
         m->KorB = p.value("KorB", m->KorB);
         return m;
+    });
+    engine.registerComponent("SaveInUseNotice", [](const json& p) {
+        auto n = std::make_unique<SaveInUseNotice>();
+        n->banner = p.value("banner", n->banner);
+        return n;
     });
     engine.registerComponent("StartAnimation", [](const json& p) {
         auto a = std::make_unique<StartAnimation>();

@@ -14,6 +14,10 @@ std::string aes128CbcEncrypt(std::string_view plain, std::string_view key16, std
 // nullopt when the input is not a whole number of blocks or its padding is wrong.
 std::optional<std::string> aes128CbcDecrypt(std::string_view cipher, std::string_view key16,
                                             std::string_view iv16);
+// The blocks decrypted as they are, padding kept: what a damaged file decrypts to, so its
+// first block can tell a file cut short from one under another key.
+std::optional<std::string> aes128CbcDecryptUnpadded(std::string_view cipher, std::string_view key16,
+                                                    std::string_view iv16);
 
 std::string base64Encode(std::string_view bytes);
 // Strict: nullopt for any character outside the alphabet (whitespace included), a length that

@@ -27,7 +27,7 @@ void requireBlockSized(std::string_view value, const char* what) {
 
 // One pass of EVP over the input; nullopt when the final block is refused (bad padding).
 std::optional<std::string> runCipher(std::string_view input, std::string_view key,
-                                     std::string_view iv, bool encrypt) {
+                                     std::string_view iv, bool encrypt, bool padded = true) {
     requireBlockSized(key, "key");
     requireBlockSized(iv, "initialisation vector");
     // EVP lengths are int; a save file is a few kilobytes, but refuse rather than truncate.
@@ -38,6 +38,7 @@ std::optional<std::string> runCipher(std::string_view input, std::string_view ke
                           encrypt ? 1 : 0) != 1) {
         throw std::runtime_error("AES-128: cipher set-up failed");
     }
+    if (!padded) EVP_CIPHER_CTX_set_padding(context.get(), 0);
     std::string output(input.size() + kBlock, '\0');
     auto* out = reinterpret_cast<unsigned char*>(output.data());
     int written = 0;
@@ -69,6 +70,12 @@ std::optional<std::string> aes128CbcDecrypt(std::string_view cipher, std::string
                                             std::string_view iv16) {
     if (cipher.empty() || cipher.size() % kBlock != 0) return std::nullopt;
     return runCipher(cipher, key16, iv16, false);
+}
+
+std::optional<std::string> aes128CbcDecryptUnpadded(std::string_view cipher, std::string_view key16,
+                                                    std::string_view iv16) {
+    if (cipher.empty() || cipher.size() % kBlock != 0) return std::nullopt;
+    return runCipher(cipher, key16, iv16, false, false);
 }
 
 std::string base64Encode(std::string_view input) {

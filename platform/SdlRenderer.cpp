@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "art/SpriteArt.h"
 #include "engine/Log.h"
 #include "platform/FontLocator.h"
-#include "platform/SpriteArt.h"
 
 namespace vantor {
 namespace {

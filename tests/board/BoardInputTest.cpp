@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "app/DataController.h"
-#include "app/GameSetup.h"
 #include "board/BoardNotation.h"
 #include "board/GameManager.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "platform/GameSetup.h"
 
 namespace vantor {
 namespace {
