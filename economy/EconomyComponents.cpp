@@ -41,9 +41,8 @@ std::optional<std::int64_t> parseZone(const std::string& text) {
     if (text.size() < 2 || (text[0] != '+' && text[0] != '-')) return std::nullopt;
     int hours = 0, minutes = 0;
     const auto colon = text.find(':');
-    if (!FieldTable::parse(text.substr(1, colon == std::string::npos ? std::string::npos
-                                                                        : colon - 1),
-                           hours) ||
+    if (!FieldTable::parse(
+            text.substr(1, colon == std::string::npos ? std::string::npos : colon - 1), hours) ||
         (colon != std::string::npos && !FieldTable::parse(text.substr(colon + 1), minutes)))
         return std::nullopt;
     if (hours < 0 || hours > 14 || minutes < 0 || minutes > 59) return std::nullopt;

@@ -1,6 +1,5 @@
 #include "economy/GiftReward.h"
 
-#include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -12,10 +11,6 @@ void GiftReward::onEnable() {
         if (!engine().callHandler(binding, &gameObject()))
             Log::warning("GiftReward: nothing answers to " + binding);
     }
-}
-
-void GiftReward::describe(Binder& b) {
-    b.fields().addReadOnly("granted", [this] { return FieldTable::format(granted); });
 }
 
 }  // namespace vantor

@@ -14,7 +14,6 @@ class GiftReward : public Component {
 public:
     const char* className() const override { return "GiftReward"; }
     void onEnable() override;
-    void describe(Binder& binder) override;
 
     std::vector<std::string> grant;
     int granted = 0;  // times this reward was handed out in the scene

@@ -47,7 +47,8 @@ void GiftTimer::LoadData() {
     startnow = 1;
 
     datetime = parseRecordTime(timestring);
-    if (NowTime && !datetime) Log::warning("선물: the stored time \"" + timestring + "\" is unreadable");
+    if (NowTime && !datetime)
+        Log::warning("선물: the stored time \"" + timestring + "\" is unreadable");
     gift::GiftState state{GetGift, restgifttime};
     gift::applyElapsed(state, elapsedSinceSave(NowTime, timestring));
     GetGift = state.GetGift;

@@ -62,7 +62,8 @@ void StaminaManager::LoadData() {
 
 void StaminaManager::StaminaDefine() {
     datetime = parseRecordTime(timestring);
-    if (NowTime && !datetime) Log::warning("에너지: the stored time \"" + timestring + "\" is unreadable");
+    if (NowTime && !datetime)
+        Log::warning("에너지: the stored time \"" + timestring + "\" is unreadable");
     energy::EnergyState state{totalEnergy, restEnergyTime};
     const energy::OfflineRefill refill =
         energy::staminaDefine(state, elapsedSinceSave(NowTime, timestring));
@@ -93,8 +94,8 @@ void StaminaManager::SaveData() {
     if (now.text) {
         data.LastTime = *now.text;
     } else {
-        Log::warning("에너지: no network time, the time of the last save is kept (" +
-                     now.problem + ")");
+        Log::warning("에너지: no network time, the time of the last save is kept (" + now.problem +
+                     ")");
         showConnectionError(engine());
     }
     data.totalEnergy = totalEnergy;

@@ -33,8 +33,8 @@ int daysInMonth(int year, int month) {
 
 bool validTime(const CivilTime& t) {
     return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-           t.day <= daysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 &&
-           t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
+           t.day <= daysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
+           t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
 // Reads exactly `count` digits at `pos`, moving past them.
@@ -78,8 +78,8 @@ bool name(std::string_view text, size_t& pos, const std::array<std::string_view,
 }
 
 int weekday(const CivilTime& t) {
-    const std::int64_t days = daysFromCivil(t.year, static_cast<unsigned>(t.month),
-                                            static_cast<unsigned>(t.day));
+    const std::int64_t days =
+        daysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
     return static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
 }
 
@@ -148,9 +148,8 @@ std::optional<CivilTime> parseRecordTime(std::string_view text) {
     CivilTime t;
     size_t pos = 0;
     if (!digits(text, pos, 2, t.month) || !literal(text, pos, "/") ||
-        !digits(text, pos, 2, t.day) || !literal(text, pos, "/") ||
-        !digits(text, pos, 4, t.year) || !literal(text, pos, " ") ||
-        !digits(text, pos, 2, t.hour) || !literal(text, pos, ":") ||
+        !digits(text, pos, 2, t.day) || !literal(text, pos, "/") || !digits(text, pos, 4, t.year) ||
+        !literal(text, pos, " ") || !digits(text, pos, 2, t.hour) || !literal(text, pos, ":") ||
         !digits(text, pos, 2, t.minute) || !literal(text, pos, ":") ||
         !digits(text, pos, 2, t.second) || pos != text.size() || !validTime(t))
         return std::nullopt;

@@ -17,7 +17,7 @@ TEST(TimeRoute, HttpDateFormatsTheClockAsTheDateHeaderDoes) {
     };
     const Case cases[] = {
         {0, "Thu, 01 Jan 1970 00:00:00 GMT"},
-        {951782400999, "Tue, 29 Feb 2000 00:00:00 GMT"},     // leap day; milliseconds dropped
+        {951782400999, "Tue, 29 Feb 2000 00:00:00 GMT"},  // leap day; milliseconds dropped
         {1798067285000, "Wed, 23 Dec 2026 23:08:05 GMT"},
         {1593028977000, "Wed, 24 Jun 2020 20:02:57 GMT"},
     };
