@@ -1,13 +1,11 @@
 #include "economy/ConnectionError.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "online/LoginManager.h"
 
 namespace vantor {
 
-void showConnectionError(Engine& engine) {
-    if (!engine.manager("LoginManager")) return;
-    if (GameObject* panel = engine.findAny("ErrorUI")) panel->setActive(true);
+void showConnectionError() {
+    if (LoginManager::instance) LoginManager::instance->showError();
 }
 
 }  // namespace vantor

@@ -1,11 +1,9 @@
 #pragma once
-// The one error display of everything online is the login layer's connection-error panel
-// "ErrorUI". A scene without the login layer has no panel, and then nothing is shown.
+// The one error display of everything online is the login layer's connection-error panel. A
+// scene without the login layer has none, and then nothing is shown.
 
 namespace vantor {
 
-class Engine;
-
-void showConnectionError(Engine& engine);
+void showConnectionError();
 
 }  // namespace vantor

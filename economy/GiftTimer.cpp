@@ -36,7 +36,7 @@ void GiftTimer::LoadData() {
     if (!now.text) {
         Log::warning("선물: no network time, the hour does not run while away (" + now.problem +
                      ")");
-        showConnectionError(engine());
+        if (now.failed()) showConnectionError();
     }
 
     GameData& data = DataController::Instance().gameData();
@@ -84,7 +84,7 @@ void GiftTimer::SaveData() {
     } else {
         Log::warning("선물: no network time, the time of the last save is kept (" + now.problem +
                      ")");
-        showConnectionError(engine());
+        if (now.failed()) showConnectionError();
     }
     data.getgift = GetGift;
     data.restgifttime = restgifttime;

@@ -90,8 +90,12 @@ NetworkTimeReading NetworkTime::fromHeader(const DateHeaderSource::Reply& reply,
 NetworkTimeReading NetworkTime::read(long frame) {
     State& s = state();
     if (s.frame == frame) return s.answer;
-    s.answer = s.source ? fromHeader(s.source->fetch(), s.zone)
-                        : NetworkTimeReading{std::nullopt, "no network time source"};
+    if (s.source) {
+        s.answer = fromHeader(s.source->fetch(), s.zone);
+        s.answer.asked = true;
+    } else {
+        s.answer = NetworkTimeReading{std::nullopt, "no network time source"};
+    }
     s.frame = frame;
     return s.answer;
 }

@@ -56,6 +56,10 @@ std::int64_t systemZoneOffset(std::int64_t utcSeconds);
 struct NetworkTimeReading {
     std::optional<std::string> text;  // the local time in the record's form
     std::string problem;              // when there is no text: why
+    // A time source was asked and gave no time: a connection problem to show the player. With
+    // no source installed at all (tools, tests) there is nothing to report.
+    bool failed() const { return !text && asked; }
+    bool asked = false;
 };
 
 class NetworkTime {

@@ -44,7 +44,7 @@ void StaminaManager::LoadData() {
     NowTime = now.text ? parseRecordTime(*now.text) : std::nullopt;
     if (!now.text) {
         Log::warning("에너지: no network time, nothing earned while away (" + now.problem + ")");
-        showConnectionError(engine());
+        if (now.failed()) showConnectionError();
     }
 
     GameData& data = DataController::Instance().gameData();
@@ -96,7 +96,7 @@ void StaminaManager::SaveData() {
     } else {
         Log::warning("에너지: no network time, the time of the last save is kept (" + now.problem +
                      ")");
-        showConnectionError(engine());
+        if (now.failed()) showConnectionError();
     }
     data.totalEnergy = totalEnergy;
     data.restEnergyTime = restEnergyTime;

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "obstacles/ObstacleComponents.h"
+#include "online/OnlineComponents.h"
 #include "progression/GameSelectManager.h"
 
 namespace vantor {
@@ -20,12 +21,14 @@ void registerGameComponents(Engine& engine) {
     registerShell(engine);
     registerPanelSwitch(engine);
     registerProgression(engine);
+    registerOnline(engine);
     registerEconomy(engine);
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBoardScriptCommands(runner, engine);
     installShellScriptCommands(runner, engine);
+    installOnlineScriptCommands(runner, engine);
     installEconomyScriptCommands(runner, engine);
 }
 

@@ -18,7 +18,9 @@
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
 #include "online/BackendClient.h"
+#include "online/DesktopSignIn.h"
 #include "online/OnlineServices.h"
+#include "online/SignInProviders.h"
 #include "platform/Browser.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
@@ -158,6 +160,16 @@ struct Backend {
     }
 };
 
+// The desktop's stand-ins for the sign-in providers, for as long as the engine runs.
+struct DesktopProviders {
+    DesktopSignInPanel panel;
+    explicit DesktopProviders(Engine& engine) : panel(engine) {
+        SignInProviders::install(std::make_unique<DesktopGoogleSignIn>(panel),
+                                 std::make_unique<DesktopFacebookSignIn>(panel));
+    }
+    ~DesktopProviders() { SignInProviders::reset(); }
+};
+
 int runScript(Engine& engine, const std::string& path) {
     ScriptRunner runner(engine, std::cout, std::cerr);
     installScriptCommands(runner, engine);
@@ -223,6 +235,7 @@ int main(int argc, char** argv) {
     installNetworkTime(timeHttp);
     Engine engine(config);
     engine.addFrameHook([] { OnlineServices::pump(); });
+    DesktopProviders providers(engine);
     engine.prefs().open(dataDir + "/prefs.json");
     if (options.seed) engine.random().seed(*options.seed);
     if (std::string error = installGame(engine); !error.empty()) {

@@ -86,7 +86,15 @@ TEST_F(NetworkTimeTest, NoTimeWithoutAReadableDate) {
         const NetworkTimeReading reading = NetworkTime::read(++frame);
         EXPECT_FALSE(reading.text) << c.what;
         EXPECT_FALSE(reading.problem.empty()) << c.what;
+        EXPECT_TRUE(reading.failed()) << c.what;  // the player hears of it
     }
+}
+
+TEST_F(NetworkTimeTest, NoSourceAtAllIsNoFailureToReport) {
+    NetworkTime::reset();
+    const NetworkTimeReading reading = NetworkTime::read(1);
+    EXPECT_FALSE(reading.text);
+    EXPECT_FALSE(reading.failed());
 }
 
 TEST_F(NetworkTimeTest, NoAddressAsksNobody) {
