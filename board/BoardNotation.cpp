@@ -64,7 +64,9 @@ std::string cellToken(const Cell& cell) {
         case CellKind::Rune:
             break;
     }
-    return (cell.bound ? "b" : "") + std::to_string(cell.level);
+    std::string token = cell.bound ? "b" : "";
+    token.append(std::to_string(cell.level));  // built by appending, which GCC 12 reads right
+    return token;
 }
 
 }  // namespace
