@@ -303,6 +303,7 @@ void GameManager::afterMove() {
 
 void GameManager::Spawn() {
     placeRandom(Cell::rune(0), "Spawn");
+    playSound("sfx_spawn");
     BounsGame();
     manaStep();
     if (mode.gamemode == 1) mode.moveCounter -= 1;
@@ -322,6 +323,7 @@ void GameManager::Spawn() {
 
 void GameManager::startSpawn() {
     placeRandom(Cell::rune(0), "Spawn");
+    playSound("sfx_spawn");
 }
 
 void GameManager::Move() {

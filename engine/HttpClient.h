@@ -1,11 +1,15 @@
 #pragma once
-// One HTTP request, performed synchronously by whatever the platform provides (libcurl on the
-// desktop). The backend client runs it on its worker thread; network time reads the "date"
+// HTTP requests as the platform provides them (libcurl on the desktop): started and left to run
+// side by side, each ending in one call of its `done` handler on the client's own thread, or
+// performed synchronously. The backend client starts its calls; network time reads the "date"
 // header of a reply, so every response header is kept.
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +25,8 @@ struct HttpRequest {
     HttpHeaders headers;
     std::string body;
     std::chrono::milliseconds timeout{10000};  // the whole exchange, connect included
+    // A reply whose headers and body together are larger ends in a transport error.
+    std::size_t maxResponseBytes = 16 * 1024 * 1024;
 };
 
 struct HttpResponse {
@@ -51,9 +57,25 @@ struct HttpResult {
     bool ok() const { return transportError.empty(); }
 };
 
+using HttpRequestId = std::uint64_t;
+using HttpDone = std::function<void(HttpResult result)>;
+
+// The transport error of a request ended by cancel().
+inline constexpr std::string_view kHttpCancelled = "cancelled";
+
 class HttpClient {
 public:
+    // Ends what is still running at once (each `done` sees kHttpCancelled), waiting for none.
     virtual ~HttpClient() = default;
+
+    // Starts the request and returns at once. `done` runs exactly once, on the client's own
+    // thread and never inside start(), with the response or the reason there was none.
+    // Safe to call from any thread.
+    virtual HttpRequestId start(HttpRequest request, HttpDone done) = 0;
+    // Ends a request that has not finished yet: its `done` runs soon with kHttpCancelled
+    // (or has run already). Returns at once; an unknown or finished id is ignored.
+    virtual void cancel(HttpRequestId id) = 0;
+
     // Blocks until the response or the timeout; safe to call from several threads at once.
     virtual HttpResult perform(const HttpRequest& request) = 0;
 };

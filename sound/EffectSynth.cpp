@@ -51,19 +51,42 @@ std::vector<float> combine(EffectCanvas c) {
     return c.finish(0.8, 0.1);
 }
 
+// "Nuh-uh": two short buzzes pitched at about 110 Hz. A phone speaker plays little below
+// 400 Hz, so the buzz is built from its harmonics, strongest around 500-900 Hz; the ear hears
+// the low pitch from them, and the fundamental is kept for bigger speakers.
 std::vector<float> cantMove(EffectCanvas c) {
-    c.tone({.dur = 0.22, .f0 = 125, .f1 = 62, .gain = 1.0, .attack = 0.003, .curve = 2});
-    c.tone({.dur = 0.18,
-            .f0 = 96,
-            .f1 = 86,
-            .wave = W::Square,
-            .gain = 0.35,
-            .attack = 0.005,
-            .curve = 1.5,
-            .cutoff0 = 700,
-            .cutoff1 = 300});
-    c.hiss({.dur = 0.08, .f0 = 450, .f1 = 200, .filter = F::Low, .q = 0.7, .gain = 0.4});
+    struct Harmonic {
+        int number;
+        float gain;
+    };
+    static constexpr Harmonic kBuzz[] = {{1, 0.4f}, {2, 0.12f}, {3, 0.3f},  {4, 0.3f}, {5, 0.34f},
+                                         {6, 0.3f}, {7, 0.24f}, {8, 0.18f}, {10, 0.1f}};
+    for (double at : {0.0, 0.13}) {
+        for (const Harmonic& h : kBuzz) {
+            c.tone({.at = at,
+                    .dur = 0.11,
+                    .f0 = 116.0 * h.number,
+                    .f1 = 100.0 * h.number,
+                    .gain = h.gain,
+                    .attack = 0.004,
+                    .curve = 1.2});
+        }
+    }
+    c.hiss({.dur = 0.04, .f0 = 1200, .f1 = 600, .q = 1.2, .gain = 0.1});
     return c.finish(0.6, 0.02);
+}
+
+// A rune appearing: a soft, short rising blip that sits under the louder sounds of a move.
+std::vector<float> spawn(EffectCanvas c) {
+    c.tone({.dur = 0.08, .f0 = 520, .f1 = 820, .gain = 0.5, .attack = 0.008, .curve = 2.5});
+    c.tone({.dur = 0.05,
+            .f0 = 1040,
+            .f1 = 1640,
+            .wave = W::Triangle,
+            .gain = 0.12,
+            .attack = 0.006,
+            .curve = 3});
+    return c.finish(0.3, 0.02);
 }
 
 std::vector<float> boardFull(EffectCanvas c) {
@@ -465,6 +488,7 @@ constexpr Recipe kRecipes[] = {
     {"sfx_move", 0.16, move},
     {"sfx_Combine", 0.55, combine},
     {"sfx_cantmove", 0.3, cantMove},
+    {"sfx_spawn", 0.1, spawn},
     {"sfx_AD", 0.9, boardFull},
     {"sfx_start", 0.95, start},
     {"sfx_warning", 0.38, warning},

@@ -177,6 +177,32 @@ TEST(SoundSynth, EffectsAreShortAudibleAndDistinct) {
     }
 }
 
+// A phone speaker plays almost nothing below 300-400 Hz: a buzz with its energy at 100-120 Hz
+// would be felt on headphones and missed on a phone. Its harmonics carry it there, and the ear
+// still hears the low pitch from them.
+TEST(SoundSynth, TheCantMoveBuzzIsHeardOnAPhoneSpeaker) {
+    std::vector<float> buzz = synthesizeClip("sfx_cantmove").samples;
+    std::vector<double> profile = bandProfile(buzz);
+    double above = 0.0, low = 0.0;
+    for (size_t band = 0; band < profile.size(); ++band) {
+        double centre = 63.0 * std::pow(std::sqrt(2.0), static_cast<double>(band));
+        double share = std::pow(10.0, profile[band] / 10.0);
+        if (centre >= 400.0) above += share;
+        if (centre >= 88.0 && centre <= 126.0) low += share;
+    }
+    EXPECT_GT(above, 0.4) << "share of the buzz above 400 Hz";
+    EXPECT_GT(low, 0.05) << "share of the buzz at its 100-120 Hz pitch";
+}
+
+// Spawning happens after every move, so its sound sits under the others: short and soft.
+TEST(SoundSynth, TheSpawnSoundIsShortAndSofterThanAMerge) {
+    std::vector<float> spawn = synthesizeClip("sfx_spawn").samples;
+    expectWellFormed("sfx_spawn", spawn, -40.0);
+    EXPECT_LE(spawn.size(), static_cast<size_t>(0.15 * kRate));
+    std::vector<float> merge = synthesizeClip("sfx_Combine").samples;
+    EXPECT_LT(dbfs(rmsOf(spawn)), dbfs(rmsOf(merge)) - 3.0);
+}
+
 TEST(SoundSynth, MergeNotesClimbTheCMajorScaleFromC5) {
     static constexpr int kSemitones[9] = {0, 2, 4, 5, 7, 9, 11, 12, 14};
     double previous = 0.0;
