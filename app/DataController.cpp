@@ -236,13 +236,15 @@ bool DataController::SaveGameData() {
 std::optional<std::string> DataController::clearForFreshStart() {
     const std::string path = saveFilePath();
     namespace fs = std::filesystem;
-    std::error_code ec;
-    // A fresh start beside a folder that does not exist yet (a new build's test data): the
-    // lock file needs its folder first.
-    if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+    // The save file lies beside the data directory: with no folder to hold it there is nothing
+    // to clear yet (and no place for the lock); the start creates both.
+    if (const fs::path folder = fs::path(path).parent_path();
+        !folder.empty() && !fs::exists(folder))
+        return std::nullopt;
     std::string why;
     auto lock = SaveLock::acquire(path, why);
     if (!lock) return why;
+    std::error_code ec;
     fs::remove_all(dataDirectory_, ec);
     if (ec) return "cannot remove " + dataDirectory_ + ": " + ec.message();
     fs::remove(path, ec);

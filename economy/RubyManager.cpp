@@ -1,10 +1,12 @@
 #include "economy/RubyManager.h"
 
+#include <cassert>
 #include <utility>
 
 #include "app/DataController.h"
 #include "app/Settings.h"
 #include "economy/InventoryReply.h"
+#include "economy/StaminaManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -114,11 +116,8 @@ void RubyManager::showPanel(const char* panel, const char* animation) {
 }
 
 std::optional<int> RubyManager::energy() {
-    if (!engine().manager("StaminaManager")) return std::nullopt;
-    const auto text = engine().getField("StaminaManager", "totalEnergy");
-    int value = 0;
-    if (!text || !FieldTable::parse(*text, value)) return std::nullopt;
-    return value;
+    if (!StaminaManager::instance) return std::nullopt;
+    return StaminaManager::instance->totalEnergy;
 }
 
 // ---- inventory -------------------------------------------------------------------------------
@@ -241,19 +240,36 @@ void RubyManager::BuyEnergy(const shop::EnergyPack& pack) {
         case shop::EnergyPurchase::Buy:
             break;
     }
-    const char* addEnergy = pack.energyHandler;
+    const int added = pack.energy;
     send(
         "SubtractUserVirtualCurrency",
         {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", pack.rubies}},
-        [this, addEnergy](const json&) {
+        [this, added](const json&) {
             showPanel("BuyUI2", "buy2");
             DataText();
-            if (Component* stamina = engine().manager("StaminaManager"))
-                engine().callHandler(std::string("StaminaManager.") + addEnergy,
-                                     &stamina->gameObject());
+            addEnergy(added);
             DataSave();
         },
         kBackendFailed);
+}
+
+// The energy manager's operation for each pack (it adds, stores and saves the energy).
+void RubyManager::addEnergy(int energy) {
+    StaminaManager* stamina = StaminaManager::instance;
+    if (!stamina) return;
+    switch (energy) {
+        case 10:
+            stamina->Energy10();
+            break;
+        case 20:
+            stamina->Energy20();
+            break;
+        case 30:
+            stamina->Energy30();
+            break;
+        default:
+            assert(!"an energy pack without an energy operation");
+    }
 }
 
 void RubyManager::GetRuby(int rubies) {
@@ -329,8 +345,7 @@ void RubyManager::GameStart() {
                 showPanel("LowEnergyUI", "lowruby");
                 return;
             case shop::GameStartCost::SpendEnergy:
-                if (Component* stamina = engine().manager("StaminaManager"))
-                    engine().callHandler("StaminaManager.UseEnergy3", &stamina->gameObject());
+                StaminaManager::instance->UseEnergy3();
                 break;
             case shop::GameStartCost::Free:
                 break;

@@ -11,8 +11,8 @@
 // balance beside textRuby, such as the shop's own header) and "GameStartSfx" (the sound object
 // played when a game starts).
 //
-// Energy goes through the scene's StaminaManager and the error panel through LoginManager's
-// instance; a scene without one skips that step (a start without an energy manager is free).
+// Energy goes through StaminaManager's instance and the error panel through LoginManager's;
+// a scene without one skips that step (a start without an energy manager is free).
 
 #include <array>
 #include <functional>
@@ -72,6 +72,7 @@ private:
     void showBalance();
     void setCountText(const std::string& name, int count, shop::CountColour colour);
     std::optional<int> energy();
+    void addEnergy(int energy);
     Routine grantSteps();
 
     std::array<std::string, shop::kMagicItems> magicTexts_;

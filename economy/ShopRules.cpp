@@ -18,9 +18,9 @@ constexpr std::array<MagicItemRule, kMagicItems> kMagicItemTable{{
 }};
 
 constexpr std::array<EnergyPack, 3> kEnergyPacks{{
-    {"Buy10Energy", 7, 10, "Energy10"},
-    {"Buy20Energy", 12, 20, "Energy20"},
-    {"BuyfullEnergy", 17, 30, "Energy30"},
+    {"Buy10Energy", 7, 10},
+    {"Buy20Energy", 12, 20},
+    {"BuyfullEnergy", 17, 30},
 }};
 
 constexpr std::array<RubyCredit, 6> kRubyCredits{{

@@ -38,10 +38,9 @@ enum class MagicPurchase { Buy, AtLimit, LowRuby };
 MagicPurchase judgeMagicPurchase(int n, int count, int rubies);
 
 struct EnergyPack {
-    const char* handler;        // "Buy10Energy"
-    int rubies;                 // spent
-    int energy;                 // added (not capped)
-    const char* energyHandler;  // the energy manager's handler that adds it
+    const char* handler;  // "Buy10Energy"
+    int rubies;           // spent
+    int energy;           // added (not capped) by the energy manager's Energy10/20/30
 };
 const std::array<EnergyPack, 3>& energyPacks();
 

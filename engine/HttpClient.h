@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,19 +67,33 @@ inline constexpr std::string_view kHttpCancelled = "cancelled";
 
 class HttpClient {
 public:
-    // Ends what is still running at once (each `done` sees kHttpCancelled), waiting for none.
-    virtual ~HttpClient() = default;
+    // A real client ends what is still running at once (each `done` sees kHttpCancelled),
+    // waiting for none.
+    virtual ~HttpClient();
 
-    // Starts the request and returns at once. `done` runs exactly once, on the client's own
-    // thread and never inside start(), with the response or the reason there was none.
+    // Starts the request and returns at once. `done` runs exactly once, on a thread of the
+    // client's own and never inside start(), with the response or the reason there was none.
     // Safe to call from any thread.
-    virtual HttpRequestId start(HttpRequest request, HttpDone done) = 0;
+    //
+    // This default is for simple stand-ins that only perform(): each request runs perform()
+    // on a thread of its own. Such a stand-in calls finishStartedRequests() in its destructor,
+    // so no request is left inside a half-destroyed object. Real clients override it.
+    virtual HttpRequestId start(HttpRequest request, HttpDone done);
     // Ends a request that has not finished yet: its `done` runs soon with kHttpCancelled
-    // (or has run already). Returns at once; an unknown or finished id is ignored.
-    virtual void cancel(HttpRequestId id) = 0;
+    // (or has run already). Returns at once; an unknown or finished id is ignored. The default
+    // cannot cancel and lets the request run out.
+    virtual void cancel(HttpRequestId id) { (void)id; }
 
     // Blocks until the response or the timeout; safe to call from several threads at once.
     virtual HttpResult perform(const HttpRequest& request) = 0;
+
+protected:
+    // Waits for the requests the default start() is running.
+    void finishStartedRequests();
+
+private:
+    std::mutex startedMutex_;
+    std::vector<std::thread> started_;
 };
 
 }  // namespace vantor

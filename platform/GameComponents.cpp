@@ -5,6 +5,7 @@
 #include "app/ShellComponents.h"
 #include "board/BoardComponents.h"
 #include "board/BoardNotation.h"
+#include "economy/EconomyComponents.h"
 #include "economy/NoticePanel.h"
 #include "economy/RubyManager.h"
 #include "economy/ShopScriptCommands.h"
@@ -25,6 +26,7 @@ void registerGameComponents(Engine& engine) {
     registerPanelSwitch(engine);
     registerProgression(engine);
     registerOnline(engine);
+    registerEconomy(engine);
     registerRubyManager(engine);
     registerNoticePanel(engine);
 }
@@ -33,6 +35,7 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBoardScriptCommands(runner, engine);
     installShellScriptCommands(runner, engine);
     installOnlineScriptCommands(runner, engine);
+    installEconomyScriptCommands(runner, engine);
     installBackendScriptCommands(runner);
     installShopScriptCommands(runner, engine);
 }

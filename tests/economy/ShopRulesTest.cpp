@@ -63,10 +63,11 @@ TEST(ShopRules, EnergyIsSoldOnlyBelowFullAndForEnoughRubies) {
     const EnergyPack& full = energyPacks()[2];
     EXPECT_EQ(std::string(ten.handler), "Buy10Energy");
     EXPECT_EQ(ten.rubies, 7);
-    EXPECT_EQ(std::string(energyPacks()[1].energyHandler), "Energy20");
+    EXPECT_EQ(ten.energy, 10);
     EXPECT_EQ(energyPacks()[1].rubies, 12);
+    EXPECT_EQ(energyPacks()[1].energy, 20);
     EXPECT_EQ(full.rubies, 17);
-    EXPECT_EQ(std::string(full.energyHandler), "Energy30");
+    EXPECT_EQ(full.energy, 30);
 
     struct Case {
         const EnergyPack& pack;
