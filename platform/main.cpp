@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
     OnlineServices::installBackendFactory([&] { return backend.start(dataDir); });
     Engine engine(config);
     engine.addFrameHook([] { OnlineServices::pump(); });
+    if (platform) platform->publishRendererFields(engine);
     engine.prefs().open(dataDir + "/prefs.json");
     if (options.seed) engine.random().seed(*options.seed);
     if (std::string error = installGame(engine); !error.empty()) {
