@@ -1,8 +1,10 @@
 #include "app/DataController.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/SaveFile.h"
+#include "app/SaveLock.h"
 #include "app/Settings.h"
 #include "engine/Crypto.h"
 #include "engine/Log.h"
@@ -69,16 +71,97 @@ std::optional<std::string> DataController::AESDecrypt128(std::string_view text) 
     return aes128CbcDecrypt(*cipher, key, key);
 }
 
+namespace {
+
+constexpr std::string_view kAsciiSpace = " \t\r\n\f\v";
+constexpr std::string_view kBase64Letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+// Every record's JSON text begins so; its first cipher block decrypts to it under the right key.
+constexpr std::string_view kRecordOpening = "{\n    \"music\": ";
+
+std::string_view trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(kAsciiSpace);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kAsciiSpace) - first + 1);
+}
+
+struct Decoded {
+    GameDataParse parsed;
+    std::string damage;  // empty when the record was read
+};
+
+// Reads the record out of the file's text, or says what is wrong with the file in words for the
+// log: a file that is empty or cut short is told apart from one written under another key.
+Decoded decodeSaveText(std::string_view content, const std::string& key) {
+    Decoded result;
+    // An editor or a copy through a text tool may add white space around the one line.
+    const std::string_view text = trimmed(content);
+    if (text.empty()) {
+        result.damage = content.empty() ? "is empty" : "is empty (white space only)";
+        return result;
+    }
+    auto cipher = base64Decode(text);
+    if (!cipher) {
+        const bool base64Letters = text.find_first_not_of(kBase64Letters) == std::string::npos;
+        result.damage = base64Letters && text.size() % 4 != 0 ? "is truncated (Base64 cut short)"
+                                                              : "is not Base64 text";
+        return result;
+    }
+    if (cipher->size() % 16 != 0) {
+        result.damage = "is truncated (cipher text not a whole number of blocks)";
+        return result;
+    }
+    auto json = aes128CbcDecrypt(*cipher, key, key);
+    if (!json) {
+        auto blocks = aes128CbcDecryptUnpadded(*cipher, key, key);
+        const bool ourKey = blocks && blocks->starts_with(kRecordOpening.substr(0, 16));
+        result.damage = ourKey ? "is truncated (it decrypts, but its end is missing)"
+                               : "does not decrypt under this PASSWORD";
+        return result;
+    }
+    result.parsed = gameDataFromJson(*json);
+    if (!result.parsed.valid) {
+        result.damage = result.parsed.endsEarly ? "is truncated (its JSON text ends early)"
+                                                : "decrypts to " + result.parsed.error;
+    }
+    return result;
+}
+
+}  // namespace
+
 void DataController::startWithDefaults() {
     gameData_ = GameData{};
     SaveGameData();
 }
 
+bool DataController::takeLock() {
+    if (lock_) return true;
+    std::string why;
+    lock_ = SaveLock::acquire(saveFilePath(), why);
+    if (lock_) {
+        heldElsewhere_.clear();
+        return true;
+    }
+    if (heldElsewhere_.empty()) {
+        Log::error("the save file " + saveFilePath() + " is in use: " + why +
+                   "; this copy reads it but will not save");
+    }
+    heldElsewhere_ = why;
+    return false;
+}
+
 void DataController::LoadGameData() {
     const std::string path = saveFilePath();
     savingBlocked_ = false;
+    // Without the lock another copy is playing on this record: read what it last saved, but
+    // create, move aside and write nothing.
+    const bool owner = takeLock();
     FileRead file = readFile(path);
     if (file.outcome == ReadOutcome::Missing) {
+        if (!owner) {
+            gameData_ = GameData{};
+            return;
+        }
         Log::info("새로운 파일 생성");
         startWithDefaults();
         return;
@@ -90,31 +173,26 @@ void DataController::LoadGameData() {
         return;
     }
 
-    // The file is one line of Base64; forgive a line break an editor may have added.
-    std::string_view text = file.content;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.remove_suffix(1);
+    Decoded decoded;
+    if (file.outcome == ReadOutcome::NotRegular || file.outcome == ReadOutcome::TooLarge) {
+        decoded.damage = file.error;
+    } else {
+        decoded = decodeSaveText(file.content, KEY());
     }
-
-    std::string damage;
-    GameDataParse parsed;
-    auto cipher = base64Decode(text);
-    std::optional<std::string> json;
-    if (!cipher) {
-        damage = "is not Base64 text";
-    } else if (const std::string key = KEY(); !(json = aes128CbcDecrypt(*cipher, key, key))) {
-        damage = "does not decrypt under this PASSWORD";
-    } else if (parsed = gameDataFromJson(*json); !parsed.valid) {
-        damage = "decrypts to " + parsed.error;
-    }
-    if (!damage.empty()) {
+    if (!decoded.damage.empty()) {
+        if (!owner) {
+            Log::error("save file " + decoded.damage + "; left to the copy that holds it");
+            gameData_ = GameData{};
+            return;
+        }
         std::string error;
         if (auto keptAt = moveAside(path, error)) {
-            Log::error("save file " + damage + "; kept as " + *keptAt + ", starting with defaults");
+            Log::error("save file " + decoded.damage + "; kept as " + *keptAt +
+                       ", starting with defaults");
             Log::info("새로운 파일 생성");
             startWithDefaults();
         } else {
-            Log::error("save file " + damage + " and could not be kept aside (" + error +
+            Log::error("save file " + decoded.damage + " and could not be kept aside (" + error +
                        "); starting with defaults, saving disabled");
             gameData_ = GameData{};
             savingBlocked_ = true;
@@ -122,6 +200,7 @@ void DataController::LoadGameData() {
         return;
     }
 
+    GameDataParse& parsed = decoded.parsed;
     if (!parsed.missing.empty()) {
         Log::info("save file lacks " + std::to_string(parsed.missing.size()) +
                   " members; they take their defaults");
@@ -139,6 +218,12 @@ bool DataController::SaveGameData() {
         Log::error("save refused: the save file on disk could not be read and is kept as it is");
         return false;
     }
+    // Only a load takes the lock: a copy that started without it holds a record another copy
+    // may have changed since, and must not write it over that copy's progress.
+    if (!lock_) {
+        Log::error("save refused: " + heldElsewhere_);
+        return false;
+    }
     const std::string path = saveFilePath();
     if (auto failure = replaceFileAtomically(path, AESEncrypt128(gameDataToJson(data)))) {
         Log::error("save failed: " + *failure);
@@ -146,6 +231,28 @@ bool DataController::SaveGameData() {
     }
     Log::info("저장 완료");
     return true;
+}
+
+std::optional<std::string> DataController::clearForFreshStart() {
+    const std::string path = saveFilePath();
+    std::string why;
+    auto lock = SaveLock::acquire(path, why);
+    if (!lock) return why;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(dataDirectory_, ec);
+    if (ec) return "cannot remove " + dataDirectory_ + ": " + ec.message();
+    fs::remove(path, ec);
+    if (ec) return "cannot remove " + path + ": " + ec.message();
+    // Temporaries a crash left behind go too; files kept aside as damaged ("<save>.corrupt-…")
+    // stay: they may be all that is left of a player's progress.
+    const fs::path save(path);
+    const fs::path folder = save.has_parent_path() ? save.parent_path() : fs::path(".");
+    const std::string prefix = fs::path(temporaryPrefixFor(path)).filename().string();
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().starts_with(prefix)) fs::remove(entry.path(), ec);
+    }
+    return std::nullopt;
 }
 
 }  // namespace vantor

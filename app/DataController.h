@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/GameData.h"
+#include "app/SaveLock.h"
 
 namespace vantor {
 
@@ -46,13 +47,27 @@ public:
     bool hasGameData() const { return gameData_.has_value(); }
 
     // Replaces the record with the one in the save file. No file: a default record, saved at
-    // once. A file that cannot be decoded, decrypted or parsed is renamed aside
-    // ("<path>.corrupt-<time>") and a default record takes its place; a file that cannot even
-    // be read is left alone and saving is refused, so it is never written over.
+    // once. A file that cannot be decoded, decrypted or parsed, that is not a regular file or
+    // that is over the size limit is renamed aside ("<path>.corrupt-<time>") and a default
+    // record takes its place; a file that cannot even be opened is left alone and saving is
+    // refused, so it is never written over.
+    //
+    // The controller locks the record while it lives (SaveLock). When another copy of the game
+    // holds the lock, this one reads the file as it stands but creates, moves and writes
+    // nothing.
     void LoadGameData();
     // Writes the record to the save file, replacing it atomically. false (and logged) when the
-    // file could not be written; the record in memory is unchanged either way.
+    // file could not be written or another copy holds the record; the record in memory is
+    // unchanged either way.
     bool SaveGameData();
+
+    // Non-empty while another copy of the game holds the record: why this one cannot save.
+    const std::string& heldElsewhere() const { return heldElsewhere_; }
+
+    // --fresh-data: removes the data directory, the save file and leftover temporaries, but
+    // never the files kept aside as damaged. Refused (with the reason) while another copy of
+    // the game holds the record.
+    static std::optional<std::string> clearForFreshStart();
 
     // The file cipher under the current PASSWORD: JSON text <-> Base64 text. Decryption gives
     // nullopt for text that is not Base64, not a whole number of blocks, or padded wrongly.
@@ -63,10 +78,15 @@ public:
 
 private:
     void startWithDefaults();
+    // Takes the record's lock if this controller does not hold it yet; false while another
+    // copy holds it (logged once).
+    bool takeLock();
 
     std::optional<GameData> gameData_;
     // Set when the file on disk could not be read: saving would destroy what is in it.
     bool savingBlocked_ = false;
+    std::optional<SaveLock> lock_;
+    std::string heldElsewhere_;
 
     static std::unique_ptr<DataController> instance_;
     static std::string dataDirectory_;

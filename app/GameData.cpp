@@ -1,6 +1,8 @@
 #include "app/GameData.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -45,13 +47,72 @@ bool readInt(const OrderedJson& value, int& out) {
     return false;
 }
 
+bool startsNumber(char c) {
+    return c == '-' || (c >= '0' && c <= '9');
+}
+
+bool inNumber(char c) {
+    return startsNumber(c) || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The JSON reader refuses a whole text over one number too large for a double ("1e999"), which
+// would cost the player every field for one bad one. Such a number is written as the largest
+// double of its sign instead: still a number, still out of the int range, so that field alone
+// takes its default.
+std::string tameOverflowingNumbers(std::string_view json) {
+    std::string out;
+    out.reserve(json.size());
+    bool inString = false;
+    for (size_t i = 0; i < json.size();) {
+        const char c = json[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < json.size()) {
+                out += json[i + 1];
+                i += 2;
+                continue;
+            }
+            if (c == '"') inString = false;
+            ++i;
+        } else if (c == '"') {
+            inString = true;
+            out += c;
+            ++i;
+        } else if (startsNumber(c)) {
+            size_t end = i;
+            while (end < json.size() && inNumber(json[end]))
+                ++end;
+            const std::string literal(json.substr(i, end - i));
+            const double value = std::strtod(literal.c_str(), nullptr);
+            if (std::isinf(value)) {
+                out += value < 0 ? "-1e308" : "1e308";
+            } else {
+                out += literal;
+            }
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 GameDataParse gameDataFromJson(std::string_view json) {
     GameDataParse result;
+    const std::string tamed = tameOverflowingNumbers(json);
     // Parsing into the plain (unordered) form: reading looks members up by name.
-    nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded()) {
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(tamed);
+    } catch (const nlohmann::json::parse_error& error) {
+        // The reader reports the position past the last character when the text stops early.
+        result.endsEarly = error.byte >= tamed.size();
+        result.error = result.endsEarly ? "JSON text that ends early" : "not JSON text";
+        return result;
+    } catch (const nlohmann::json::exception&) {
         result.error = "not JSON text";
         return result;
     }

@@ -198,9 +198,11 @@ std::string gameDataToJson(const GameData& data);
 struct GameDataParse {
     GameData data;
     bool valid = false;
-    std::string error;                   // why the text was not valid
-    std::vector<std::string> missing;    // members absent from the text
-    std::vector<std::string> wrongType;  // members present with a value of another type
+    std::string error;                 // why the text was not valid
+    bool endsEarly = false;            // not valid because the text stops mid-object
+    std::vector<std::string> missing;  // members absent from the text
+    // Members present with a value of another type or a number out of the int range.
+    std::vector<std::string> wrongType;
 };
 
 // Unknown members are ignored: a file written by a newer build still opens.

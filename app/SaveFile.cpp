@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -46,9 +48,10 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-FileRead readFile(const std::string& path) {
+FileRead readFile(const std::string& path, std::size_t maxBytes) {
     FileRead result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) {
             result.outcome = ReadOutcome::Missing;
@@ -57,29 +60,61 @@ FileRead readFile(const std::string& path) {
         }
         return result;
     }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        result.error = describeErrno("cannot inspect", path);
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.outcome = ReadOutcome::NotRegular;
+        result.error = "is not a regular file";
+        ::close(fd);
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        result.outcome = ReadOutcome::TooLarge;
+        result.error = "is " + std::to_string(info.st_size) + " bytes, over the limit of " +
+                       std::to_string(maxBytes);
+        ::close(fd);
+        return result;
+    }
     char buffer[8192];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            result.error = describeErrno("cannot read", path);  // e.g. EISDIR
+            result.error = describeErrno("cannot read", path);
             result.content.clear();
             ::close(fd);
             return result;
         }
         if (got == 0) break;
         result.content.append(buffer, static_cast<size_t>(got));
+        // The file may grow while it is read; the limit holds for what is read too.
+        if (result.content.size() > maxBytes) {
+            result.outcome = ReadOutcome::TooLarge;
+            result.error = "grew over the limit of " + std::to_string(maxBytes) + " bytes";
+            result.content.clear();
+            ::close(fd);
+            return result;
+        }
     }
     ::close(fd);
     result.outcome = ReadOutcome::Read;
     return result;
 }
 
+std::string temporaryPrefixFor(const std::string& path) {
+    return path + ".tmp-";
+}
+
 std::optional<std::string> replaceFileAtomically(const std::string& path,
                                                  const std::string& content) {
-    const std::string temporary = path + ".tmp";
-    // 0600: the record holds the guest account's password.
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temporary = temporaryPrefixFor(path) + "XXXXXX";
+    // mkostemp picks a name no one else holds and creates the file 0600: the record holds the
+    // guest account's password.
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return describeErrno("cannot create", temporary);
     std::optional<std::string> failure;
     if (!writeAll(fd, content)) {

@@ -8,6 +8,8 @@
 #include "app/LocalManager.h"
 #include "app/LocalizationManager.h"
 #include "app/LocalizedText.h"
+#include "app/SaveInUseNotice.h"
+#include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "app/StartAnimation.h"
 #include "engine/Browser.h"
@@ -71,6 +73,11 @@ void registerShell(Engine& engine) {
         m->KorB = p.value("KorB", m->KorB);
         return m;
     });
+    engine.registerComponent("SaveInUseNotice", [](const json& p) {
+        auto n = std::make_unique<SaveInUseNotice>();
+        n->banner = p.value("banner", n->banner);
+        return n;
+    });
     engine.registerComponent("StartAnimation", [](const json& p) {
         auto a = std::make_unique<StartAnimation>();
         a->animation = p.value("animation", std::string());
@@ -102,6 +109,17 @@ void registerShell(Engine& engine) {
 }
 
 void installShellScriptCommands(ScriptRunner& runner, Engine& engine) {
+    // A deployment setting for the rest of the run ("setting BackendUrl http://127.0.0.1:1"):
+    // what is made on first use, like the backend client, reads it then.
+    runner.addCommand("setting", [](const ScriptRunner::Args& args) -> std::string {
+        if (args.size() != 3) return "usage: setting KEY VALUE";
+        Settings settings = Settings::current();
+        std::string* value = settings.find(args[1]);
+        if (!value) return "unknown setting " + args[1];
+        *value = args[2];
+        Settings::install(settings);
+        return {};
+    });
     runner.addCommand("app", [&engine](const ScriptRunner::Args& args) -> std::string {
         std::string event = args.size() == 2 ? args[1] : std::string();
         if (event == "background") {

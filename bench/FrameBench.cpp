@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/DataController.h"
-#include "app/GameSetup.h"
 #include "board/BoardNotation.h"
 #include "board/GameManager.h"
 #include "board/Moving.h"
@@ -18,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
+#include "platform/GameSetup.h"
 
 namespace vantor {
 namespace {

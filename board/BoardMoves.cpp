@@ -216,6 +216,7 @@ void GameManager::afterMove() {
 
 void GameManager::Spawn() {
     placeRandom(rune[0], "Block", "Spawn");
+    playSound("sfx_spawn");
     BounsGame();
     manaStep();
     if (mode.gamemode == 1) mode.moveCounter -= 1;
@@ -235,6 +236,7 @@ void GameManager::Spawn() {
 
 void GameManager::startSpawn() {
     placeRandom(rune[0], "Block", "Spawn");
+    playSound("sfx_spawn");
 }
 
 int GameManager::emptyCells() const {

@@ -6,6 +6,7 @@
 
 #include "app/DataController.h"
 #include "app/LocalizationManager.h"
+#include "app/LocalizedText.h"
 #include "board/GameManager.h"
 #include "board/ManagerHandOff.h"
 #include "engine/Engine.h"
@@ -131,6 +132,7 @@ void GameManager::gameover() {
         ScoreSave();
     } else {
         show("FailPanel" + std::to_string(failPicture()), true);  // before `over` is set below
+        titleFailure(mode.gamemode == 0 && !timeAttack);
         show("FailUI", true);
         show("Result_Score", true);
         show("BounsScoreLine", false);  // a failure earns no clear bonus
@@ -140,6 +142,23 @@ void GameManager::gameover() {
     show("ResultUI", true);
     animate("ResultUI", "resultin");
     board.over = 1;  // the game has ended, however it ended
+}
+
+// A free game has no limit to lose against and most of them end below the goal rune: that end
+// is titled as the end of a game, on a calm banner, not as a defeat.
+void GameManager::titleFailure(bool freeGame) const {
+    if (GameObject* title = object("FailTitle")) {
+        if (auto* label = title->getComponent<LocalizedText>()) {
+            label->key = freeGame ? "result_gameover" : "result_failed";
+            label->ReloadText();
+        }
+    }
+    if (GameObject* banner = object("FailUI")) {
+        if (auto* image = banner->getComponent<Image>()) {
+            image->color =
+                freeGame ? Color{0.72f, 0.7f, 1.0f, 1.0f} : Color{1.0f, 0.604f, 0.604f, 1.0f};
+        }
+    }
 }
 
 // What ended a failed game, read from the board as it stands.

@@ -174,6 +174,7 @@ public:
     void GameClear();
     void gameover();
     void showGameSet();
+    void titleFailure(bool freeGame) const;
     void startTimer();
     void stopTimer();
     void RestartGame();

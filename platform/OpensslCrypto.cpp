@@ -1,6 +1,7 @@
 // engine/Crypto.h on OpenSSL's libcrypto (EVP).
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ void requireBlockSized(std::string_view value, const char* what) {
 
 // One pass of EVP over the input; nullopt when the final block is refused (bad padding).
 std::optional<std::string> runCipher(std::string_view input, std::string_view key,
-                                     std::string_view iv, bool encrypt) {
+                                     std::string_view iv, bool encrypt, bool padded = true) {
     requireBlockSized(key, "key");
     requireBlockSized(iv, "initialisation vector");
     // EVP lengths are int; a save file is a few kilobytes, but refuse rather than truncate.
@@ -38,6 +39,7 @@ std::optional<std::string> runCipher(std::string_view input, std::string_view ke
                           encrypt ? 1 : 0) != 1) {
         throw std::runtime_error("AES-128: cipher set-up failed");
     }
+    if (!padded) EVP_CIPHER_CTX_set_padding(context.get(), 0);
     std::string output(input.size() + kBlock, '\0');
     auto* out = reinterpret_cast<unsigned char*>(output.data());
     int written = 0;
@@ -71,6 +73,12 @@ std::optional<std::string> aes128CbcDecrypt(std::string_view cipher, std::string
     return runCipher(cipher, key16, iv16, false);
 }
 
+std::optional<std::string> aes128CbcDecryptUnpadded(std::string_view cipher, std::string_view key16,
+                                                    std::string_view iv16) {
+    if (cipher.empty() || cipher.size() % kBlock != 0) return std::nullopt;
+    return runCipher(cipher, key16, iv16, false, false);
+}
+
 std::string base64Encode(std::string_view input) {
     if (input.empty()) return std::string();
     // EVP_EncodeBlock writes one line with no breaks, plus a terminating NUL we drop.
@@ -97,6 +105,19 @@ std::optional<std::string> base64Decode(std::string_view text) {
     // It counts the padding as zero bytes; drop them.
     output.resize(static_cast<size_t>(length) - padding);
     return output;
+}
+
+}  // namespace vantor
+
+namespace vantor {
+
+std::string secureRandomBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    if (count > 0 &&
+        RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1) {
+        throw std::runtime_error("no cryptographic random bytes available");
+    }
+    return bytes;
 }
 
 }  // namespace vantor

@@ -27,6 +27,7 @@ SdlAudio::SdlAudio() {
         return;
     }
     sampleRate_ = have.freq;
+    limiter_ = std::make_unique<MasterLimiter>(sampleRate_);
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -62,8 +63,7 @@ void SdlAudio::mix(float* out, int frames) {
             v.position += step;
         }
     }
-    for (int i = 0; i < frames; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_->process(out, frames);
 }
 
 int SdlAudio::play(const std::string& clip, float volume, float pitch, bool loop) {

@@ -1,7 +1,7 @@
 #pragma once
 // Plays clips through one SDL audio device with a small software mixer: per voice volume,
-// pitch (resampled), mute and loop. A voice whose clip is still being synthesised waits and
-// starts as soon as it is ready.
+// pitch (resampled), mute and loop, and a limiter on the sum. A voice whose clip is still being
+// synthesised waits and starts as soon as it is ready.
 
 #include <SDL.h>
 
@@ -10,7 +10,8 @@
 #include <string>
 
 #include "engine/Audio.h"
-#include "platform/ClipBank.h"
+#include "platform/MasterLimiter.h"
+#include "sound/ClipBank.h"
 
 namespace vantor {
 
@@ -43,6 +44,7 @@ private:
 
     ClipBank bank_;
     SDL_AudioDeviceID device_ = 0;
+    std::unique_ptr<MasterLimiter> limiter_;  // made when the device is open, at its rate
     int sampleRate_ = 44100;
     std::map<int, Voice> voices_;
     int next_ = 0;

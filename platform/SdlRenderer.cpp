@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "art/SpriteArt.h"
 #include "engine/Log.h"
 #include "platform/FontLocator.h"
-#include "platform/SpriteArt.h"
 
 namespace vantor {
 namespace {
@@ -370,6 +370,14 @@ SDL_Texture* SdlRenderer::textTexture(const std::string& text, int pixelSize, bo
         texts_[key] = CachedText{texture, w, h, frame_};
     }
     return texture;
+}
+
+float SdlRenderer::textWidth(const TextDraw& draw) {
+    int size = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 4, 400);
+    TTF_Font* f = font(size, draw.bold);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, draw.text.c_str(), &w, &h) != 0) return Renderer::textWidth(draw);
+    return static_cast<float>(w);
 }
 
 void SdlRenderer::executeText(const TextDraw& draw) {

@@ -10,7 +10,6 @@
 
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
-#include "app/GameSetup.h"
 #include "app/Settings.h"
 #include "engine/Audio.h"
 #include "engine/Browser.h"
@@ -18,10 +17,13 @@
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
 #include "online/BackendClient.h"
+#include "online/DesktopSignIn.h"
 #include "online/OnlineServices.h"
+#include "online/SignInProviders.h"
 #include "platform/Browser.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
+#include "platform/GameSetup.h"
 #include "platform/SdlPlatform.h"
 #include "progression/ModeOption.h"
 
@@ -41,7 +43,8 @@ const char* kUsage =
     "  --script FILE|-       run a scenario script (headless or with --screenshot)\n"
     "  --screenshot FILE.png render offscreen and write one picture\n"
     "  --after SECONDS       with --screenshot: game time to run before the picture\n"
-    "  --fresh-data          start from an empty data directory (removes its save file)\n"
+    "  --fresh-data          start from an empty data directory (removes its save file;\n"
+    "                        files kept aside as damaged stay)\n"
     "  --assets DIR          the game's asset folder\n"
     "  --mode MODE           open a game of MODE at once: move|time|timeattack|practice|\n"
     "                        tutorial|vantor|campaign:M:L (mission 1-6, level 1-10)\n"
@@ -130,21 +133,6 @@ std::string assetDir(const Options& o) {
     return VANTOR_DEFAULT_ASSETS;
 }
 
-// The save file lies beside the data directory (its path text + "Data.json").
-void removeData(const std::string& dir) {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::path save(dir + "Data.json");
-    fs::remove(save, ec);
-    if (save.has_parent_path() && fs::exists(save.parent_path())) {
-        for (const auto& entry : fs::directory_iterator(save.parent_path(), ec)) {
-            if (entry.path().filename().string().rfind(save.filename().string() + ".", 0) == 0) {
-                fs::remove(entry.path(), ec);
-            }
-        }
-    }
-}
-
 // The backend the game talks to: the configured address, or the server run in-process with its
 // database in the data directory. Made on first use; torn down when main returns.
 struct Backend {
@@ -169,6 +157,16 @@ struct Backend {
         client = std::make_unique<BackendClient>(*http, url, settings.BackendTitleId);
         return client.get();
     }
+};
+
+// The desktop's stand-ins for the sign-in providers, for as long as the engine runs.
+struct DesktopProviders {
+    DesktopSignInPanel panel;
+    explicit DesktopProviders(Engine& engine) : panel(engine) {
+        SignInProviders::install(std::make_unique<DesktopGoogleSignIn>(panel),
+                                 std::make_unique<DesktopFacebookSignIn>(panel));
+    }
+    ~DesktopProviders() { SignInProviders::reset(); }
 };
 
 int runScript(Engine& engine, const std::string& path) {
@@ -198,7 +196,13 @@ int main(int argc, char** argv) {
     }
 
     std::string dataDir = options.dataDir.value_or(defaultDataDir());
-    if (options.freshData) removeData(dataDir);
+    DataController::setDataDirectory(dataDir);
+    if (options.freshData) {
+        if (auto refused = DataController::clearForFreshStart()) {
+            std::cerr << "vantor: --fresh-data: " << *refused << "\n";
+            return 2;
+        }
+    }
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
@@ -206,7 +210,6 @@ int main(int argc, char** argv) {
                   << "\n";
         return 2;
     }
-    DataController::setDataDirectory(dataDir);
     // With --log the log also goes to a file in the data directory, to read after a session.
     if (options.log) Log::setFile(dataDir + "/vantor.log");
 
@@ -229,6 +232,7 @@ int main(int argc, char** argv) {
     Engine engine(config);
     engine.addFrameHook([] { OnlineServices::pump(); });
     if (platform) platform->publishRendererFields(engine);
+    DesktopProviders providers(engine);
     engine.prefs().open(dataDir + "/prefs.json");
     if (options.seed) engine.random().seed(*options.seed);
     if (std::string error = installGame(engine); !error.empty()) {

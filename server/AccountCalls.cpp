@@ -3,6 +3,7 @@
 #include "server/Calls.h"
 #include "server/Clock.h"
 #include "server/Credentials.h"
+#include "server/DisplayName.h"
 #include "server/RequestReader.h"
 
 #include <cctype>
@@ -38,11 +39,6 @@ bool isValidUsername(const std::string& username) {
 bool isValidPassword(const std::string& password) {
     const std::size_t length = characterCount(password);
     return length >= 6 && length <= 100;
-}
-
-bool isValidDisplayName(const std::string& name) {
-    const std::size_t length = characterCount(name);
-    return length >= 3 && length <= 25;
 }
 
 void checkTitleId(CallContext& context, RequestReader& reader) {
@@ -89,14 +85,14 @@ json registerPlayFabUser(CallContext& context, const json& request) {
     if (email ? !isValidEmail(*email) : requireBoth || !username)
         problem(ErrorName::InvalidEmailAddress, "Email", "Email address is not valid.");
     if (username ? !isValidUsername(*username) : requireBoth)
-        problem(ErrorName::InvalidUsername, "Username",
+        // The hosted service answers this one with InvalidParams, not InvalidUsername.
+        problem(ErrorName::InvalidParams, "Username",
                 "Username must be 3 to 20 letters or digits.");
     if (!password || !isValidPassword(*password))
         problem(ErrorName::InvalidPassword, "Password",
                 "Password must be between 6 and 100 characters.");
-    if (displayName && !isValidDisplayName(*displayName))
-        problem(ErrorName::InvalidParams, "DisplayName",
-                "Display name must be between 3 and 25 characters.");
+    const auto nameProblem = displayName ? displayNameProblem(*displayName) : std::nullopt;
+    if (nameProblem) problem(ErrorName::InvalidParams, "DisplayName", nameProblem->c_str());
     if (problems.hasProblems())
         problems.check(problems.details().size() == 1 ? single : ErrorName::InvalidParams);
 
@@ -177,9 +173,8 @@ json updateUserTitleDisplayName(CallContext& context, const json& request) {
     RequestReader reader(request);
     const std::string name = reader.requiredString("DisplayName");
     reader.check();
-    if (!isValidDisplayName(name))
-        throw ApiError::invalidField(ErrorName::InvalidParams, "DisplayName",
-                                     "Display name must be between 3 and 25 characters.");
+    if (const auto problem = displayNameProblem(name))
+        throw ApiError::invalidField(ErrorName::InvalidParams, "DisplayName", *problem);
     if (!context.store.setDisplayName(context.playerId, name))
         throw ApiError::invalidField(ErrorName::NameNotAvailable, "DisplayName",
                                      "Name not available");

@@ -29,6 +29,14 @@ public:
 using PlainServer = WideBacklogServer<httplib::Server>;
 using TlsServer = WideBacklogServer<httplib::SSLServer>;
 
+// "/Client/<Call>" with a call name of letters, digits and underscores.
+bool isClientCallPath(const std::string& path) {
+    constexpr std::string_view prefix = "/Client/";
+    if (path.rfind(prefix, 0) != 0 || path.size() == prefix.size()) return false;
+    return std::all_of(path.begin() + prefix.size(), path.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
 }  // namespace
 
 struct BackendServer::Impl {
@@ -68,10 +76,12 @@ struct BackendServer::Impl {
             });
         // Every reply the routes did not write (unknown paths and methods, a body over the
         // limit) still carries the error envelope.
-        httplib::Server::HandlerWithResponse onError = [this](const httplib::Request&,
+        httplib::Server::HandlerWithResponse onError = [this](const httplib::Request& request,
                                                               httplib::Response& response) {
             if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            if (response.status == 413)
+            if (!isClientCallPath(request.path))
+                send(response, BackendService::errorReply(ErrorName::NotFound, "Unknown API call"));
+            else if (response.status == 413)
                 send(response, BackendService::errorReply(ErrorName::BodyTooLarge,
                                                           "The request body is larger than 1 MiB"));
             else if (response.status == 400)

@@ -50,6 +50,15 @@ void SqliteStatement::run() {
     }
 }
 
+bool SqliteStatement::runUnlessConstraint() {
+    for (;;) {
+        const int rc = sqlite3_step(statement_);
+        if (rc == SQLITE_DONE) return true;
+        if ((rc & 0xFF) == SQLITE_CONSTRAINT) return false;
+        if (rc != SQLITE_ROW) fail(sqlite3_db_handle(statement_), "step");
+    }
+}
+
 std::int64_t SqliteStatement::integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }

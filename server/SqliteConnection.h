@@ -33,6 +33,9 @@ public:
 
     bool step();  // true while a row is available
     void run();   // steps to the end of a statement that returns no rows
+    // Like run(), but a UNIQUE or other constraint the statement breaks returns false (the
+    // database is the judge of uniqueness) instead of throwing.
+    bool runUnlessConstraint();
 
     std::int64_t integer(int column) const;
     std::string text(int column) const;

@@ -1,11 +1,14 @@
 #include "server/SqliteStore.h"
 
+#include "server/DisplayName.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace vantor::backend {
 
@@ -83,11 +86,16 @@ void SqliteStore::createSchema() {
     auto version = writer_->prepare("PRAGMA user_version");
     version.step();
     const std::int64_t current = version.integer(0);
-    if (current == kSchemaVersion) return;
     if (current > kSchemaVersion)
         throw std::runtime_error("database " + options_.path + " has schema version " +
                                  std::to_string(current) + ", newer than this server");
-    // Version 0: a new file. Later versions add their migrations here, one step each.
+    // One step per version, each in its own transaction, so a file of any older version
+    // comes up to date.
+    if (current < 1) createTables();
+    if (current < 2) addFoldedDisplayNames();
+}
+
+void SqliteStore::createTables() {
     writer_->exec(R"sql(
         BEGIN IMMEDIATE;
         CREATE TABLE players(
@@ -149,6 +157,34 @@ void SqliteStore::createSchema() {
     )sql");
 }
 
+void SqliteStore::addFoldedDisplayNames() {
+    // Version 2: display names are unique under Unicode case folding, held by a unique index
+    // on the folded form. Names that already collide under folding (possible before, when only
+    // ASCII case was ignored) keep their name but no folded form; the first holder's folded
+    // form still bars everyone else from the name.
+    SqliteTransaction transaction(*writer_);
+    writer_->exec("ALTER TABLE players ADD COLUMN display_name_folded TEXT");
+    std::vector<std::pair<std::string, std::string>> names;
+    {
+        auto rows = writer_->prepare(
+            "SELECT id, display_name FROM players WHERE display_name IS NOT NULL ORDER BY created");
+        while (rows.step())
+            names.emplace_back(rows.text(0), rows.text(1));
+    }
+    std::unordered_set<std::string> seen;
+    for (const auto& [playerId, name] : names) {
+        std::string folded = foldedDisplayName(name);
+        if (!seen.insert(folded).second) continue;
+        writer_->prepare("UPDATE players SET display_name_folded = ? WHERE id = ?")
+            .bindAll(folded, playerId)
+            .run();
+    }
+    writer_->exec(
+        "CREATE UNIQUE INDEX players_display_name_folded ON players(display_name_folded);"
+        "PRAGMA user_version = 2;");
+    transaction.commit();
+}
+
 CreateAccountResult SqliteStore::createAccount(const NewAccount& account) {
     CreateAccountResult result = CreateAccountResult::Created;
     write([&](SqliteConnection& db, WriteEffects&) {
@@ -162,26 +198,30 @@ CreateAccountResult SqliteStore::createAccount(const NewAccount& account) {
         else if (!account.username.empty() &&
                  taken("SELECT 1 FROM players WHERE username = ?", account.username))
             result = CreateAccountResult::UsernameTaken;
-        else if (!account.displayName.empty() &&
-                 taken("SELECT 1 FROM players WHERE display_name = ?", account.displayName))
-            result = CreateAccountResult::DisplayNameTaken;
         if (result != CreateAccountResult::Created) return false;
         {
             auto insert = db.prepare(
-                "INSERT INTO players(id, email, username, password_hash, display_name, created) "
-                "VALUES(?, ?, ?, ?, ?, ?)");
+                "INSERT INTO players(id, email, username, password_hash, display_name, "
+                "display_name_folded, created) VALUES(?, ?, ?, ?, ?, ?, ?)");
             insert.bindAll(account.playerId, account.email);
             if (account.username.empty())
                 insert.bindNull(3);
             else
                 insert.bind(3, account.username);
             insert.bind(4, account.passwordHash);
-            if (account.displayName.empty())
+            if (account.displayName.empty()) {
                 insert.bindNull(5);
-            else
+                insert.bindNull(6);
+            } else {
                 insert.bind(5, account.displayName);
-            insert.bind(6, account.created);
-            insert.run();
+                insert.bind(6, foldedDisplayName(account.displayName));
+            }
+            insert.bind(7, account.created);
+            // E-mail and user name were free above, so a broken constraint is the name's.
+            if (!insert.runUnlessConstraint()) {
+                result = CreateAccountResult::DisplayNameTaken;
+                return false;
+            }
         }
         for (const auto& [currency, amount] : account.initialBalances)
             db.prepare("INSERT INTO balances VALUES(?, ?, ?)")
@@ -246,17 +286,16 @@ std::optional<Profile> SqliteStore::profile(const std::string& playerId) {
 
 bool SqliteStore::setDisplayName(const std::string& playerId, const std::string& name) {
     bool free = true;
-    write([&](SqliteConnection& db, WriteEffects&) {
-        auto taken = db.prepare("SELECT 1 FROM players WHERE display_name = ? AND id <> ?");
-        taken.bindAll(name, playerId);
-        if (taken.step()) {
-            free = false;
-            return false;
-        }
-        db.prepare("UPDATE players SET display_name = ? WHERE id = ?")
-            .bindAll(name, playerId)
-            .run();
-        return true;
+    const std::string folded = foldedDisplayName(name);
+    write([&](SqliteConnection& db, WriteEffects& effects) {
+        // The unique index on the folded name decides; no look-up first.
+        free =
+            db.prepare("UPDATE players SET display_name = ?, display_name_folded = ? WHERE id = ?")
+                .bindAll(name, folded, playerId)
+                .runUnlessConstraint();
+        // Leaderboard pages carry display names.
+        effects.statistics = free;
+        return free;
     });
     return free;
 }
@@ -308,18 +347,26 @@ DataChangeResult SqliteStore::updatePlayerData(const std::string& playerId,
     write([&](SqliteConnection& db, WriteEffects& effects) {
         std::int64_t bytes = 0;
         {
-            auto query = db.prepare("SELECT data_bytes FROM players WHERE id = ?");
+            auto query = db.prepare("SELECT data_bytes, data_version FROM players WHERE id = ?");
             query.bindAll(playerId);
-            if (query.step()) bytes = query.integer(0);
+            if (query.step()) {
+                bytes = query.integer(0);
+                result.version = static_cast<std::uint32_t>(query.integer(1));
+            }
         }
+        bool changed = false;
         for (const auto& [key, value] : change.set) {
             {
                 auto old = db.prepare(
-                    "SELECT length(CAST(value AS BLOB)) FROM player_data WHERE player_id = ? AND "
-                    "key = ?");
-                old.bindAll(playerId, key);
-                if (old.step()) bytes -= static_cast<std::int64_t>(key.size()) + old.integer(0);
+                    "SELECT length(CAST(value AS BLOB)), value = ? AND public = ? "
+                    "FROM player_data WHERE player_id = ? AND key = ?");
+                old.bindAll(value.value_or(std::string()), change.isPublic ? 1 : 0, playerId, key);
+                const bool present = old.step();
+                // Writing what is stored, or removing what is not there, changes nothing.
+                if (value ? present && old.integer(1) != 0 : !present) continue;
+                if (present) bytes -= static_cast<std::int64_t>(key.size()) + old.integer(0);
             }
+            changed = true;
             if (value) {
                 db.prepare("INSERT OR REPLACE INTO player_data VALUES(?, ?, ?, ?, ?)")
                     .bindAll(playerId, key, *value, change.isPublic ? 1 : 0, change.now)
@@ -331,6 +378,7 @@ DataChangeResult SqliteStore::updatePlayerData(const std::string& playerId,
                     .run();
             }
         }
+        if (!changed) return false;  // the version stays as it is
         if (bytes > static_cast<std::int64_t>(change.maxTotalBytes)) {
             result.tooLarge = true;
             return false;

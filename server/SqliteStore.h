@@ -29,7 +29,7 @@ struct SqliteStoreOptions {
 
 class SqliteStore : public Store {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     explicit SqliteStore(const SqliteStoreOptions& options);
     ~SqliteStore() override;
@@ -95,6 +95,8 @@ private:
     void writerLoop();
     void commitBatch(std::vector<PendingWrite*>& batch);
     void createSchema();
+    void createTables();
+    void addFoldedDisplayNames();
     void checkpointLoop();
 
     static constexpr std::size_t kMaxCachedVersions = 100000;

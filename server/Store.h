@@ -146,19 +146,22 @@ public:
     virtual std::optional<Session> findSession(const std::string& ticketDigest, TimeMs now) = 0;
 
     virtual std::optional<Profile> profile(const std::string& playerId) = 0;
-    // False when another player of the title already carries the name.
+    // False when another player of the title already carries the name, ignoring case
+    // (foldedDisplayName); changes statisticsVersion(), since leaderboards show names.
     virtual bool setDisplayName(const std::string& playerId, const std::string& name) = 0;
 
     // Cheap: lets a caller reuse what it built from playerData() of the same version.
     virtual std::uint32_t playerDataVersion(const std::string& playerId) = 0;
     virtual PlayerData playerData(const std::string& playerId) = 0;
+    // Raises the version by one, unless nothing changes (values as stored, removals of keys
+    // that are not there): then the version stays.
     virtual DataChangeResult updatePlayerData(const std::string& playerId,
                                               const DataChange& change) = 0;
 
     virtual std::vector<StatisticRecord> statistics(const std::string& playerId) = 0;
     virtual void updateStatistics(const std::string& playerId,
                                   const std::vector<StatisticWrite>& writes, TimeMs now) = 0;
-    // Changes whenever any statistic changes; cheap, like playerDataVersion().
+    // Changes whenever any statistic or display name changes; cheap, like playerDataVersion().
     virtual std::uint64_t statisticsVersion() = 0;
     // Highest value first; equal values in the order the players reached them.
     virtual std::vector<LeaderboardRow> leaderboard(const std::string& statistic,

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/Settings.h"
@@ -283,14 +285,191 @@ TEST_F(DataControllerTest, AFailedWriteIsReportedAndTheRecordInMemoryIsKept) {
 }
 
 TEST_F(DataControllerTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {
-    fs::create_directory(savePath_);  // exists, but reading it fails
-    writeBytes(savePath_ / "inside", "keep");
+    // A link to itself exists but cannot be opened (ELOOP), whoever runs the test.
+    fs::create_symlink(savePath_.filename(), savePath_);
     DataController& controller = restart();
     EXPECT_EQ(controller.gameData(), GameData{});
     EXPECT_FALSE(controller.SaveGameData());
     EXPECT_TRUE(logged("saving disabled"));
-    EXPECT_EQ(readBytes(savePath_ / "inside"), "keep");
+    EXPECT_TRUE(fs::is_symlink(savePath_));
+    EXPECT_EQ(fs::read_symlink(savePath_), savePath_.filename());
     EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(DataControllerTest, WhatIsNotARegularFileOrIsTooLargeIsKeptAsideUnread) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* logs;
+    };
+    const Case cases[] = {
+        {"a directory",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             writeBytes(at / "inside", "keep");
+         },
+         "is not a regular file"},
+        // Opening a FIFO for reading used to wait for a writer that never comes.
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+         "is not a regular file"},
+        // Reading a device whole used to eat the memory.
+        {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+         "is not a regular file"},
+        {"a file over 16 MiB",
+         [](const fs::path& at) {
+             writeBytes(at, "");
+             fs::resize_file(at, 16 * 1024 * 1024 + 1);  // sparse: costs no disk
+         },
+         "over the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& old : keptAside())
+            fs::remove_all(old);
+        fs::remove(savePath_);  // the default record the last case saved
+        c.make(savePath_);
+        const auto type = fs::symlink_status(savePath_).type();
+
+        EXPECT_EQ(restart().gameData(), GameData{});
+        EXPECT_TRUE(logged(c.logs)) << Log::history();
+        EXPECT_TRUE(logged("kept as"));
+        auto aside = keptAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::symlink_status(aside[0]).type(), type);
+        EXPECT_EQ(DataController::AESDecrypt128(readBytes(savePath_)), gameDataToJson(GameData{}));
+    }
+}
+
+TEST_F(DataControllerTest, TheLogNamesAnEmptyOrTruncatedFileAsSuch) {
+    GameData data;
+    data.mission = 300;
+    const std::string whole = DataController::AESEncrypt128(gameDataToJson(data));
+    const std::string plain = gameDataToJson(data);
+    const std::string key = DataController::KEY();
+    // Cut at a block boundary, padding included: the cipher is whole blocks, the end is gone.
+    const std::string cipher = *base64Decode(whole);
+    const std::string blocksCut = base64Encode(cipher.substr(0, cipher.size() - 16));
+    // The last block carries valid padding over JSON text that stops mid-record.
+    const std::string jsonCut = DataController::AESEncrypt128(plain.substr(0, plain.size() / 2));
+    const std::pair<const char*, std::pair<std::string, const char*>> cases[] = {
+        {"an empty file", {"", "is empty"}},
+        {"white space only", {" \n", "is empty"}},
+        {"Base64 cut mid-group", {whole.substr(0, whole.size() - 3), "is truncated"}},
+        {"Base64 cut mid-block", {whole.substr(0, 40), "is truncated"}},
+        {"whole blocks, end missing", {blocksCut, "is truncated"}},
+        {"JSON that stops early", {jsonCut, "is truncated"}},
+    };
+    for (const auto& [what, c] : cases) {
+        SCOPED_TRACE(what);
+        writeBytes(savePath_, c.first);
+        EXPECT_EQ(restart().gameData(), GameData{});
+        EXPECT_TRUE(logged(c.second)) << Log::history();
+        EXPECT_FALSE(logged("does not decrypt")) << Log::history();
+        EXPECT_TRUE(logged("kept as"));
+    }
+    // Another pass phrase is still named as the cause.
+    writeBytes(savePath_, whole);
+    Settings other;
+    other.PASSWORD = "meadowquartz82690";
+    Settings::install(other);
+    restart();
+    EXPECT_TRUE(logged("does not decrypt under this PASSWORD")) << Log::history();
+    EXPECT_FALSE(logged("truncated"));
+}
+
+TEST_F(DataControllerTest, WhiteSpaceAroundTheBase64TextIsForgiven) {
+    DataController::Instance().gameData().level = 4;
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    const std::string text = readBytes(savePath_);
+    for (const std::string& content : {" \t" + text, "\n\n" + text + " \r\n\t", text + "\f\v "}) {
+        writeBytes(savePath_, content);
+        EXPECT_EQ(restart().gameData().level, 4);
+        EXPECT_TRUE(logged("불러오기 성공"));
+        EXPECT_TRUE(keptAside().empty());
+    }
+}
+
+TEST_F(DataControllerTest, ANumberOutOfRangeCostsOnlyItsOwnField) {
+    writeBytes(savePath_,
+               DataController::AESEncrypt128(
+                   R"({"music": 1e999, "mission": 6, "level": -1e400, "code": 4294967296,)"
+                   R"( "playerId": "9x@h"})"));
+    GameData expected;
+    expected.mission = 6;
+    expected.playerId = "9x@h";
+    EXPECT_EQ(restart().gameData(), expected);
+    EXPECT_TRUE(logged("불러오기 성공"));
+    for (const char* name : {"\"music\"", "\"level\"", "\"code\""})
+        EXPECT_TRUE(logged(name)) << name;
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(DataControllerTest, SavesUseTemporariesOfTheirOwnNameAndLeaveNoneBehind) {
+    // Something in the way at the name every save once shared.
+    fs::create_directory(savePath_.string() + ".tmp");
+    DataController::Instance().gameData().mission = 7;
+    EXPECT_TRUE(DataController::Instance().SaveGameData());
+    EXPECT_TRUE(DataController::Instance().SaveGameData());
+    EXPECT_EQ(restart().gameData().mission, 7);
+    for (const auto& entry : fs::directory_iterator(root_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("filesData.json.tmp-"))
+            << entry.path();
+}
+
+TEST_F(DataControllerTest, ASecondControllerReadsTheRecordButNeverWritesIt) {
+    DataController::Instance().gameData().mission = 200;
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    const std::string saved = readBytes(savePath_);
+    EXPECT_TRUE(DataController::Instance().heldElsewhere().empty());
+
+    Log::clearHistory();
+    {
+        DataController second;
+        second.start();
+        EXPECT_EQ(second.gameData().mission, 200);
+        EXPECT_FALSE(second.heldElsewhere().empty());
+        EXPECT_TRUE(logged("is in use")) << Log::history();
+        second.gameData().mission = 300;
+        EXPECT_FALSE(second.SaveGameData());
+        EXPECT_TRUE(logged("save refused: another copy of the game holds the lock file"));
+        EXPECT_EQ(readBytes(savePath_), saved);
+    }
+    // A damaged file is left to the holder too, not moved from under it.
+    writeBytes(savePath_, "damage");
+    {
+        DataController second;
+        second.start();
+        EXPECT_EQ(second.gameData(), GameData{});
+        EXPECT_TRUE(keptAside().empty());
+        EXPECT_EQ(readBytes(savePath_), "damage");
+    }
+    // The holder still saves; once it is gone the next controller holds the record.
+    EXPECT_TRUE(DataController::Instance().SaveGameData());
+    DataController::destroyInstance();
+    DataController next;
+    next.start();
+    EXPECT_TRUE(next.heldElsewhere().empty());
+    EXPECT_EQ(next.gameData().mission, 200);
+    EXPECT_TRUE(next.SaveGameData());
+}
+
+TEST_F(DataControllerTest, AFreshStartKeepsTheFilesKeptAsideAsDamaged) {
+    writeBytes(savePath_, "damage");
+    restart();
+    ASSERT_EQ(keptAside().size(), 1u);
+    const fs::path kept = keptAside()[0];
+    writeBytes(dataDir_ / "prefs.json", "{}");
+    writeBytes(savePath_.string() + ".tmp-abc123", "left by a crash");
+    // Refused while a copy of the game holds the record.
+    EXPECT_TRUE(DataController::clearForFreshStart().has_value());
+    EXPECT_TRUE(fs::exists(savePath_));
+
+    DataController::destroyInstance();
+    EXPECT_EQ(DataController::clearForFreshStart(), std::nullopt);
+    EXPECT_FALSE(fs::exists(savePath_));
+    EXPECT_FALSE(fs::exists(dataDir_));
+    EXPECT_FALSE(fs::exists(savePath_.string() + ".tmp-abc123"));
+    EXPECT_EQ(readBytes(kept), "damage");
 }
 
 TEST_F(DataControllerTest, GameDataOnAControllerWithoutARecordLoadsAndSavesFirst) {
@@ -303,6 +482,8 @@ TEST_F(DataControllerTest, GameDataOnAControllerWithoutARecordLoadsAndSavesFirst
     }
     DataController::Instance().gameData().level = 9;
     ASSERT_TRUE(DataController::Instance().SaveGameData());
+    // One controller holds the record at a time.
+    DataController::destroyInstance();
     Log::clearHistory();
     DataController controller;
     EXPECT_EQ(controller.gameData().level, 9);

@@ -93,10 +93,18 @@ TEST(GameDataJson, MissingAndUnknownMembersAreForgiven) {
 
 TEST(GameDataJson, AMemberOfTheWrongTypeTakesItsDefault) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"music": "0"})", "music"},        {R"({"music": 0.5})", "music"},
-        {R"({"music": false})", "music"},      {R"({"music": null})", "music"},
-        {R"({"music": 2147483648})", "music"}, {R"({"music": -2147483649})", "music"},
-        {R"({"playerId": 12})", "playerId"},   {R"({"LastTime": {}})", "LastTime"},
+        {R"({"music": "0"})", "music"},
+        {R"({"music": 0.5})", "music"},
+        {R"({"music": false})", "music"},
+        {R"({"music": null})", "music"},
+        {R"({"music": 2147483648})", "music"},
+        {R"({"music": -2147483649})", "music"},
+        {R"({"playerId": 12})", "playerId"},
+        {R"({"LastTime": {}})", "LastTime"},
+        // Too large even for a double: the reader would refuse the whole text over it.
+        {R"({"music": 1e999})", "music"},
+        {R"({"music": -1E+400})", "music"},
+        {R"({"music": 123456789012345678901234567890})", "music"},
     };
     for (const auto& [json, member] : cases) {
         GameDataParse parsed = gameDataFromJson(json);
@@ -104,6 +112,9 @@ TEST(GameDataJson, AMemberOfTheWrongTypeTakesItsDefault) {
         EXPECT_EQ(parsed.data, GameData{}) << json;
         EXPECT_EQ(parsed.wrongType, std::vector<std::string>{member}) << json;
     }
+    // Inside a text, the same characters are text.
+    EXPECT_EQ(gameDataFromJson(R"({"LastTime": "1e999 \" -1e400"})").data.LastTime,
+              "1e999 \" -1e400");
     // The limits themselves are ints.
     GameDataParse limits = gameDataFromJson(R"({"level":-2147483648,"mission":2147483647})");
     EXPECT_EQ(limits.data.level, -2147483647 - 1);

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/DataController.h"
-#include "app/GameSetup.h"
 #include "board/BoardNotation.h"
 #include "board/GameManager.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "platform/GameSetup.h"
 
 namespace vantor {
 namespace {
@@ -86,6 +87,25 @@ TEST_F(GameScene, InputIsIgnoredWhileThePointerIsOverAControlOrTheGameHasEnded) 
     game().board.stop = true;
     frames(1, [&](Input& in) { in.keyPressed(Key::Up); });
     EXPECT_EQ(game().mana.mp, mp);
+}
+
+TEST_F(GameScene, AMovePlaysTheSpawnSoundAndABlockedOneTheBuzz) {
+    auto played = [&](const std::string& clip) {
+        const auto& started = audio_.started();
+        return std::count(started.begin(), started.end(), clip);
+    };
+    ASSERT_EQ(setBoard(game(), ". . . . / . . . . / . . . . / 1 . . 2"), "");
+    auto spawns = played("sfx_spawn");
+    auto buzzes = played("sfx_cantmove");
+    frames(1, [&](Input& in) { in.keyPressed(Key::Up); });
+    EXPECT_EQ(played("sfx_spawn"), spawns + 1);
+    EXPECT_EQ(played("sfx_cantmove"), buzzes);
+
+    ASSERT_EQ(setBoard(game(), "1 2 1 2 / . . . . / . . . . / . . . ."), "");
+    frames(30);
+    frames(1, [&](Input& in) { in.keyPressed(Key::Up); });
+    EXPECT_EQ(played("sfx_spawn"), spawns + 1);
+    EXPECT_EQ(played("sfx_cantmove"), buzzes + 1);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "app/DataController.h"
-#include "app/GameSetup.h"
 #include "board/GameManager.h"
 #include "engine/Audio.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
+#include "platform/GameSetup.h"
 
 namespace vantor {
 namespace {

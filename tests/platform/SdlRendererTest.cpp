@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/SpriteArt.h"
+#include "art/SpriteArt.h"
 
 namespace vantor {
 namespace {

@@ -55,14 +55,16 @@ TEST(AccountCalls, RegistrationRejectsInvalidFieldsWithTheirErrorAndDetails) {
     } cases[] = {
         {registration("not-an-email", "valid1", "secret1"), "InvalidEmailAddress", {"Email"}},
         {registration(longEmail, "valid1", "secret1"), "InvalidEmailAddress", {"Email"}},
-        {registration("a@b.cd", "ab", "secret1"), "InvalidUsername", {"Username"}},
-        {registration("a@b.cd", std::string(21, 'a'), "secret1"), "InvalidUsername", {"Username"}},
-        {registration("a@b.cd", "bad name", "secret1"), "InvalidUsername", {"Username"}},
+        // A user name of the wrong form is InvalidParams, as the hosted service answers it.
+        {registration("a@b.cd", "ab", "secret1"), "InvalidParams", {"Username"}},
+        {registration("a@b.cd", std::string(21, 'a'), "secret1"), "InvalidParams", {"Username"}},
+        {registration("a@b.cd", "bad name", "secret1"), "InvalidParams", {"Username"}},
+        {registration("a@b.cd", "b\u00e4d", "secret1"), "InvalidParams", {"Username"}},
         {registration("a@b.cd", "valid1", "12345"), "InvalidPassword", {"Password"}},
         {registration("a@b.cd", "valid1", std::string(101, 'p')), "InvalidPassword", {"Password"}},
         {registration("nope", "x", "1"), "InvalidParams", {"Email", "Username", "Password"}},
         {{{"TitleId", "VANTOR"}, {"Email", "a@b.cd"}, {"Password", "secret1"}},
-         "InvalidUsername",
+         "InvalidParams",
          {"Username"}},
     };
     for (const auto& c : cases) {

@@ -93,6 +93,49 @@ TEST(BadInput, BodyOverOneMebibyteIsRefusedWith413) {
     EXPECT_TRUE(server.call("GetUserData", json::object(), bob).data()["Data"].empty());
 }
 
+TEST(BadInput, PathsOutsideClientCallsAnswer404WhateverTheBody) {
+    TestServer server;
+    const Player gus = server.registerPlayer("gus");
+    const std::string big(2 << 20, 'x');
+    struct Case {
+        const char* method;
+        const char* path;
+        std::string body;
+    } cases[] = {
+        {"POST", "/", "{}"},
+        {"POST", "/Server/GetUserData", "{}"},
+        {"POST", "/Client", "{}"},
+        {"POST", "/Client/", "{}"},
+        {"POST", "/Client/GetUserData/more", "{}"},
+        {"POST", "/client/GetUserData", "{}"},
+        {"POST", "/Client/../Client/GetUserData", "{}"},
+        {"POST", "/Admin", "not json at all"},
+        {"POST", "/Admin", ""},
+        {"POST", "/Admin", big},
+        {"GET", "/", ""},
+        {"PUT", "/Admin", "{}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path + " with " +
+                     std::to_string(c.body.size()) + " bytes");
+        httplib::Client client("127.0.0.1", server.port());
+        const httplib::Headers headers = {{"X-Authorization", gus.ticket}};
+        httplib::Request request;
+        request.method = c.method;
+        request.path = c.path;
+        request.headers = headers;
+        request.body = c.body;
+        if (!c.body.empty()) request.set_header("Content-Type", "application/json");
+        auto result = client.send(request);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 404) << result->body;
+        json body = json::parse(result->body, nullptr, false);
+        EXPECT_EQ(body["code"], 404);
+        EXPECT_EQ(body["error"], "InvalidRequest");
+        EXPECT_EQ(body["errorCode"], 1071);
+    }
+}
+
 TEST(BadInput, TicketExpiresAfterTwentyFourHours) {
     TestServer server;
     const Player cy = server.registerPlayer("cyd");

@@ -51,6 +51,38 @@ TEST(PlayerDataCalls, UpdatesMergeIntoStoredDataAndNullOrKeysToRemoveDelete) {
               2u);
 }
 
+TEST(PlayerDataCalls, AnUpdateThatChangesNothingKeepsTheDataVersion) {
+    TestServer server;
+    const Player ora = server.registerPlayer("ora");
+    ASSERT_EQ(
+        server.call("UpdateUserData", {{"Data", {{"score01", "10"}}}}, ora).data()["DataVersion"],
+        1);
+    const Reply before = server.call("GetUserData", json::object(), ora);
+    const json nothingToChange[] = {
+        json::object(),
+        {{"Data", json::object()}},
+        {{"Data", json::object()}, {"KeysToRemove", json::array()}},
+        {{"KeysToRemove", {"never-written"}}},
+        {{"Data", {{"never-written", nullptr}}}},
+        {{"Data", {{"score01", "10"}}}},
+        {{"Data", {{"score01", "10"}}}, {"Permission", "Private"}},
+    };
+    for (const auto& request : nothingToChange) {
+        SCOPED_TRACE(request.dump());
+        const Reply reply = server.call("UpdateUserData", request, ora);
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        EXPECT_EQ(reply.data()["DataVersion"], 1);
+    }
+    const Reply after = server.call("GetUserData", json::object(), ora);
+    EXPECT_EQ(after.data(), before.data());  // LastUpdated too
+    // The same value made public is a change.
+    EXPECT_EQ(
+        server
+            .call("UpdateUserData", {{"Data", {{"score01", "10"}}}, {"Permission", "Public"}}, ora)
+            .data()["DataVersion"],
+        2);
+}
+
 TEST(PlayerDataCalls, StringsAreStoredVerbatim) {
     TestServer server;
     const Player joe = server.registerPlayer("joe");

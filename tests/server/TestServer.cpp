@@ -33,12 +33,12 @@ json testTitle(const std::function<void(json&)>& edit) {
     return title;
 }
 
-TestServer::TestServer(const std::function<void(json&)>& editTitle)
+TestServer::TestServer(const std::function<void(json&)>& editTitle, const std::string& dbPath)
     : nowMs_(backend::systemNowMs()) {
     const std::string titlePath = dir_.file("title.json");
     std::ofstream(titlePath) << testTitle(editTitle).dump(2);
     backend::BackendServerOptions options;
-    options.dbPath = dir_.file("backend.db");
+    options.dbPath = dbPath.empty() ? dir_.file("backend.db") : dbPath;
     options.titlePath = titlePath;
     options.workerThreads = 64;
     options.clock = [this] { return nowMs_.load(); };

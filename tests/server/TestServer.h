@@ -44,7 +44,9 @@ nlohmann::json testTitle(const std::function<void(nlohmann::json&)>& edit = {});
 
 class TestServer {
 public:
-    explicit TestServer(const std::function<void(nlohmann::json&)>& editTitle = {});
+    // `dbPath` empty: a new database in the server's directory.
+    explicit TestServer(const std::function<void(nlohmann::json&)>& editTitle = {},
+                        const std::string& dbPath = {});
     ~TestServer();
 
     // POST /Client/<name> with the body as given (not necessarily JSON); status 0 when no

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "tests/layers/LayerRules.h"
+
+namespace vantor::layers {
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+TEST(LayerRules, TheTreeKeepsItsLayers) {
+    auto files = readSourceTree(VANTOR_SOURCE_DIR);
+    ASSERT_GT(files.size(), 100u);  // the tree was found
+    EXPECT_EQ(joined(findViolations(files)), "");
+}
+
+TEST(LayerRules, EachBrokenRuleIsReportedWithItsFileAndLine) {
+    struct Case {
+        std::vector<SourceFile> files;
+        std::string report;
+    };
+    const Case cases[] = {
+        // Allowed: the platform on SDL, art on cairo, game on engine and on other game folders.
+        {{{"platform/SdlAudio.h", "#include <SDL.h>\n"},
+          {"art/ArtKit.h", "#include <cairo.h>\n#include \"engine/Math.h\"\n"},
+          {"board/GameManager.h", "#include \"app/GameData.h\"\n#include <vector>\n"},
+          {"obstacles/DarkRune.cpp", "#include \"board/GameManager.h\"\n"},
+          {"tests/platform/SdlTest.cpp", "#include <SDL.h>\n"},
+          {"app/SaveFile.cpp", "#include <sys/stat.h>\n"}},
+         ""},
+        {{{"board/Probe.cpp", "// probe\n\n#include <SDL.h>\n"}},
+         "board/Probe.cpp:3: includes SDL (only platform/)\n"},
+        {{{"app/Net.cpp", "#include <curl/curl.h>\n #  include <openssl/evp.h>\n"}},
+         "app/Net.cpp:1: includes curl (only platform/)\n"
+         "app/Net.cpp:2: includes OpenSSL (only platform/)\n"},
+        {{{"sound/Synth.cpp", "#include <cairo/cairo.h>\n#include <SDL2/SDL_audio.h>\n"}},
+         "sound/Synth.cpp:1: includes cairo (only art/, platform/)\n"
+         "sound/Synth.cpp:2: includes SDL (only platform/)\n"},
+        {{{"tests/board/Probe.cpp", "#include \"SDL_ttf.h\"\n"}},
+         "tests/board/Probe.cpp:1: includes SDL (only platform/)\n"},
+        {{{"engine/Scene.cpp", "#include \"app/GameData.h\"\n"}},
+         "engine/Scene.cpp:1: includes app/ (engine/ may include engine/)\n"},
+        {{{"progression/Map.cpp", "#include \"platform/SdlAudio.h\"\n#include \"art/ArtKit.h\"\n"}},
+         "progression/Map.cpp:1: includes platform/ (the game may include engine/ and its own "
+         "folders)\n"
+         "progression/Map.cpp:2: includes art/ (the game may include engine/ and its own "
+         "folders)\n"},
+        // obstacles/ builds with board/, so obstacles -> app -> board is a circle.
+        {{{"app/GameComponents.cpp", "#include \"obstacles/ObstacleComponents.h\"\n"},
+          {"board/GameManager.h", "#include \"app/GameData.h\"\n"}},
+         "circle between folders: app -> board -> app\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.front().path);
+        EXPECT_EQ(joined(findViolations(c.files)), c.report);
+    }
+}
+
+}  // namespace
+}  // namespace vantor::layers
