@@ -105,6 +105,8 @@ void registerShell(Engine& engine) {
         table.addReadOnly("quitRequested",
                           [&engine] { return FieldTable::format(engine.quitRequested()); });
         table.addReadOnly("logEnabled", [] { return FieldTable::format(Log::enabled()); });
+        table.addReadOnly("timeScale",
+                          [&engine] { return FieldTable::format(engine.timeScale()); });
     });
 }
 

@@ -351,6 +351,8 @@ void LoginManager::describe(Binder& b) {
     b.handler("CloseNickError", [this] { show("NickErrorUI", false); });
     b.handler("CloseLogin", [this] { show("LoginUI", false); });
     b.handler("CloseConnect", [this] { show("ConnectUI", false); });
+    // The title's kind icon: another kind of account can be chosen.
+    b.handler("OpenConnect", [this] { show("ConnectUI", true); });
 
     b.field("login", login);
     b.field("emailText", emailText);

@@ -11,6 +11,7 @@
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
 #include "app/Settings.h"
+#include "economy/EconomyComponents.h"
 #include "engine/Audio.h"
 #include "engine/Browser.h"
 #include "engine/Engine.h"
@@ -145,8 +146,9 @@ struct Backend {
         std::string url = settings.BackendUrl;
         try {
             if (url.empty()) {
-                embedded = std::make_unique<EmbeddedBackend>(dataDir + "/backend.db", std::string(),
-                                                             settings.FreeMagicCurrency);
+                // BackendTitleFile is to the embedded server what --title is to vantor-backend.
+                embedded = std::make_unique<EmbeddedBackend>(
+                    dataDir + "/backend.db", settings.BackendTitleFile, settings.FreeMagicCurrency);
                 url = embedded->baseUrl();
             }
         } catch (const std::exception& e) {
@@ -154,7 +156,10 @@ struct Backend {
             return nullptr;
         }
         http = std::make_unique<CurlHttpClient>();
-        client = std::make_unique<BackendClient>(*http, url, settings.BackendTitleId);
+        // The settings were checked at start-up, so the timeout is there.
+        const std::chrono::milliseconds timeout(
+            settings.backendTimeoutMilliseconds().value_or(BackendClient::kDefaultTimeout.count()));
+        client = std::make_unique<BackendClient>(*http, url, settings.BackendTitleId, timeout);
         return client.get();
     }
 };
@@ -229,6 +234,9 @@ int main(int argc, char** argv) {
     config.audio = platform ? &platform->audio() : &headlessAudio;
     Backend backend;
     OnlineServices::installBackendFactory([&] { return backend.start(dataDir); });
+    // The energy and gift timers' clock: it may ask a web server other than the backend.
+    CurlHttpClient timeHttp;
+    installNetworkTime(timeHttp);
     Engine engine(config);
     engine.addFrameHook([] { OnlineServices::pump(); });
     if (platform) platform->publishRendererFields(engine);

@@ -40,6 +40,7 @@ constexpr const char* kTitle = R"({"objects": [
 // Replies by call name; a call without a reply never answers (until the client's timeout).
 class ScriptedServer : public HttpClient {
 public:
+    ~ScriptedServer() override { finishStartedRequests(); }
     HttpResult perform(const HttpRequest& request) override {
         const std::string call = request.url.substr(request.url.rfind('/') + 1);
         std::string body;
