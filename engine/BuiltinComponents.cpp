@@ -1,6 +1,7 @@
 #include "engine/BuiltinComponents.h"
 
 #include "engine/Engine.h"
+#include "engine/RowLayout.h"
 #include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
 
@@ -84,6 +85,16 @@ std::unique_ptr<Component> makeAudio(const json& p) {
     return a;
 }
 
+std::unique_ptr<Component> makeRow(const json& p) {
+    auto r = std::make_unique<RowLayout>();
+    r->gap = p.value("gap", r->gap);
+    if (p.contains("members")) {
+        for (const auto& name : p["members"])
+            r->members.push_back(name.get<std::string>());
+    }
+    return r;
+}
+
 }  // namespace
 
 void registerBuiltinComponents(Engine& engine) {
@@ -93,6 +104,7 @@ void registerBuiltinComponents(Engine& engine) {
     engine.registerComponent("Slider", makeSlider);
     engine.registerComponent("ParticleEffect", makeParticles);
     engine.registerComponent("AudioSource", makeAudio);
+    engine.registerComponent("RowLayout", makeRow);
 }
 
 }  // namespace vantor

@@ -208,6 +208,18 @@ void SdlRenderer::drawText(const TextDraw& draw) {
     int w = 0, h = 0;
     SDL_Texture* texture = textTexture(draw.text, size, draw.bold, draw.outline, w, h);
     if (!texture) return;
+    // A text wider or taller than its box (a longer translation, a large number) is drawn at
+    // the size that fits, never across the panel around it.
+    float fit = 1;
+    if (draw.rect.w >= 1 && static_cast<float>(w) > draw.rect.w)
+        fit = draw.rect.w / static_cast<float>(w);
+    if (draw.rect.h >= 1 && static_cast<float>(h) > draw.rect.h)
+        fit = std::min(fit, draw.rect.h / static_cast<float>(h));
+    if (fit < 1) {
+        int smaller = std::max(4, static_cast<int>(std::floor(static_cast<float>(size) * fit)));
+        texture = textTexture(draw.text, smaller, draw.bold, draw.outline, w, h);
+        if (!texture) return;
+    }
     SDL_Color c = toSdl(draw.color);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
