@@ -8,8 +8,8 @@
 #include "app/LocalizationManager.h"
 #include "app/LocalizedText.h"
 #include "board/GameManager.h"
-#include "board/ManagerHandOff.h"
 #include "engine/Engine.h"
+#include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
@@ -166,14 +166,9 @@ int GameManager::failPicture() const {
     if (mode.gamemode == 2 && mode.timechk <= 0) return OutOfTime;
     if (mode.TimeAttack >= 600) return OutOfTime;
     if (mode.gamemode == 1 && mode.moveCounter <= 0) return OutOfMoves;
-    bool bound = false, obstacle = false;
-    for (const auto& column : board.Square) {
-        for (const GameObject* o : column) {
-            if (!o) continue;
-            bound = bound || o->compareTag("Bind");
-            obstacle = obstacle || o->compareTag("banghae") || o->compareTag("xblock");
-        }
-    }
+    const BoardModel& cells = board.cells;
+    bool bound = cells.countWhere([](const Cell& c) { return c.isRune() && c.bound; }) > 0;
+    bool obstacle = cells.count(CellKind::Obstruction) + cells.count(CellKind::Xblock) > 0;
     if (board.over == 1) return obstacle ? Obstacles : Stuck;  // no move was left
     if (bound) return Bound;  // two bound runes met, or the bind found no free rune
     return Failed;

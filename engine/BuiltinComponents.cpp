@@ -1,6 +1,7 @@
 #include "engine/BuiltinComponents.h"
 
 #include "engine/Engine.h"
+#include "engine/InputField.h"
 #include "engine/RowLayout.h"
 #include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
@@ -85,6 +86,17 @@ std::unique_ptr<Component> makeAudio(const json& p) {
     return a;
 }
 
+std::unique_ptr<Component> makeInputField(const json& p) {
+    auto f = std::make_unique<InputField>();
+    f->password = p.value("password", false);
+    int limit = p.value("limit", static_cast<int>(f->characterLimit));
+    if (limit < 1) throw std::runtime_error("an input field's limit must be at least 1");
+    f->characterLimit = static_cast<std::size_t>(limit);
+    f->displayChild = p.value("display", std::string());
+    f->placeholderChild = p.value("placeholder", std::string());
+    return f;
+}
+
 std::unique_ptr<Component> makeRow(const json& p) {
     auto r = std::make_unique<RowLayout>();
     r->gap = p.value("gap", r->gap);
@@ -104,6 +116,7 @@ void registerBuiltinComponents(Engine& engine) {
     engine.registerComponent("Slider", makeSlider);
     engine.registerComponent("ParticleEffect", makeParticles);
     engine.registerComponent("AudioSource", makeAudio);
+    engine.registerComponent("InputField", makeInputField);
     engine.registerComponent("RowLayout", makeRow);
 }
 
