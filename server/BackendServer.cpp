@@ -60,6 +60,13 @@ struct BackendServer::Impl {
     }
 
     void routes() {
+        // GET /time: the server's clock in the Date header, the game's network time.
+        http->Get("/time", [this](const httplib::Request&, httplib::Response& response) {
+            const std::int64_t now = options.clock ? options.clock() : systemNowMs();
+            response.set_header("Date", httpDate(now));
+            response.set_header("Cache-Control", "no-store");
+            response.set_content(isoTime(now) + "\n", "text/plain");
+        });
         http->Post(R"(/Client/([A-Za-z0-9_]+))",
                    [this](const httplib::Request& request, httplib::Response& response) {
                        handleCall(request.matches[1].str(), request, response);
