@@ -69,6 +69,7 @@ Reply TestServer::post(const std::string& name, const std::string& body, const s
     if (!result) return reply;  // status 0: no reply
     reply.status = result->status;
     reply.body = json::parse(result->body, nullptr, false);
+    reply.retryAfter = result->get_header_value("Retry-After");
     return reply;
 }
 

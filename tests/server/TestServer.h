@@ -16,6 +16,7 @@ namespace vantor::testing {
 struct Reply {
     int status = 0;
     nlohmann::json body;
+    std::string retryAfter;  // the Retry-After header, empty when absent
 
     // A copy, so indexing a missing field yields null instead of tripping a const lookup.
     nlohmann::json data() const { return body.contains("data") ? body["data"] : nlohmann::json(); }
