@@ -93,6 +93,17 @@ std::optional<std::string> Settings::passPhraseProblem(std::string_view passPhra
     return std::nullopt;
 }
 
+std::optional<long> Settings::backendTimeoutMilliseconds() const {
+    const std::string& text = BackendTimeoutSeconds;
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    // Bounded both ways: a call must be able to succeed, and a dead server must not hold the
+    // game's online features for long.
+    if (text.empty() || end != text.c_str() + text.size() || !(seconds >= 0.1 && seconds <= 300))
+        return std::nullopt;
+    return static_cast<long>(seconds * 1000 + 0.5);
+}
+
 SettingsLoad Settings::parse(std::string_view jsonText, std::string_view source) {
     SettingsLoad result;
     result.source = std::string(source);
@@ -118,6 +129,12 @@ SettingsLoad Settings::parse(std::string_view jsonText, std::string_view source)
     }
     if (auto problem = passPhraseProblem(result.settings.PASSWORD)) {
         result.errors.push_back(*problem);
+    }
+    if (!result.settings.backendTimeoutMilliseconds()) {
+        result.errors.push_back(
+            "\"BackendTimeoutSeconds\" must be a number of seconds from 0.1 to "
+            "300, not \"" +
+            result.settings.BackendTimeoutSeconds + "\"");
     }
     return result;
 }

@@ -14,33 +14,35 @@
 namespace vantor {
 
 // X(key, default). The shipped assets/settings.json holds the same keys and values.
-#define VANTOR_SETTINGS_ENTRIES(X)                                    \
-    X(PASSWORD, "quartzmeadow82690")                                  \
-    X(GuestEmailSuffix, "x@vantor-runes.example")                     \
-    X(LinkedEmailSuffix, "a1@vantor-runes.example")                   \
-    X(GuestPasswordSuffix, "#7V")                                     \
-    X(LinkedPasswordAffix, "!R")                                      \
-    X(LinkedUserNameSuffix, "V")                                      \
-    X(GoogleJoinPage, "https://vantor-runes.example/join/google")     \
-    X(FacebookJoinPage, "https://vantor-runes.example/join/facebook") \
-    X(StorePackageId, "com.vantorrunes.game")                         \
-    X(NetworkTimeUrl, "https://www.google.com/")                      \
-    X(FreeMagicCurrency, "FM")                                        \
-    X(AdMobAppId, "ca-app-pub-3940256099942544~3347511713")           \
-    X(RewardedUnitId, "ca-app-pub-3940256099942544/5224354917")       \
-    X(InterstitialUnitId, "ca-app-pub-3940256099942544/1033173712")   \
-    X(BannerUnitId, "ca-app-pub-3940256099942544/6300978111")         \
-    X(AchievementId1, "CgkIVantorRunesA01")                           \
-    X(AchievementId2, "CgkIVantorRunesA02")                           \
-    X(AchievementId3, "CgkIVantorRunesA03")                           \
-    X(AchievementId4, "CgkIVantorRunesA04")                           \
-    X(AchievementId5, "CgkIVantorRunesA05")                           \
-    X(AchievementId6, "CgkIVantorRunesA06")                           \
-    X(AchievementId7, "CgkIVantorRunesA07")                           \
-    X(LeaderboardId1, "CgkIVantorRunesL01")                           \
-    X(PrivacyPolicyUrl, "https://vantor-runes.example/privacy")       \
-    X(BackendTitleId, "VANTOR")                                       \
-    X(BackendUrl, "") /* empty: start the embedded server */
+#define VANTOR_SETTINGS_ENTRIES(X)                                           \
+    X(PASSWORD, "quartzmeadow82690")                                         \
+    X(GuestEmailSuffix, "x@vantor-runes.example")                            \
+    X(LinkedEmailSuffix, "a1@vantor-runes.example")                          \
+    X(GuestPasswordSuffix, "#7V")                                            \
+    X(LinkedPasswordAffix, "!R")                                             \
+    X(LinkedUserNameSuffix, "V")                                             \
+    X(GoogleJoinPage, "https://vantor-runes.example/join/google")            \
+    X(FacebookJoinPage, "https://vantor-runes.example/join/facebook")        \
+    X(StorePackageId, "com.vantorrunes.game")                                \
+    X(NetworkTimeUrl, "https://www.google.com/")                             \
+    X(FreeMagicCurrency, "FM")                                               \
+    X(AdMobAppId, "ca-app-pub-3940256099942544~3347511713")                  \
+    X(RewardedUnitId, "ca-app-pub-3940256099942544/5224354917")              \
+    X(InterstitialUnitId, "ca-app-pub-3940256099942544/1033173712")          \
+    X(BannerUnitId, "ca-app-pub-3940256099942544/6300978111")                \
+    X(AchievementId1, "CgkIVantorRunesA01")                                  \
+    X(AchievementId2, "CgkIVantorRunesA02")                                  \
+    X(AchievementId3, "CgkIVantorRunesA03")                                  \
+    X(AchievementId4, "CgkIVantorRunesA04")                                  \
+    X(AchievementId5, "CgkIVantorRunesA05")                                  \
+    X(AchievementId6, "CgkIVantorRunesA06")                                  \
+    X(AchievementId7, "CgkIVantorRunesA07")                                  \
+    X(LeaderboardId1, "CgkIVantorRunesL01")                                  \
+    X(PrivacyPolicyUrl, "https://vantor-runes.example/privacy")              \
+    X(BackendTitleId, "VANTOR")                                              \
+    X(BackendUrl, "")              /* empty: start the embedded server */    \
+    X(BackendTimeoutSeconds, "10") /* each backend call, connect included */ \
+    X(BackendTitleFile, "")        /* the embedded server's title; empty: the one installed */
 
 struct SettingsLoad;
 
@@ -59,6 +61,10 @@ struct Settings {
     // The settings in force. Defaults until install() is called.
     static const Settings& current();
     static void install(Settings settings);
+
+    // BackendTimeoutSeconds in milliseconds, or nullopt when it is not a number of seconds
+    // from 0.1 to 300.
+    std::optional<long> backendTimeoutMilliseconds() const;
 
     // Why a pass phrase cannot key the save file, or nullopt when it can: the key and the
     // initialisation vector are its first 16 characters, which must therefore be 16 ASCII bytes.

@@ -9,6 +9,7 @@
 #include "app/LocalizationManager.h"
 #include "app/LocalizedText.h"
 #include "app/SaveInUseNotice.h"
+#include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "app/StartAnimation.h"
 #include "engine/Browser.h"
@@ -104,10 +105,23 @@ void registerShell(Engine& engine) {
         table.addReadOnly("quitRequested",
                           [&engine] { return FieldTable::format(engine.quitRequested()); });
         table.addReadOnly("logEnabled", [] { return FieldTable::format(Log::enabled()); });
+        table.addReadOnly("timeScale",
+                          [&engine] { return FieldTable::format(engine.timeScale()); });
     });
 }
 
 void installShellScriptCommands(ScriptRunner& runner, Engine& engine) {
+    // A deployment setting for the rest of the run ("setting BackendUrl http://127.0.0.1:1"):
+    // what is made on first use, like the backend client, reads it then.
+    runner.addCommand("setting", [](const ScriptRunner::Args& args) -> std::string {
+        if (args.size() != 3) return "usage: setting KEY VALUE";
+        Settings settings = Settings::current();
+        std::string* value = settings.find(args[1]);
+        if (!value) return "unknown setting " + args[1];
+        *value = args[2];
+        Settings::install(settings);
+        return {};
+    });
     runner.addCommand("app", [&engine](const ScriptRunner::Args& args) -> std::string {
         std::string event = args.size() == 2 ? args[1] : std::string();
         if (event == "background") {

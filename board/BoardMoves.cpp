@@ -37,10 +37,6 @@ std::optional<Direction> directionOf(Key key) {
     }
 }
 
-Moving* movingOf(GameObject* o) {
-    return o ? o->getComponent<Moving>() : nullptr;
-}
-
 }  // namespace
 
 bool GameManager::pointerPressStarted() const {
@@ -64,7 +60,31 @@ bool GameManager::pointerDragging(Vec3& current) const {
     return false;
 }
 
+bool GameManager::pointerReleased(Vec3& at) const {
+    Input& in = engine().input();
+    if (in.mouseButtonUp()) {
+        Vec2 p = in.mousePosition();
+        at = {p.x, p.y, 0};
+        return true;
+    }
+    for (const Touch& t : in.touches()) {
+        if (t.id == 0 && t.phase == TouchPhase::Ended) {
+            at = {t.position.x, t.position.y, 0};
+            return true;
+        }
+    }
+    return false;
+}
+
 void GameManager::readInput() {
+    Vec3 releasedAt;
+    const bool released = pointerReleased(releasedAt);
+    readPress(released, releasedAt);
+    // Every press ends with its release, wherever that is, so no later drag reuses it.
+    if (released) board.wait = false;
+}
+
+void GameManager::readPress(bool released, Vec3 releasedAt) {
     Input& in = engine().input();
     if (in.pointerOverControl() || board.stop) return;
 
@@ -88,82 +108,157 @@ void GameManager::readInput() {
         board.gap = board.gap.normalized();
         if (board.wait) {
             board.wait = false;
-            if (auto d = directionOf(board.gap)) {
-                moveBoard(*d);
-            }
+            if (auto d = directionOf(board.gap)) moveBoard(*d);
             return;  // a diagonal press is used up and ends the frame
+        }
+    } else if (released && board.wait) {
+        // A flick may cross the threshold in the very frame it is released.
+        Vec3 gap = releasedAt - board.firstPos;
+        if (gap.length() >= kDragThreshold) {
+            board.gap = gap.normalized();
+            board.wait = false;
+            if (auto d = directionOf(board.gap)) moveBoard(*d);
+            return;
         }
     }
     ComboScore();
 }
 
+std::string GameManager::templateOf(const Cell& cell) {
+    switch (cell.kind) {
+        case CellKind::Rune:
+            return runeTemplate(cell.level);
+        case CellKind::Obstruction:
+            return kObstructionTemplate;
+        case CellKind::Xblock:
+            return kXblockTemplate;
+        case CellKind::Empty:
+            break;
+    }
+    return {};
+}
+
+const char* GameManager::tagOf(const Cell& cell) {
+    switch (cell.kind) {
+        case CellKind::Rune:
+            if (cell.bound) return "Bind";
+            return cell.merged ? "Combine" : "Block";
+        case CellKind::Obstruction:
+            return "banghae";
+        case CellKind::Xblock:
+            return "xblock";
+        case CellKind::Empty:
+            break;
+    }
+    return "Untagged";
+}
+
+GameObject* GameManager::placeCell(int x, int y, Cell cell) {
+    removeCell(x, y);
+    GameObject* o = scene().instantiate(templateOf(cell), cellPosition(x, y));
+    if (!o) return nullptr;
+    board.cells.set(x, y, cell);
+    board.Square[x][y] = o;
+    o->setTag(tagOf(cell));
+    if (cell.bound) showBound(*o, true);
+    return o;
+}
+
+void GameManager::removeCell(int x, int y) {
+    if (GameObject* o = board.Square[x][y]) scene().destroy(o);
+    board.Square[x][y] = nullptr;
+    board.cells.clear(x, y);
+}
+
+void GameManager::setBound(CellPos p, bool bound) {
+    Cell cell = board.cells.at(p);
+    if (!cell.isRune()) return;
+    cell.bound = bound;
+    board.cells.set(p, cell);
+    if (GameObject* o = board.Square[p.x][p.y]) {
+        o->setTag(tagOf(cell));
+        showBound(*o, bound);
+    }
+}
+
+void GameManager::showBound(GameObject& rune, bool bound) {
+    if (auto* moving = rune.getComponent<Moving>()) moving->enabled = !bound;
+    if (GameObject* web = rune.findChild("Web")) web->setActive(bound);
+}
+
+bool GameManager::movesRefused() const {
+    // The last move of a move-limited game has been made; MoveOver ends the game 0.1 s later.
+    return mode.gamemode == 1 && mode.moveCounter <= 0;
+}
+
 void GameManager::moveBoard(Direction d) {
-    for (int line = 0; line < 4; ++line) {
-        // Three passes, each from the edge the runes move to.
-        for (int pass = 0; pass < 3; ++pass) {
-            for (int step = 0; step < 3 - pass; ++step) {
-                switch (d) {
-                    case Direction::Up:
-                        MoveOrCombine(line, 2 - step, line, 3 - step);
-                        break;
-                    case Direction::Down:
-                        MoveOrCombine(line, step + 1, line, step);
-                        break;
-                    case Direction::Right:
-                        MoveOrCombine(2 - step, line, 3 - step, line);
-                        break;
-                    case Direction::Left:
-                        MoveOrCombine(step + 1, line, step, line);
-                        break;
-                }
-            }
-        }
+    if (movesRefused()) return;
+    MoveResult result = board.cells.move(d);
+    applyMove(result);
+    // The merges have counted (score, best rune, limits) before the game decides how it ends:
+    // a clear made in this move wins over the bound runes it pushed together.
+    if (!board.stop && result.boundRunesMet) gameover();
+    if (board.stop) {
+        finishMoveWithoutSpawn();
+        ComboScore();
+        return;
     }
     afterMove();
 }
 
-void GameManager::MoveOrCombine(int a, int y1, int b, int y2) {
+void GameManager::applyMove(const MoveResult& result) {
     auto& sq = board.Square;
-    GameObject* from = sq[a][y1];
-    GameObject* to = sq[b][y2];
-    if (!to && from) {
-        Moving* moving = movingOf(from);
-        if (!moving || !moving->enabled) return;
-        board.move = true;
-        moving->Move(b, y2, false);
-        sq[b][y2] = from;
-        sq[a][y1] = nullptr;
-        playSound("sfx_move");
-        return;
+    for (const BoardStep& step : result) {
+        GameObject* from = sq[step.from.x][step.from.y];
+        GameObject* to = sq[step.to.x][step.to.y];
+        Moving* moving = from ? from->getComponent<Moving>() : nullptr;
+        sq[step.from.x][step.from.y] = nullptr;
+        if (step.kind == BoardStep::Kind::Slide) {
+            if (moving) moving->Move(step.to.x, step.to.y, false);
+            sq[step.to.x][step.to.y] = from;
+            playSound("sfx_move");
+            continue;
+        }
+        // The rune sliding into the merge is no longer a rune of the board.
+        if (from) from->setTag("Merging");
+        if (moving) moving->Move(step.to.x, step.to.y, true);
+        playSound("sfx_Combine");
+        scene().destroy(to);
+        GameObject* merged =
+            scene().instantiate(rune[step.level], cellPosition(step.to.x, step.to.y));
+        sq[step.to.x][step.to.y] = merged;
+        if (merged) {
+            merged->setTag("Combine");
+            engine().playAnimation(*merged, "Combine");
+        }
+        board.combine = 1;
     }
-    if (!from || !to || from->name() != to->name()) return;
-    if (from->compareTag("Combine") || to->compareTag("Combine")) return;
-    bool fromBound = from->compareTag("Bind");
-    bool toBound = to->compareTag("Bind");
-    if (fromBound && !toBound) return;
-    if (fromBound && toBound) {
-        gameover();
-        return;
+    board.cells = result.board;
+    if (result.moved()) board.move = true;
+    // The merge effects (points, best rune, the level-4 reward, the goal) come with the move,
+    // before anything that reads them after it.
+    for (const BoardStep& step : result) {
+        if (step.kind == BoardStep::Kind::Merge) scoreLevel(step.level);
     }
-    int level = runeLevel(to);
-    // Obstacles match no rune template, and nothing lies beyond the top level.
-    if (level < 0 || level + 1 >= kRuneLevels || !from->compareTag("Block")) return;
-    Moving* moving = movingOf(from);
-    if (!moving) return;
-    board.move = true;
-    // The rune sliding into the merge is no longer a free rune of the board.
-    from->setTag("Merging");
-    moving->Move(b, y2, true);
-    playSound("sfx_Combine");
-    scene().destroy(to);
-    sq[a][y1] = nullptr;
-    GameObject* merged = scene().instantiate(rune[level + 1], cellPosition(b, y2));
-    sq[b][y2] = merged;
-    if (merged) {
-        merged->setTag("Combine");
-        engine().playAnimation(*merged, "Combine");
+}
+
+void GameManager::endMergeMarks() {
+    board.cells.clearMergedMarks();
+    for (auto& column : board.Square) {
+        for (GameObject* o : column) {
+            if (o && o->compareTag("Combine")) o->setTag("Block");
+        }
     }
-    board.combine = 1;
+}
+
+void GameManager::finishMoveWithoutSpawn() {
+    board.move = false;
+    if (board.combine >= 1) {
+        writeScore();
+        board.combine = 0;
+        board.combocheck += 1;
+    }
+    endMergeMarks();
 }
 
 void GameManager::afterMove() {
@@ -177,16 +272,8 @@ void GameManager::afterMove() {
             board.combine = 0;
             board.combocheck += 1;
         }
-        for (int x = 0; x < 4; ++x) {
-            for (int y = 0; y < 4; ++y) {
-                GameObject* o = board.Square[x][y];
-                if (!o) {
-                    ++board.k;
-                } else if (o->compareTag("Combine")) {
-                    o->setTag("Block");
-                }
-            }
-        }
+        endMergeMarks();
+        board.k = board.cells.emptyCount();
         GameData& data = DataController::Instance().gameData();
         if (data.tutorial == 0) show("ADview", board.k == 0 && board.adv == 0);
         if (board.k > 0 && board.bgon) {
@@ -194,7 +281,7 @@ void GameManager::afterMove() {
             board.bgon = false;
         }
         if (board.k == 0) {
-            board.l = equalPairs();
+            board.l = board.cells.mergeablePairs();
             show("MagicFocus3", true);
             playSound("sfx_AD");
             if (!board.bgon) {
@@ -215,7 +302,7 @@ void GameManager::afterMove() {
 }
 
 void GameManager::Spawn() {
-    placeRandom(rune[0], "Block", "Spawn");
+    placeRandom(Cell::rune(0), "Spawn");
     playSound("sfx_spawn");
     BounsGame();
     manaStep();
@@ -235,77 +322,36 @@ void GameManager::Spawn() {
 }
 
 void GameManager::startSpawn() {
-    placeRandom(rune[0], "Block", "Spawn");
+    placeRandom(Cell::rune(0), "Spawn");
     playSound("sfx_spawn");
 }
 
-int GameManager::emptyCells() const {
-    int k = 0;
-    for (auto& column : board.Square) {
-        for (GameObject* o : column)
-            k += o ? 0 : 1;
-    }
-    return k;
-}
-
-int GameManager::equalPairs() const {
-    int l = 0;
-    auto same = [&](int x1, int y1, int x2, int y2) {
-        GameObject* a = board.Square[x1][y1];
-        GameObject* b = board.Square[x2][y2];
-        return a && b && a->name() == b->name();
-    };
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 3; ++x)
-            l += same(x, y, x + 1, y) ? 1 : 0;
-    }
-    for (int x = 0; x < 4; ++x) {
-        for (int y = 0; y < 3; ++y)
-            l += same(x, y, x, y + 1) ? 1 : 0;
-    }
-    return l;
-}
-
 void GameManager::Move() {
-    board.k = emptyCells();
+    board.k = board.cells.emptyCount();
     board.l = 0;
     if (board.k > 0) return;
-    board.l = equalPairs();
+    board.l = board.cells.mergeablePairs();
     if (board.l == 0) board.over = 1;
 }
 
-GameObject* GameManager::placeAt(const std::string& templateName, int x, int y,
-                                 const std::string& tag) {
-    GameObject* o = scene().instantiate(templateName, cellPosition(x, y));
-    if (!o) return nullptr;
-    board.Square[x][y] = o;
-    o->setTag(tag);
-    return o;
-}
-
-GameObject* GameManager::placeRandom(const std::string& templateName, const std::string& tag,
-                                     const std::string& animation) {
+GameObject* GameManager::placeRandom(Cell cell, const std::string& animation) {
     // The callers guarantee an empty cell; a full board would never finish the draw.
-    if (emptyCells() == 0) {
-        Log::error("no empty cell to place " + templateName);
+    if (board.cells.emptyCount() == 0) {
+        Log::error("no empty cell to place " + templateOf(cell));
         return nullptr;
     }
-    Random& random = engine().random();
-    do {
-        board.x = random.range(0, 4);
-        board.y = random.range(0, 4);
-    } while (board.Square[board.x][board.y]);
-    GameObject* o = placeAt(templateName, board.x, board.y, tag);
+    CellPos p = board.cells.randomEmptyCell(engine().random());
+    board.x = p.x;
+    board.y = p.y;
+    GameObject* o = placeCell(p.x, p.y, cell);
     if (o) engine().playAnimation(*o, animation);
     return o;
 }
 
 void GameManager::clearBoard() {
-    for (auto& column : board.Square) {
-        for (GameObject*& o : column) {
-            if (o) scene().destroy(o);
-            o = nullptr;
-        }
+    for (int x = 0; x < BoardModel::kSize; ++x) {
+        for (int y = 0; y < BoardModel::kSize; ++y)
+            removeCell(x, y);
     }
 }
 

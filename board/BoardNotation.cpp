@@ -4,20 +4,13 @@
 #include <vector>
 
 #include "board/GameManager.h"
-#include "board/Moving.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/ScriptRunner.h"
 
 namespace vantor {
 
-void setBound(GameObject& rune, bool bound) {
-    rune.setTag(bound ? "Bind" : "Block");
-    if (auto* moving = rune.getComponent<Moving>()) moving->enabled = !bound;
-    if (GameObject* web = rune.findChild("Web")) web->setActive(bound);
-}
-
-std::string setBoard(GameManager& game, const std::string& notation) {
+std::string parseBoard(const std::string& notation, BoardModel& board) {
     std::vector<std::vector<std::string>> rows(1);
     std::istringstream in(notation);
     std::string token;
@@ -32,70 +25,80 @@ std::string setBoard(GameManager& game, const std::string& notation) {
     for (const auto& row : rows) {
         if (row.size() != 4) return "every board row has four cells";
     }
-    // Check every cell before touching the board.
-    for (const auto& row : rows) {
-        for (const auto& cell : row) {
-            if (cell == "." || cell == "X" || cell == "O") continue;
-            std::string digits = cell[0] == 'b' ? cell.substr(1) : cell;
-            int level = -1;
-            if (!FieldTable::parse(digits, level) || level < 0 ||
-                level >= GameManager::kRuneLevels) {
-                return "unknown board cell '" + cell + "'";
-            }
-        }
-    }
-    // A scripted board replaces the start runes that are still to come.
-    game.engine().scheduler().cancelInvoke(&game, "startSpawn");
-    game.clearBoard();
+    BoardModel parsed;
     for (int r = 0; r < 4; ++r) {
-        int y = 3 - r;
         for (int x = 0; x < 4; ++x) {
             const std::string& cell = rows[r][x];
+            const int y = 3 - r;  // the top row comes first
             if (cell == ".") continue;
             if (cell == "X") {
-                game.placeAt(GameManager::kXblockTemplate, x, y, "xblock");
+                parsed.set(x, y, Cell::xblock());
             } else if (cell == "O") {
-                game.placeAt(GameManager::kObstructionTemplate, x, y, "banghae");
+                parsed.set(x, y, Cell::obstruction());
             } else {
                 bool bound = cell[0] == 'b';
-                int level = std::stoi(bound ? cell.substr(1) : cell);
-                GameObject* rune = game.placeAt(GameManager::runeTemplate(level), x, y, "Block");
-                if (rune && bound) setBound(*rune, true);
+                int level = -1;
+                if (!FieldTable::parse(bound ? cell.substr(1) : cell, level) || level < 0 ||
+                    level > BoardModel::kTopLevel) {
+                    return "unknown board cell '" + cell + "'";
+                }
+                parsed.set(x, y, Cell::rune(level, bound));
             }
         }
     }
+    board = parsed;
     return {};
 }
 
 namespace {
 
 // One cell in the notation: ".", a level, "b" and a level, "X" or "O".
-std::string cellToken(const GameObject* o) {
-    if (!o) return ".";
-    int level = GameManager::runeLevel(o);
-    if (level >= 0) {
-        std::string token = std::to_string(level);
-        if (o->compareTag("Bind")) token.insert(token.begin(), 'b');
-        return token;
+std::string cellToken(const Cell& cell) {
+    switch (cell.kind) {
+        case CellKind::Empty:
+            return ".";
+        case CellKind::Obstruction:
+            return "O";
+        case CellKind::Xblock:
+            return "X";
+        case CellKind::Rune:
+            break;
     }
-    const std::string& name = o->name();
-    if (name == std::string(GameManager::kObstructionTemplate) + "(Clone)") return "O";
-    if (name == std::string(GameManager::kXblockTemplate) + "(Clone)") return "X";
-    return "?";
+    std::string token = cell.bound ? "b" : "";
+    token.append(std::to_string(cell.level));  // built by appending, which GCC 12 reads right
+    return token;
 }
 
 }  // namespace
 
-std::string printBoard(const GameManager& game) {
+std::string formatBoard(const BoardModel& board) {
     std::string out;
     for (int y = 3; y >= 0; --y) {
         for (int x = 0; x < 4; ++x) {
             if (x) out += ' ';
-            out += cellToken(game.board.Square[x][y]);
+            out += cellToken(board.at(x, y));
         }
         out += '\n';
     }
     return out;
+}
+
+std::string setBoard(GameManager& game, const std::string& notation) {
+    BoardModel board;
+    if (std::string error = parseBoard(notation, board); !error.empty()) return error;
+    // A scripted board replaces the start runes that are still to come.
+    game.engine().scheduler().cancelInvoke(&game, "startSpawn");
+    game.clearBoard();
+    for (int y = 3; y >= 0; --y) {
+        for (int x = 0; x < 4; ++x) {
+            if (!board.at(x, y).empty()) game.placeCell(x, y, board.at(x, y));
+        }
+    }
+    return {};
+}
+
+std::string printBoard(const GameManager& game) {
+    return formatBoard(game.board.cells);
 }
 
 std::string expectBoard(const GameManager& game, const std::string& notation, std::string& error) {

@@ -6,9 +6,10 @@
 
 #include "app/DataController.h"
 #include "app/LocalizationManager.h"
+#include "app/LocalizedText.h"
 #include "board/GameManager.h"
-#include "board/ManagerHandOff.h"
 #include "engine/Engine.h"
+#include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
@@ -131,6 +132,7 @@ void GameManager::gameover() {
         ScoreSave();
     } else {
         show("FailPanel" + std::to_string(failPicture()), true);  // before `over` is set below
+        titleFailure(mode.gamemode == 0 && !timeAttack);
         show("FailUI", true);
         show("Result_Score", true);
         show("BounsScoreLine", false);  // a failure earns no clear bonus
@@ -142,19 +144,31 @@ void GameManager::gameover() {
     board.over = 1;  // the game has ended, however it ended
 }
 
+// A free game has no limit to lose against and most of them end below the goal rune: that end
+// is titled as the end of a game, on a calm banner, not as a defeat.
+void GameManager::titleFailure(bool freeGame) const {
+    if (GameObject* title = object("FailTitle")) {
+        if (auto* label = title->getComponent<LocalizedText>()) {
+            label->key = freeGame ? "result_gameover" : "result_failed";
+            label->ReloadText();
+        }
+    }
+    if (GameObject* banner = object("FailUI")) {
+        if (auto* image = banner->getComponent<Image>()) {
+            image->color =
+                freeGame ? Color{0.72f, 0.7f, 1.0f, 1.0f} : Color{1.0f, 0.604f, 0.604f, 1.0f};
+        }
+    }
+}
+
 // What ended a failed game, read from the board as it stands.
 int GameManager::failPicture() const {
     if (mode.gamemode == 2 && mode.timechk <= 0) return OutOfTime;
     if (mode.TimeAttack >= 600) return OutOfTime;
     if (mode.gamemode == 1 && mode.moveCounter <= 0) return OutOfMoves;
-    bool bound = false, obstacle = false;
-    for (const auto& column : board.Square) {
-        for (const GameObject* o : column) {
-            if (!o) continue;
-            bound = bound || o->compareTag("Bind");
-            obstacle = obstacle || o->compareTag("banghae") || o->compareTag("xblock");
-        }
-    }
+    const BoardModel& cells = board.cells;
+    bool bound = cells.countWhere([](const Cell& c) { return c.isRune() && c.bound; }) > 0;
+    bool obstacle = cells.count(CellKind::Obstruction) + cells.count(CellKind::Xblock) > 0;
     if (board.over == 1) return obstacle ? Obstacles : Stuck;  // no move was left
     if (bound) return Bound;  // two bound runes met, or the bind found no free rune
     return Failed;

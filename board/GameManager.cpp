@@ -6,6 +6,7 @@
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
@@ -18,37 +19,20 @@ std::string GameManager::runeTemplate(int level) {
     return name;
 }
 
-int GameManager::runeLevel(const GameObject* object) {
-    if (!object) return -1;
-    const std::string& name = object->name();
-    for (int level = 0; level < kRuneLevels; ++level) {
-        if (name == runeTemplate(level) + "(Clone)") return level;
-    }
-    return -1;
-}
-
 GameObject* GameManager::object(const std::string& name) const {
-    return engine().findAny(name);
+    return sceneObject(engine(), name);
 }
-
 void GameManager::show(const std::string& name, bool visible) const {
-    if (GameObject* o = object(name)) o->setActive(visible);
+    showObject(engine(), name, visible);
 }
-
 void GameManager::setText(const std::string& name, const std::string& text) const {
-    if (GameObject* o = object(name)) {
-        if (auto* t = o->getComponentInChildren<Text>()) t->text = text;
-    }
+    setObjectText(engine(), name, text);
 }
-
 void GameManager::playSound(const std::string& name) const {
-    if (GameObject* o = object(name)) {
-        if (auto* source = o->getComponent<AudioSource>()) source->play();
-    }
+    playObjectSound(engine(), name);
 }
-
 void GameManager::animate(const std::string& name, const std::string& id) const {
-    if (GameObject* o = object(name)) engine().playAnimation(*o, id);
+    animateObject(engine(), name, id);
 }
 
 void GameManager::awake() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardModel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -15,29 +16,29 @@ namespace vantor {
 class GameObject;
 class Text;
 
-enum class Direction { Up, Down, Left, Right };
-
 // The board and the turn loop.
 struct BoardState {
+    // What the rules read and change; the objects below only show it.
+    BoardModel cells;
     // Square[x][y]: the object standing in cell (x, y); x left to right, y bottom to top.
     std::array<std::array<GameObject*, 4>, 4> Square{};
-    std::array<std::array<GameObject*, 4>, 4> CopySquare{};
-    bool move = false;
-    int combine = 0;
-    int combocheck = 0;
-    int mc = 0;
-    bool wait = false;
-    bool stop = false;
-    bool pause = false;
-    Vec3 firstPos;
-    Vec3 gap;
-    int x = 0;
+    std::array<std::array<GameObject*, 4>, 4> CopySquare{};  // the board kept by skill 1
+    bool move = false;   // something slid or merged in this move (or a removal made room)
+    int combine = 0;     // 1: this move merged
+    int combocheck = 0;  // merging moves the combo timer has not counted yet
+    int mc = 0;          // something is still moving this frame
+    bool wait = false;   // a press is down and has not made its move
+    bool stop = false;   // input closed for the rest of the game
+    bool pause = false;  // the clocks stand still
+    Vec3 firstPos;       // screen point of the press
+    Vec3 gap;            // drag from firstPos, normalised once long enough
+    int x = 0;           // the cell of the last random placement
     int y = 0;
-    int k = 0;
-    int l = 0;
-    int over = 0;
-    bool bgon = false;
-    int adv = 0;
+    int k = 0;          // empty cells at the last scan
+    int l = 0;          // mergeable neighbouring pairs at the last stuck check
+    int over = 0;       // 1: the game has to end
+    bool bgon = false;  // the board background is darkened (a full board)
+    int adv = 0;        // 1 once the help video of this game has been taken
 };
 
 // Merge scoring, the best rune, combos and the clear bonus.
@@ -119,8 +120,9 @@ public:
     static std::string runeTemplate(int level);  // "Rune00" ... "Rune11"
     static constexpr const char* kObstructionTemplate = "banghae1";
     static constexpr const char* kXblockTemplate = "XBlock";
-    // The rune level of a board object (by its name), or -1 for anything else.
-    static int runeLevel(const GameObject* object);
+    // The template and the tag that show a cell of the model.
+    static std::string templateOf(const Cell& cell);
+    static const char* tagOf(const Cell& cell);
 
     // --- The board and the turn loop (board/BoardMoves.cpp) ---
     void MoveOrCombine(int a, int y1, int b, int y2);
@@ -129,14 +131,17 @@ public:
     void Move();  // the stuck check
     void RuneLvOff();
     void moveBoard(Direction direction);  // one move: the loops, then the after-move steps
-    // Random placement of a copy of `templateName` on an empty cell with `tag` and `animation`.
-    GameObject* placeRandom(const std::string& templateName, const std::string& tag,
-                            const std::string& animation);
-    // Puts a copy of `templateName` into cell (x, y), as the board and scripts do.
-    GameObject* placeAt(const std::string& templateName, int x, int y, const std::string& tag);
-    int emptyCells() const;
-    int equalPairs() const;
+    // Moves are refused once a move-limited game has used its last move.
+    bool movesRefused() const;
+    // The board changes through these, so the model and the objects always agree.
+    GameObject* placeCell(int x, int y, Cell cell);
+    // `cell` on a random empty cell (x, y), restarting `animation` on its object.
+    GameObject* placeRandom(Cell cell, const std::string& animation);
+    void removeCell(int x, int y);
+    void setBound(CellPos cell, bool bound);
     void clearBoard();
+    // The look of a bound rune: its movement off and the web over it.
+    static void showBound(GameObject& rune, bool bound);
 
     // --- Merge scoring and combos (board/Scoring.cpp) ---
     void scoreLevel(int level);   // score00 ... score11
@@ -174,6 +179,7 @@ public:
     void GameClear();
     void gameover();
     void showGameSet();
+    void titleFailure(bool freeGame) const;
     void startTimer();
     void stopTimer();
     void RestartGame();
@@ -210,7 +216,7 @@ public:
     void Delbanghae();
     void scorebagnhae();
     void bscorebagnhae();
-    // Counts the empty cells into k (l = 0), turning "Combine" into "Block" on the way.
+    // Counts the empty cells into k (l = 0), ending the merged marks on the way.
     int scanCells();
     // After an obstacle placement: the warning background, and the end when nothing can merge.
     void checkFullAfterPlacement(bool obstructionHints);
@@ -232,7 +238,11 @@ public:
 
 private:
     void readInput();
+    void readPress(bool released, Vec3 releasedAt);
+    void applyMove(const MoveResult& result);
     void afterMove();
+    void finishMoveWithoutSpawn();  // a move that ended the game: no spawn, no after-move steps
+    void endMergeMarks();
     GameObject* object(const std::string& name) const;  // shown or hidden
     void show(const std::string& name, bool visible) const;
     void setText(const std::string& name, const std::string& text) const;
@@ -240,7 +250,7 @@ private:
     void animate(const std::string& name, const std::string& id) const;
     bool pointerPressStarted() const;
     bool pointerDragging(Vec3& current) const;
-    bool pressed_ = false;
+    bool pointerReleased(Vec3& at) const;
 };
 
 }  // namespace vantor

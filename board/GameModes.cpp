@@ -7,9 +7,9 @@
 
 #include "app/DataController.h"
 #include "board/GameManager.h"
-#include "board/ManagerHandOff.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
+#include "engine/SceneHelpers.h"
 
 namespace vantor {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "board/ClockText.h"
 #include "board/GameManager.h"
-#include "board/ManagerHandOff.h"
 #include "engine/Engine.h"
+#include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
@@ -19,12 +19,6 @@ constexpr int kLowSeconds = 10;
 const Color kWhite{1, 1, 1, 1};
 const Color kRed{1, 0.22f, 0.2f, 1};
 const Color kGreen{0.3f, 0.92f, 0.35f, 1};
-
-void setTextColor(Engine& engine, const char* name, Color color) {
-    if (GameObject* o = engine.findAny(name)) {
-        if (auto* text = o->getComponentInChildren<Text>()) text->color = color;
-    }
-}
 
 void setTimeFill(Engine& engine, Color color) {
     if (GameObject* bar = engine.findAny("TimeBar")) {
@@ -58,13 +52,13 @@ void GameManager::timegame() {
     if (mode.timechk <= 0) {
         board.over = 1;  // the clock has stopped: the game ends
         setTimeFill(engine(), kRed);
-        setTextColor(engine(), "timeCostTxt", kRed);
+        setObjectTextColor(engine(), "timeCostTxt", kRed);
     } else if (mode.timechk <= kLowSeconds) {
         setTimeFill(engine(), kRed);
-        setTextColor(engine(), "timeCostTxt", kRed);
+        setObjectTextColor(engine(), "timeCostTxt", kRed);
     } else {
         setTimeFill(engine(), kGreen);
-        setTextColor(engine(), "timeCostTxt", kWhite);
+        setObjectTextColor(engine(), "timeCostTxt", kWhite);
         show("MagicFocus7", false);
     }
     if (mode.timechk <= kLowSeconds && mode.bgchk == 0) {
@@ -84,10 +78,10 @@ void GameManager::movegame() {
     setText("moveCounterTxt", std::to_string(mode.moveCounter));
     show("ADDFX", mode.moveCounter > 0);
     if (mode.moveCounter > kLowMoves) {
-        setTextColor(engine(), "moveCounterTxt", kWhite);
+        setObjectTextColor(engine(), "moveCounterTxt", kWhite);
         show("MagicFocus6", false);  // the more-moves skill
     } else {
-        setTextColor(engine(), "moveCounterTxt", kRed);
+        setObjectTextColor(engine(), "moveCounterTxt", kRed);
     }
     if (mode.moveCounter == kLowMoves) {
         playSound("sfx_10sec");

@@ -218,8 +218,10 @@ void GameManager::BounsRune() {
         if (auto* text = label->getComponent<Text>()) text->color = {1, 1, 1, 0};
         if (auto* image = label->getComponent<Image>()) image->color = {1, 1, 1, 0};
     }
-    for (GameObject* free : engine().findWithTag("Block"))
-        engine().playAnimation(*free, "gameclear");
+    // Each free rune pays its bonus through its "gameclear" event.
+    for (CellPos p : board.cells.freeRunes()) {
+        if (GameObject* rune = board.Square[p.x][p.y]) engine().playAnimation(*rune, "gameclear");
+    }
 }
 
 void GameManager::BounsScore() {

@@ -1,6 +1,7 @@
 #include "engine/BuiltinComponents.h"
 
 #include "engine/Engine.h"
+#include "engine/InputField.h"
 #include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
 
@@ -84,6 +85,17 @@ std::unique_ptr<Component> makeAudio(const json& p) {
     return a;
 }
 
+std::unique_ptr<Component> makeInputField(const json& p) {
+    auto f = std::make_unique<InputField>();
+    f->password = p.value("password", false);
+    int limit = p.value("limit", static_cast<int>(f->characterLimit));
+    if (limit < 1) throw std::runtime_error("an input field's limit must be at least 1");
+    f->characterLimit = static_cast<std::size_t>(limit);
+    f->displayChild = p.value("display", std::string());
+    f->placeholderChild = p.value("placeholder", std::string());
+    return f;
+}
+
 }  // namespace
 
 void registerBuiltinComponents(Engine& engine) {
@@ -93,6 +105,7 @@ void registerBuiltinComponents(Engine& engine) {
     engine.registerComponent("Slider", makeSlider);
     engine.registerComponent("ParticleEffect", makeParticles);
     engine.registerComponent("AudioSource", makeAudio);
+    engine.registerComponent("InputField", makeInputField);
 }
 
 }  // namespace vantor

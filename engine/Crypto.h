@@ -3,6 +3,7 @@
 // standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks). Declared here with plain
 // types so game code never sees the library that implements them (platform/OpensslCrypto.cpp).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +24,13 @@ std::string base64Encode(std::string_view bytes);
 // Strict: nullopt for any character outside the alphabet (whitespace included), a length that
 // is not a multiple of four, or "=" anywhere but the last one or two places.
 std::optional<std::string> base64Decode(std::string_view text);
+
+}  // namespace vantor
+
+namespace vantor {
+
+// `count` bytes from the operating system's cryptographic random source; throws
+// std::runtime_error when it cannot give them (nothing secret is made from a weaker source).
+std::string secureRandomBytes(std::size_t count);
 
 }  // namespace vantor

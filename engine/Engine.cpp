@@ -1,10 +1,12 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/Audio.h"
 #include "engine/Binder.h"
 #include "engine/DrawOrder.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
@@ -66,6 +68,7 @@ void Engine::loadScene(const std::string& name) {
 std::optional<std::string> Engine::loadSceneNow(const std::string& name) {
     pendingScene_.clear();
     pressedButton_ = nullptr;
+    focusedField_ = nullptr;
     if (scene_) {
         scene_->destroyAll();
         scene_.reset();
@@ -89,6 +92,7 @@ void Engine::componentDestroyed(Component& component) {
     if (it != managers_.end() && it->second == &component) managers_.erase(it);
     std::erase(pendingAwake_, &component);
     if (&component.gameObject() == pressedButton_) pressedButton_ = nullptr;
+    if (&component == focusedField_) focusedField_ = nullptr;
 }
 
 void Engine::flushAwake() {
@@ -309,16 +313,19 @@ void Engine::dispatchPointer() {
     Vec2 pointer = input_.pointerPosition();
     Vec2 window{picture_.x + pointer.x, picture_.y + picture_.h - pointer.y};
     GameObject* hitButton = nullptr;
+    InputField* hitField = nullptr;
     bool over = false;
     auto order = drawOrder(*this);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
         if (o->space() != Space::Ui || !o->activeInHierarchy()) continue;
         Button* button = o->getComponent<Button>();
-        if (!button && !o->blocksPointer()) continue;
+        InputField* field = o->getComponent<InputField>();
+        if (!button && !field && !o->blocksPointer()) continue;
         if (!screenRect(*o).contains(window)) continue;
         over = true;
         if (button) hitButton = o;
+        hitField = field;
         break;
     }
     input_.setPointerOverControl(over);
@@ -330,6 +337,7 @@ void Engine::dispatchPointer() {
         if (t.phase == TouchPhase::Ended) up = true;
     }
     if (down) {
+        focusedField_ = hitField;
         pressedButton_ = hitButton;
         pressedButtonFrame_ = frame_;
         if (hitButton) {
@@ -371,8 +379,34 @@ void Engine::notifyApplicationQuit() {
     forEachComponent(keep_.get(), [](Component& c) { c.onApplicationQuit(); });
 }
 
+void Engine::dispatchText() {
+    if (focusedField_ && !focusedField_->gameObject().activeInHierarchy()) focusedField_ = nullptr;
+    if (input_.keyDown(Key::Tab)) {
+        // The next shown field in drawing order, round to the first.
+        std::vector<InputField*> fields;
+        for (GameObject* o : drawOrder(*this)) {
+            if (auto* field = o->getComponent<InputField>(); field && o->activeInHierarchy())
+                fields.push_back(field);
+        }
+        if (!fields.empty()) {
+            auto at = std::find(fields.begin(), fields.end(), focusedField_);
+            focusedField_ =
+                at == fields.end() || at + 1 == fields.end() ? fields.front() : *(at + 1);
+        }
+    }
+    if (!focusedField_) return;
+    // Copy: an edit may run code that changes the focus.
+    auto events = input_.textEvents();
+    for (const TextEvent& event : events) {
+        if (!focusedField_) break;
+        focusedField_->apply(event);
+    }
+}
+
 void Engine::dispatchEnterKey() {
-    if (!input_.keyDown(Key::Enter) && !input_.keyDown(Key::Space)) return;
+    // A space typed into a field is text, not a press of the panel's button.
+    bool space = input_.keyDown(Key::Space) && !focusedField_;
+    if (!input_.keyDown(Key::Enter) && !space) return;
     auto order = drawOrder(*this);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Button* button = (*it)->getComponent<Button>();
@@ -385,16 +419,19 @@ void Engine::dispatchEnterKey() {
 
 void Engine::step() {
     ++frame_;
+    timeScale_ = nextTimeScale_;
+    scaledFrames_ += timeScale_;
     inStep_ = true;
     for (auto& hook : frameHooks_)
         hook();
     if (scene_) {
         dispatchPointer();
+        dispatchText();
         dispatchEnterKey();
     }
     if (scene_) scene_->updateComponents();
     keep_->updateComponents();
-    scheduler_.runDue(static_cast<double>(frame_) * kFrameSeconds);
+    scheduler_.runDue(scaledFrames_ * kFrameSeconds);
     advanceAnimations();
     inStep_ = false;
     config_.audio->frame();

@@ -21,6 +21,7 @@
 namespace vantor {
 
 class Audio;
+class InputField;
 class Renderer;
 
 using ComponentFactory =
@@ -66,9 +67,14 @@ public:
     // in it count from); between frames, the time reached. A delay of d made at time t runs
     // in the frame that ends at or after t + d.
     double time() const {
-        return static_cast<double>(inStep_ ? frame_ - 1 : frame_) * kFrameSeconds;
+        return (inStep_ ? scaledFrames_ - timeScale_ : scaledFrames_) * kFrameSeconds;
     }
-    float deltaTime() const { return static_cast<float>(kFrameSeconds); }
+    float deltaTime() const { return static_cast<float>(kFrameSeconds * timeScale_); }
+    // Game time runs at this rate (0 stops it: delayed calls, routines, animations and
+    // deltaTime stand still, frames go on). Set between frames or during one; applies from the
+    // next frame.
+    void setTimeScale(float scale) { nextTimeScale_ = scale < 0 ? 0 : scale; }
+    float timeScale() const { return static_cast<float>(nextTimeScale_); }
     long frameCount() const { return frame_; }
     // Real duration of the last frame, for frame-time displays (the virtual clock reports 20 ms).
     float unscaledDeltaTime() const { return unscaledDelta_; }
@@ -86,6 +92,11 @@ public:
     void playAnimation(GameObject& object, const std::string& id);
 
     Input& input() { return input_; }
+    // The text field that receives typing: the one pressed last, until a press elsewhere, Tab
+    // (the next shown field) or its hiding. The platform turns its text input on while one has it.
+    InputField* focusedField() const { return focusedField_; }
+    void setFocusedField(InputField* field) { focusedField_ = field; }
+    bool textInputActive() const { return focusedField_ != nullptr; }
     Random& random() { return random_; }
     Prefs& prefs() { return prefs_; }
     Audio& audio() { return *config_.audio; }
@@ -143,6 +154,7 @@ public:
 private:
     void dispatchPointer();
     void dispatchEnterKey();
+    void dispatchText();
     void advanceAnimations();
     void advanceAnimation(GameObject& object);
     bool fieldTableFor(const std::string& className, FieldTable& out);
@@ -158,6 +170,10 @@ private:
     Random random_;
     Prefs prefs_;
     long frame_ = 0;
+    // Game time in frames of 20 ms; whole numbers while the scale is 1, so delays stay exact.
+    double scaledFrames_ = 0;
+    double timeScale_ = 1;
+    double nextTimeScale_ = 1;
     bool inStep_ = false;
     float unscaledDelta_ = static_cast<float>(kFrameSeconds);
     Vec2 screen_{540, 960};
@@ -169,6 +185,7 @@ private:
     std::function<void(GameObject&)> clickHook_;
     std::function<void(Scene&)> sceneLoaded_;
     GameObject* pressedButton_ = nullptr;
+    InputField* focusedField_ = nullptr;
     long pressedButtonFrame_ = -1;
     bool quit_ = false;
 };

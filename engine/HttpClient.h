@@ -1,13 +1,19 @@
 #pragma once
-// One HTTP request, performed synchronously by whatever the platform provides (libcurl on the
-// desktop). The backend client runs it on its worker thread; network time reads the "date"
+// HTTP requests as the platform provides them (libcurl on the desktop): started and left to run
+// side by side, each ending in one call of its `done` handler on the client's own thread, or
+// performed synchronously. The backend client starts its calls; network time reads the "date"
 // header of a reply, so every response header is kept.
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +27,8 @@ struct HttpRequest {
     HttpHeaders headers;
     std::string body;
     std::chrono::milliseconds timeout{10000};  // the whole exchange, connect included
+    // A reply whose headers and body together are larger ends in a transport error.
+    std::size_t maxResponseBytes = 16 * 1024 * 1024;
 };
 
 struct HttpResponse {
@@ -51,11 +59,41 @@ struct HttpResult {
     bool ok() const { return transportError.empty(); }
 };
 
+using HttpRequestId = std::uint64_t;
+using HttpDone = std::function<void(HttpResult result)>;
+
+// The transport error of a request ended by cancel().
+inline constexpr std::string_view kHttpCancelled = "cancelled";
+
 class HttpClient {
 public:
-    virtual ~HttpClient() = default;
+    // A real client ends what is still running at once (each `done` sees kHttpCancelled),
+    // waiting for none.
+    virtual ~HttpClient();
+
+    // Starts the request and returns at once. `done` runs exactly once, on a thread of the
+    // client's own and never inside start(), with the response or the reason there was none.
+    // Safe to call from any thread.
+    //
+    // This default is for simple stand-ins that only perform(): each request runs perform()
+    // on a thread of its own. Such a stand-in calls finishStartedRequests() in its destructor,
+    // so no request is left inside a half-destroyed object. Real clients override it.
+    virtual HttpRequestId start(HttpRequest request, HttpDone done);
+    // Ends a request that has not finished yet: its `done` runs soon with kHttpCancelled
+    // (or has run already). Returns at once; an unknown or finished id is ignored. The default
+    // cannot cancel and lets the request run out.
+    virtual void cancel(HttpRequestId id) { (void)id; }
+
     // Blocks until the response or the timeout; safe to call from several threads at once.
     virtual HttpResult perform(const HttpRequest& request) = 0;
+
+protected:
+    // Waits for the requests the default start() is running.
+    void finishStartedRequests();
+
+private:
+    std::mutex startedMutex_;
+    std::vector<std::thread> started_;
 };
 
 }  // namespace vantor

@@ -8,6 +8,7 @@ void Input::beginFrame() {
     mouseDown_ = false;
     mouseUp_ = false;
     keys_.clear();
+    text_.clear();
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : touches_)
         t.phase = TouchPhase::Stationary;
@@ -48,6 +49,19 @@ void Input::touchEnded(int id) {
 
 void Input::keyPressed(Key key) {
     keys_.push_back(key);
+    text_.push_back({TextEvent::Kind::Key, {}, key});
+}
+
+void Input::textCommitted(std::string text) {
+    text_.push_back({TextEvent::Kind::Commit, std::move(text)});
+}
+
+void Input::textComposing(std::string text) {
+    text_.push_back({TextEvent::Kind::Compose, std::move(text)});
+}
+
+void Input::textPasted(std::string text) {
+    text_.push_back({TextEvent::Kind::Paste, std::move(text)});
 }
 
 bool Input::keyDown(Key key) const {

@@ -3,13 +3,24 @@
 // pixels (origin bottom left, y up, so a drag upwards has a positive dy), keys pressed this
 // frame, and whether the pointer is over an interface control.
 
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
 
 namespace vantor {
 
-enum class Key { Up, Down, Left, Right, Back, Enter, Space };
+enum class Key { Up, Down, Left, Right, Back, Enter, Space, Backspace, Delete, Home, End, Tab };
+
+// What the platform's text input delivered, in order, for the focused text field: committed
+// text (typed, or the end of a composition), the composition in progress (Hangul syllables are
+// built from several key presses), a paste, or an editing key.
+struct TextEvent {
+    enum class Kind { Commit, Compose, Paste, Key };
+    Kind kind = Kind::Commit;
+    std::string text;
+    Key key = Key::Backspace;
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -30,6 +41,11 @@ public:
     void touchChanged(const Touch& touch);
     void touchEnded(int id);
     void keyPressed(Key key);
+    // Text input, only meaningful while a text field has the focus (the platform asks the
+    // engine). Editing keys pressed through keyPressed are passed on to the field as well.
+    void textCommitted(std::string text);
+    void textComposing(std::string text);
+    void textPasted(std::string text);
 
     bool mouseButtonDown() const { return mouseDown_; }  // went down this frame
     bool mouseButton() const { return mouseHeld_; }      // held now
@@ -38,6 +54,7 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     bool keyDown(Key key) const;
     const std::vector<Key>& keysDown() const { return keys_; }
+    const std::vector<TextEvent>& textEvents() const { return text_; }
 
     // Where the pointer is: the mouse, or touch 0 when a touch is on the screen.
     Vec2 pointerPosition() const;
@@ -52,6 +69,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<int> endedTouches_;
     std::vector<Key> keys_;
+    std::vector<TextEvent> text_;
     bool overControl_ = false;
 };
 

@@ -35,6 +35,11 @@ public:
     virtual void beginFrame(Rect picture) = 0;
     virtual void drawSprite(const SpriteDraw& draw) = 0;
     virtual void drawText(const TextDraw& draw) = 0;
+    // The width in window pixels that drawText would give the text (where a field's caret
+    // goes). Without a font, an estimate.
+    virtual float textWidth(const TextDraw& draw) {
+        return 0.55f * draw.pixelSize * static_cast<float>(draw.text.size());
+    }
     virtual void endFrame() = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/SceneRenderer.h"
 
+#include <algorithm>
+
 #include "engine/DrawOrder.h"
 #include "engine/Engine.h"
+#include "engine/InputField.h"
 #include "engine/Renderer.h"
 #include "engine/Widgets.h"
 
@@ -46,6 +49,35 @@ void drawParticles(const Engine& engine, const GameObject& o, const ParticleEffe
         d.tint.a *= alpha * life;
         renderer.drawSprite(d);
     }
+}
+
+// The caret of a focused field: a thin bar after the shown text up to the caret.
+void drawCaret(const Engine& engine, const InputField& field, Renderer& renderer) {
+    Text* shown = field.display();
+    if (!shown || !field.caretVisible()) return;
+    const GameObject& holder = shown->gameObject();
+    Rect rect = engine.screenRect(holder);
+    TextDraw measure;
+    measure.text = field.shownText().substr(0, field.shownCaret());
+    measure.pixelSize =
+        shown->fontSize * engine.pixelsPerUnit(holder.space()) * inheritedScale(holder);
+    measure.bold = shown->bold;
+    float width = measure.text.empty() ? 0 : renderer.textWidth(measure);
+    float x = rect.x;
+    if (shown->align == Align::Center || shown->align == Align::Top ||
+        shown->align == Align::Bottom) {
+        TextDraw whole = measure;
+        whole.text = field.shownText();
+        x += (rect.w - (whole.text.empty() ? 0 : renderer.textWidth(whole))) / 2;
+    }
+    float height = measure.pixelSize * 1.1f;
+    SpriteDraw bar;
+    bar.sprite = "white";
+    bar.rect = {x + width, rect.y + (rect.h - height) / 2, std::max(2.0f, measure.pixelSize / 14),
+                height};
+    bar.tint = shown->color;
+    bar.tint.a *= inheritedAlpha(holder);
+    renderer.drawSprite(bar);
 }
 
 }  // namespace
@@ -97,6 +129,7 @@ void renderScene(const Engine& engine, Renderer& renderer) {
             d.outline = text->outline;
             renderer.drawText(d);
         }
+        if (auto* field = o->getComponent<InputField>()) drawCaret(engine, *field, renderer);
     }
     renderer.endFrame();
 }

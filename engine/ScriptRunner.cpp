@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
+#include "engine/InputField.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
@@ -30,10 +31,23 @@ std::string joinFrom(const ScriptRunner::Args& args, size_t first) {
 }
 
 bool parseKey(const std::string& name, Key& key) {
-    static const std::pair<const char*, Key> keys[] = {
-        {"up", Key::Up},     {"down", Key::Down},   {"left", Key::Left},   {"right", Key::Right},
-        {"w", Key::Up},      {"s", Key::Down},      {"a", Key::Left},      {"d", Key::Right},
-        {"back", Key::Back}, {"escape", Key::Back}, {"enter", Key::Enter}, {"space", Key::Space}};
+    static const std::pair<const char*, Key> keys[] = {{"up", Key::Up},
+                                                       {"down", Key::Down},
+                                                       {"left", Key::Left},
+                                                       {"right", Key::Right},
+                                                       {"w", Key::Up},
+                                                       {"s", Key::Down},
+                                                       {"a", Key::Left},
+                                                       {"d", Key::Right},
+                                                       {"back", Key::Back},
+                                                       {"escape", Key::Back},
+                                                       {"enter", Key::Enter},
+                                                       {"space", Key::Space},
+                                                       {"backspace", Key::Backspace},
+                                                       {"delete", Key::Delete},
+                                                       {"home", Key::Home},
+                                                       {"end", Key::End},
+                                                       {"tab", Key::Tab}};
     for (auto& [n, k] : keys) {
         if (name == n) {
             key = k;
@@ -299,6 +313,23 @@ int ScriptRunner::runLine(const std::string& line, int lineNumber) {
             } else {
                 button->click();  // a button that is not interactable ignores the press
             }
+        }
+    } else if (cmd == "type" || cmd == "compose" || cmd == "paste") {
+        // Focuses the field as a press would and hands it the text as the platform does.
+        GameObject* o = args.size() >= 2 ? engine_.find(args[1]) : nullptr;
+        InputField* field = o ? o->getComponent<InputField>() : nullptr;
+        if (args.size() < 2) {
+            error = "usage: " + cmd + " FIELD TEXT";
+        } else if (!field) {
+            error = o ? args[1] + " is not a text field" : "no shown object named " + args[1];
+        } else {
+            engine_.setFocusedField(field);
+            std::string text = joinFrom(args, 2);
+            stepFrame([&](Input& in) {
+                if (cmd == "type") in.textCommitted(text);
+                if (cmd == "compose") in.textComposing(text);
+                if (cmd == "paste") in.textPasted(text);
+            });
         }
     } else if (cmd == "call") {
         if (needs(2, "call Class.handler") && !engine_.callHandler(args[1])) {

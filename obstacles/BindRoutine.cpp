@@ -1,7 +1,6 @@
 // The bind obstacle: once the runes of the move have arrived, the first free rune is bound in
 // its cell. With no free rune left on the board nothing can be played and the game ends.
 
-#include "board/BoardNotation.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -17,11 +16,11 @@ Routine bindWhenStill(GameManager& game) {
         co_await nextFrame();
     Log::info("거미줄");
     Engine& engine = game.engine();
-    std::vector<GameObject*> free = engine.findWithTag("Block");
+    std::vector<CellPos> free = game.board.cells.freeRunes();
     if (!free.empty()) {
-        GameObject* rune = free.front();
-        setBound(*rune, true);
-        engine.playAnimation(*rune, "bind");
+        CellPos p = free.front();
+        game.setBound(p, true);
+        if (GameObject* rune = game.board.Square[p.x][p.y]) engine.playAnimation(*rune, "bind");
         if (GameObject* sound = engine.findAny("sfx_bind")) {
             if (auto* source = sound->getComponent<AudioSource>()) source->play();
         }
@@ -29,7 +28,7 @@ Routine bindWhenStill(GameManager& game) {
         game.obstacles.bindM = 25;
         if (GameObject* hint = engine.findAny("MagicFocus5")) hint->setActive(free.size() >= 3);
     }
-    if (engine.findWithTag("Block").empty()) game.gameover();
+    if (game.board.cells.freeRunes().empty()) game.gameover();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/DataController.h"
-#include "board/BoardNotation.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -13,18 +12,22 @@
 namespace vantor {
 
 void GameManager::CureBind() {
-    std::vector<GameObject*> bound = engine().findWithTag("Bind");
-    for (GameObject* rune : bound) {
-        setBound(*rune, false);
-        engine().playAnimation(*rune, "curebind");
+    std::vector<CellPos> bound = board.cells.cellsWhere([](const Cell& c) { return c.bound; });
+    for (CellPos p : bound) {
+        setBound(p, false);
+        if (GameObject* rune = board.Square[p.x][p.y]) engine().playAnimation(*rune, "curebind");
     }
     if (!bound.empty()) playSound("sfx_cure");
 }
 
 void GameManager::CureBlock() {
     // "Black2" lifts the shade; its end calls DarkRune.Cure on the rune.
-    for (GameObject* rune : engine().findWithTag("Block"))
-        engine().playAnimation(*rune, "Black2");
+    for (CellPos p : board.cells.freeRunes()) {
+        Cell cell = board.cells.at(p);
+        cell.dark = false;
+        board.cells.set(p, cell);
+        if (GameObject* rune = board.Square[p.x][p.y]) engine().playAnimation(*rune, "Black2");
+    }
     if (DataController::Instance().gameData().runelv == 1) {
         for (GameObject* label : engine().findWithTag("runelv")) {
             engine().playAnimation(*label, "Black2");
@@ -34,22 +37,18 @@ void GameManager::CureBlock() {
 
 void GameManager::Delbanghae() {
     board.move = true;
-    if (GameObject* stone = engine().find(std::string(kObstructionTemplate) + "(Clone)")) {
-        stone->setTag("Del");
-    }
-    for (GameObject* doomed : engine().findWithTag("Del")) {
-        for (int x = 0; x < 4; ++x) {
-            for (int y = 0; y < 4; ++y) {
-                if (board.Square[x][y] != doomed) continue;
-                board.Square[x][y] = nullptr;
-                if (GameObject* fx = object("DelFX" + std::to_string(4 * x + y))) {
-                    if (auto* particles = fx->getComponent<ParticleEffect>()) particles->play();
-                    engine().playAnimation(*fx, "delfx");
-                }
-            }
+    // One obstruction rune goes: the first in the board's scan order.
+    auto stones =
+        board.cells.cellsWhere([](const Cell& c) { return c.kind == CellKind::Obstruction; });
+    if (!stones.empty()) {
+        CellPos p = stones.front();
+        if (GameObject* stone = board.Square[p.x][p.y]) stone->setTag("Del");
+        if (GameObject* fx = object("DelFX" + std::to_string(4 * p.x + p.y))) {
+            if (auto* particles = fx->getComponent<ParticleEffect>()) particles->play();
+            engine().playAnimation(*fx, "delfx");
         }
         playSound("sfx_banghae2");
-        scene().destroy(doomed);
+        removeCell(p.x, p.y);
     }
     animate("BoardFrame", "xblock1");
     Move();

@@ -85,7 +85,7 @@ void GameManager::showObstacleIcons() {
 
 void GameManager::XblockChk() {
     if (obstacles.xblockgame != 1) return;
-    obstacles.xblockChk = engine().findWithTag("xblock").empty() ? 0 : 1;
+    obstacles.xblockChk = board.cells.count(CellKind::Xblock) > 0 ? 1 : 0;
 }
 
 void GameManager::describeObstacles(Binder& b) {
@@ -122,10 +122,11 @@ void GameManager::describeObstacles(Binder& b) {
     // Derived views for scripts and tools: what lies on the board right now.
     FieldTable& fields = b.fields();
     fields.addReadOnly("darkRunes", [this] {
-        return std::to_string(engine().findWithTag(DarkRune::kMarkerTag).size());
+        return std::to_string(board.cells.countWhere([](const Cell& c) { return c.dark; }));
     });
-    fields.addReadOnly("boundRunes",
-                       [this] { return std::to_string(engine().findWithTag("Bind").size()); });
+    fields.addReadOnly("boundRunes", [this] {
+        return std::to_string(board.cells.countWhere([](const Cell& c) { return c.bound; }));
+    });
     fields.addReadOnly("cloudCell0",
                        [this] { return std::to_string(cloudCell(*this, "CloudFx0")); });
     fields.addReadOnly("cloudCell1",

@@ -12,16 +12,20 @@
 namespace vantor {
 
 void GameManager::BlackGame() {
-    std::vector<GameObject*> runes = engine().findWithTag("Block");
+    std::vector<CellPos> runes = board.cells.freeRunes();
     // With no free rune the countdown stays run out and black fires again after the next move.
     if (runes.empty()) return;
-    for (GameObject* rune : runes) {
-        auto* darkness = rune->getComponent<DarkRune>();
-        if (darkness && darkness->dark()) continue;
+    for (CellPos p : runes) {
+        Cell cell = board.cells.at(p);
+        if (cell.dark) continue;
+        cell.dark = true;
+        board.cells.set(p, cell);
         // Both ids restart on the rune; the later, "black", is the one that plays, and its
         // event (DarkRune.Dark) puts the shade on.
-        engine().playAnimation(*rune, "Black");
-        engine().playAnimation(*rune, "black");
+        if (GameObject* rune = board.Square[p.x][p.y]) {
+            engine().playAnimation(*rune, "Black");
+            engine().playAnimation(*rune, "black");
+        }
     }
     show("dicon0", true);
     obstacles.blackM = 20;

@@ -8,17 +8,9 @@
 namespace vantor {
 
 int GameManager::scanCells() {
-    board.k = 0;
+    endMergeMarks();
+    board.k = board.cells.emptyCount();
     board.l = 0;
-    for (auto& column : board.Square) {
-        for (GameObject* o : column) {
-            if (!o) {
-                ++board.k;
-            } else if (o->compareTag("Combine")) {
-                o->setTag("Block");
-            }
-        }
-    }
     return board.k;
 }
 
@@ -31,7 +23,7 @@ void GameManager::checkFullAfterPlacement(bool obstructionHints) {
         if (obstructionHints) show("MagicFocus3", false);
         return;
     }
-    board.l = equalPairs();
+    board.l = board.cells.mergeablePairs();
     if (!board.bgon) {
         animate("bgblack", "bgon");
         board.bgon = true;
@@ -45,13 +37,13 @@ void GameManager::XblockGame() {
     // A full board leaves the countdown run out: it fires again after the next move.
     if (scanCells() == 0) return;
     // Only one X-block stands at a time, even when two firings were queued close together.
-    if (!engine().findWithTag("xblock").empty()) return;
+    if (board.cells.count(CellKind::Xblock) > 0) return;
     Xblockrune();
     checkFullAfterPlacement(false);
 }
 
 void GameManager::Xblockrune() {
-    GameObject* block = placeRandom(kXblockTemplate, "xblock", "xblock");
+    GameObject* block = placeRandom(Cell::xblock(), "xblock");
     if (!block) return;
     playSound("sfx_xblock");
     show("dicon2", true);
@@ -69,14 +61,14 @@ void GameManager::BanghaeGame() {
 }
 
 void GameManager::banghaerune() {
-    GameObject* stone = placeRandom(rune[12], "banghae", "Spawn");
+    GameObject* stone = placeRandom(Cell::obstruction(), "Spawn");
     if (!stone) return;
     playSound("sfx_banghae1");
     show("dicon4", true);
     obstacles.banghaeM = 16;
     setText("BanghaeTxt", "16");
     obstacles.banghaecount += 1;
-    show("MagicFocus2", engine().findWithTag("banghae").size() >= 3);
+    show("MagicFocus2", board.cells.count(CellKind::Obstruction) >= 3);
     Move();
 }
 

@@ -1,5 +1,7 @@
 #include "online/BackendClient.h"
 
+#include "engine/Log.h"
+
 namespace vantor {
 
 namespace {
@@ -16,119 +18,136 @@ BackendClient::BackendClient(HttpClient& http, std::string baseUrl, std::string 
     : http_(http), baseUrl_(std::move(baseUrl)), titleId_(std::move(titleId)), timeout_(timeout) {
     while (!baseUrl_.empty() && baseUrl_.back() == '/')
         baseUrl_.pop_back();
-    worker_ = std::thread([this] { workerLoop(); });
 }
 
 BackendClient::~BackendClient() {
+    std::set<HttpRequestId> inFlight;
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
+        std::lock_guard lock(shared_->mutex);
+        shared_->closed = true;
+        shared_->deliveries.clear();
+        inFlight.swap(shared_->inFlight);
     }
-    wake_.notify_all();
-    worker_.join();
+    for (HttpRequestId id : inFlight)
+        http_.cancel(id);
 }
 
 void BackendClient::call(const std::string& name, nlohmann::json request, SuccessHandler onSuccess,
                          ErrorHandler onError, std::optional<std::chrono::milliseconds> timeout) {
     if (!request.is_object()) request = nlohmann::json::object();
+    const bool login = isLoginCall(name);
+    if (login && !request.contains("TitleId")) request["TitleId"] = titleId_;
+
+    Delivery delivery{"/Client/" + name, std::move(onSuccess), std::move(onError), {}, {}};
+    HttpRequest http;
+    http.method = "POST";
+    http.url = baseUrl_ + delivery.apiName;
+    http.timeout = timeout.value_or(timeout_);
+    http.headers.emplace_back("Content-Type", "application/json");
+    // A text field may hold bytes that are not UTF-8; send a replacement rather than throw.
+    http.body = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    unsigned generation = 0;
     {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back({name, std::move(request), std::move(onSuccess), std::move(onError),
-                         timeout.value_or(timeout_), credentialsGeneration_});
-        ++pending_;
+        std::lock_guard lock(shared_->mutex);
+        if (!shared_->sessionTicket.empty())
+            http.headers.emplace_back("X-Authorization", shared_->sessionTicket);
+        generation = shared_->credentialsGeneration;
+        ++shared_->pending;
     }
-    wake_.notify_one();
+
+    // The id is known only once start() returns, and `done` may run before that: the handler
+    // and this function meet under the mutex, whichever comes second settles the id.
+    auto id = std::make_shared<std::optional<HttpRequestId>>();
+    auto finished = std::make_shared<bool>(false);
+    std::shared_ptr<Shared> shared = shared_;
+    HttpRequestId started =
+        http_.start(std::move(http), [shared, id, finished, login, generation,
+                                      delivery = std::move(delivery)](HttpResult result) mutable {
+            Delivery settled = settle(*shared, std::move(delivery), result, login, generation);
+            std::lock_guard lock(shared->mutex);
+            *finished = true;
+            if (*id) shared->inFlight.erase(**id);
+            if (shared->closed) return;
+            shared->deliveries.push_back(std::move(settled));
+        });
+    std::lock_guard lock(shared_->mutex);
+    *id = started;
+    if (!*finished && !shared_->closed) shared_->inFlight.insert(started);
+}
+
+BackendClient::Delivery BackendClient::settle(Shared& shared, Delivery delivery,
+                                              const HttpResult& result, bool login,
+                                              unsigned credentialsGeneration) {
+    if (!result.ok()) {
+        delivery.error = BackendError::fromTransport(delivery.apiName, result.transportError);
+        return delivery;
+    }
+    const HttpResponse& response = result.response;
+    auto reply = nlohmann::json::parse(response.body, nullptr, false);
+    // Success is a 200 whose body is {"data": {...}}; anything else is an error of some shape.
+    if (response.status != 200 || !reply.is_object() || !reply.contains("data") ||
+        !reply["data"].is_object()) {
+        delivery.error = BackendError::fromReply(delivery.apiName, response.status, response.body);
+        return delivery;
+    }
+    delivery.data = std::move(reply["data"]);
+    if (login) {
+        auto ticket = delivery.data.find("SessionTicket");
+        if (ticket != delivery.data.end() && ticket->is_string()) {
+            std::lock_guard lock(shared.mutex);
+            // A ForgetAllCredentials() after this login was sent wins over its ticket.
+            if (credentialsGeneration == shared.credentialsGeneration)
+                shared.sessionTicket = ticket->get<std::string>();
+        }
+    }
+    return delivery;
 }
 
 void BackendClient::pump() {
     std::deque<Delivery> ready;
     {
-        std::lock_guard lock(mutex_);
-        ready.swap(deliveries_);
-        pending_ -= static_cast<int>(ready.size());
+        std::lock_guard lock(shared_->mutex);
+        ready.swap(shared_->deliveries);
+        shared_->pending -= static_cast<int>(ready.size());
     }
     // Handlers may call() again; they run outside the lock.
     for (auto& delivery : ready) {
         if (delivery.error) {
-            if (delivery.onError) delivery.onError(*delivery.error);
-        } else if (delivery.onSuccess) {
+            try {
+                if (delivery.onError) delivery.onError(*delivery.error);
+            } catch (const nlohmann::json::exception& e) {
+                Log::error(delivery.apiName +
+                           ": the error handler could not read the error: " + e.what());
+            }
+            continue;
+        }
+        if (!delivery.onSuccess) continue;
+        try {
             delivery.onSuccess(delivery.data);
+        } catch (const nlohmann::json::exception& e) {
+            // The reply parsed, but the handler met a member of another shape than it reads:
+            // that is a bad reply, and the call fails as for any other.
+            BackendError error = BackendError::unexpectedData(delivery.apiName, e.what());
+            Log::error(error.GenerateErrorReport());
+            if (delivery.onError) delivery.onError(error);
         }
     }
 }
 
 bool BackendClient::IsClientLoggedIn() const {
-    std::lock_guard lock(mutex_);
-    return !sessionTicket_.empty();
+    std::lock_guard lock(shared_->mutex);
+    return !shared_->sessionTicket.empty();
 }
 
 void BackendClient::ForgetAllCredentials() {
-    std::lock_guard lock(mutex_);
-    sessionTicket_.clear();
-    ++credentialsGeneration_;
+    std::lock_guard lock(shared_->mutex);
+    shared_->sessionTicket.clear();
+    ++shared_->credentialsGeneration;
 }
 
 int BackendClient::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return pending_;
-}
-
-void BackendClient::workerLoop() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        Delivery delivery = send(job);
-        std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        deliveries_.push_back(std::move(delivery));
-    }
-}
-
-BackendClient::Delivery BackendClient::send(Job& job) {
-    const std::string apiName = "/Client/" + job.name;
-    Delivery delivery{std::move(job.onSuccess), std::move(job.onError), {}, std::nullopt};
-
-    HttpRequest request;
-    request.method = "POST";
-    request.url = baseUrl_ + apiName;
-    request.timeout = job.timeout;
-    request.headers.emplace_back("Content-Type", "application/json");
-    {
-        std::lock_guard lock(mutex_);
-        if (!sessionTicket_.empty())
-            request.headers.emplace_back("X-Authorization", sessionTicket_);
-    }
-    const bool login = isLoginCall(job.name);
-    if (login && !job.request.contains("TitleId")) job.request["TitleId"] = titleId_;
-    request.body = job.request.dump();
-
-    const HttpResult result = http_.perform(request);
-    if (!result.ok()) {
-        delivery.error = BackendError::fromTransport(apiName, result.transportError);
-        return delivery;
-    }
-    const auto reply = nlohmann::json::parse(result.response.body, nullptr, false);
-    if (result.response.status != 200 || !reply.is_object() || !reply.contains("data")) {
-        delivery.error =
-            BackendError::fromReply(apiName, result.response.status, result.response.body);
-        return delivery;
-    }
-    delivery.data = reply["data"];
-    if (login && delivery.data.contains("SessionTicket") &&
-        delivery.data["SessionTicket"].is_string()) {
-        std::lock_guard lock(mutex_);
-        // A ForgetAllCredentials() after this login was sent wins over its ticket.
-        if (job.credentialsGeneration == credentialsGeneration_)
-            sessionTicket_ = delivery.data["SessionTicket"].get<std::string>();
-    }
-    return delivery;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->pending;
 }
 
 }  // namespace vantor

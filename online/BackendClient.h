@@ -1,8 +1,12 @@
 #pragma once
-// The game's client of the backend's Client API. call() queues a request; a worker thread
-// sends the requests one after another through the HttpClient; the replies wait in a queue
-// until the game's frame loop calls pump() on the main thread, which runs the handlers. So
-// every handler runs on the main thread, at the start of a frame, never inside call().
+// The game's client of the backend's Client API. call() starts the request through the
+// HttpClient, where it runs side by side with the others; the replies wait in a queue until the
+// game's frame loop calls pump() on the main thread, which runs the handlers. So every handler
+// runs on the main thread, at the start of a frame, never inside call().
+//
+// Whatever a server sends — an error body of any shape, HTML, nothing — ends in the success
+// handler with the reply's data or in the error handler with a BackendError; nothing it sends
+// throws.
 //
 // The session ticket of the last login or registration is kept and sent as X-Authorization.
 
@@ -12,13 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
-#include <thread>
 
 namespace vantor {
 
@@ -27,16 +31,20 @@ public:
     using SuccessHandler = std::function<void(const nlohmann::json& data)>;
     using ErrorHandler = std::function<void(const BackendError& error)>;
 
+    static constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::seconds(10);
+
     // `baseUrl` without the trailing "/Client", e.g. "http://127.0.0.1:5000". The title id goes
-    // into the requests that log in, as the hosted service requires.
+    // into the requests that log in, as the hosted service requires. `timeout` bounds each
+    // call that names none of its own.
     BackendClient(HttpClient& http, std::string baseUrl, std::string titleId,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Waits for the request being sent, drops the rest; no handler runs after this.
+                  std::chrono::milliseconds timeout = kDefaultTimeout);
+    // Cancels what is in flight without waiting for it; no handler runs after this.
     ~BackendClient();
     BackendClient(const BackendClient&) = delete;
     BackendClient& operator=(const BackendClient&) = delete;
 
     // `name` is the call, "GetUserData"; `request` its JSON object. Either handler may be empty.
+    // `timeout` replaces the client's own for this call.
     void call(const std::string& name, nlohmann::json request, SuccessHandler onSuccess,
               ErrorHandler onError, std::optional<std::chrono::milliseconds> timeout = {});
 
@@ -49,42 +57,39 @@ public:
 
     const std::string& baseUrl() const { return baseUrl_; }
     const std::string& titleId() const { return titleId_; }
-    // Requests queued or in flight whose reply has not been delivered by pump() yet.
+    std::chrono::milliseconds timeout() const { return timeout_; }
+    // Requests in flight whose reply has not been delivered by pump() yet.
     int pendingCount() const;
 
 private:
-    struct Job {
-        std::string name;
-        nlohmann::json request;
-        SuccessHandler onSuccess;
-        ErrorHandler onError;
-        std::chrono::milliseconds timeout;
-        unsigned credentialsGeneration;  // as of call(), so a later Forget wins
-    };
     struct Delivery {
+        std::string apiName;
         SuccessHandler onSuccess;
         ErrorHandler onError;
         nlohmann::json data;
         std::optional<BackendError> error;
     };
+    // What the HTTP client's thread and the main thread share. The requests' `done` handlers
+    // hold it, not the client, so a reply that ends after the client is gone finds it closed.
+    struct Shared {
+        mutable std::mutex mutex;
+        std::deque<Delivery> deliveries;
+        std::set<HttpRequestId> inFlight;
+        int pending = 0;
+        bool closed = false;
+        std::string sessionTicket;
+        unsigned credentialsGeneration = 0;  // bumped by ForgetAllCredentials
+    };
 
-    void workerLoop();
-    Delivery send(Job& job);
+    // The HTTP client's thread: the reply (or its absence) turned into a delivery.
+    static Delivery settle(Shared& shared, Delivery delivery, const HttpResult& result, bool login,
+                           unsigned credentialsGeneration);
 
     HttpClient& http_;
     std::string baseUrl_;
     const std::string titleId_;
     const std::chrono::milliseconds timeout_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    std::deque<Delivery> deliveries_;
-    int pending_ = 0;
-    bool stopping_ = false;
-    std::string sessionTicket_;
-    unsigned credentialsGeneration_ = 0;  // bumped by ForgetAllCredentials
-    std::thread worker_;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 }  // namespace vantor

@@ -31,6 +31,14 @@ BackendClient* OnlineServices::backend() {
     return s.client;
 }
 
+bool OnlineServices::configured() {
+    return static_cast<bool>(state().factory);
+}
+
+BackendClient* OnlineServices::existing() {
+    return state().client;
+}
+
 void OnlineServices::pump() {
     if (BackendClient* client = state().client) client->pump();
 }

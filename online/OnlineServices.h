@@ -16,6 +16,11 @@ public:
     static void installBackendFactory(Factory factory);
     // nullptr when no factory is installed or the backend could not be started.
     static BackendClient* backend();
+    // Whether a factory is installed (the game has a backend to go to; unit tests of scenes
+    // without one have none, and nothing online is tried there).
+    static bool configured();
+    // The client when it has been made already; never starts it.
+    static BackendClient* existing();
     // Delivers the replies that have arrived (once per frame, main thread); cheap when idle.
     static void pump();
     static void reset();

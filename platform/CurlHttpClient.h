@@ -1,10 +1,16 @@
 #pragma once
-// HttpClient over libcurl. Easy handles are pooled so consecutive requests to the same server
-// reuse the connection (keep-alive), and several threads may perform at once.
+// HttpClient over libcurl: every request started is one easy handle on a single multi handle,
+// driven by one worker thread, so requests run side by side and a slow server holds up only its
+// own calls. The multi handle keeps the connections open between requests (keep-alive). Closing
+// ends what is in flight at once: the worker wakes from its wait, drops the transfers and
+// returns, however long their timeouts.
 
 #include "engine/HttpClient.h"
 
+#include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace vantor {
@@ -16,18 +22,30 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
+    HttpRequestId start(HttpRequest request, HttpDone done) override;
+    void cancel(HttpRequestId id) override;
     HttpResult perform(const HttpRequest& request) override;
 
     // For a self-signed server certificate in tests and private deployments; on by default.
-    void setVerifyPeer(bool verify) { verifyPeer_ = verify; }
+    // Applies to requests started afterwards.
+    void setVerifyPeer(bool verify);
+
+    struct Transfer;  // one request in flight (CurlHttpClient.cpp)
 
 private:
-    void* takeHandle();
-    void returnHandle(void* handle);
+    void run();
+    void begin(std::unique_ptr<Transfer> transfer);
+    void end(void* easy, std::string transportError);
 
-    std::mutex mutex_;
-    std::vector<void*> idle_;
+    void* multi_ = nullptr;
+    std::mutex mutex_;  // guards the four below
+    std::vector<std::unique_ptr<Transfer>> starting_;
+    std::vector<HttpRequestId> cancelling_;
+    HttpRequestId nextId_ = 1;
+    bool stopping_ = false;
     bool verifyPeer_ = true;
+    std::map<void*, std::unique_ptr<Transfer>> running_;  // the worker's own, by easy handle
+    std::thread worker_;
 };
 
 }  // namespace vantor

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "obstacles/ObstacleComponents.h"
+#include "online/OnlineComponents.h"
 #include "progression/GameSelectManager.h"
 
 namespace vantor {
@@ -19,11 +20,13 @@ void registerGameComponents(Engine& engine) {
     registerShell(engine);
     registerPanelSwitch(engine);
     registerProgression(engine);
+    registerOnline(engine);
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBoardScriptCommands(runner, engine);
     installShellScriptCommands(runner, engine);
+    installOnlineScriptCommands(runner, engine);
 }
 
 }  // namespace vantor

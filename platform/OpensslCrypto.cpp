@@ -1,6 +1,7 @@
 // engine/Crypto.h on OpenSSL's libcrypto (EVP).
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <cstdint>
 #include <memory>
@@ -104,6 +105,19 @@ std::optional<std::string> base64Decode(std::string_view text) {
     // It counts the padding as zero bytes; drop them.
     output.resize(static_cast<size_t>(length) - padding);
     return output;
+}
+
+}  // namespace vantor
+
+namespace vantor {
+
+std::string secureRandomBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    if (count > 0 &&
+        RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1) {
+        throw std::runtime_error("no cryptographic random bytes available");
+    }
+    return bytes;
 }
 
 }  // namespace vantor

@@ -41,6 +41,56 @@ std::optional<Key> keyFor(SDL_Keycode code) {
     }
 }
 
+// While a text field has the focus, letters are text (W is no swipe) and the editing keys edit;
+// held keys repeat, as they do in every text box.
+void translateEditingKey(const SDL_KeyboardEvent& key, Input& input) {
+    const bool command = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    if (command && key.keysym.sym == SDLK_v) {
+        if (char* clip = SDL_GetClipboardText()) {
+            input.textPasted(clip);
+            SDL_free(clip);
+        }
+        return;
+    }
+    std::optional<Key> edit;
+    switch (key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            edit = Key::Backspace;
+            break;
+        case SDLK_DELETE:
+            edit = Key::Delete;
+            break;
+        case SDLK_LEFT:
+            edit = Key::Left;
+            break;
+        case SDLK_RIGHT:
+            edit = Key::Right;
+            break;
+        case SDLK_HOME:
+            edit = Key::Home;
+            break;
+        case SDLK_END:
+            edit = Key::End;
+            break;
+        case SDLK_TAB:
+            edit = Key::Tab;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            edit = Key::Enter;
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            edit = Key::Back;
+            break;
+        default:
+            break;
+    }
+    const bool repeats =
+        edit == Key::Backspace || edit == Key::Delete || edit == Key::Left || edit == Key::Right;
+    if (edit && (key.repeat == 0 || repeats)) input.keyPressed(*edit);
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(int width, int height, bool offscreen) {
@@ -78,6 +128,19 @@ SdlPlatform::SdlPlatform(int width, int height, bool offscreen) {
     }
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
     audio_ = std::make_unique<SdlAudio>();
+    // Text input (and an input method's window) only while a text field has the focus.
+    SDL_StopTextInput();
+}
+
+void SdlPlatform::followTextInput(Engine& engine) {
+    const bool wanted = engine.textInputActive();
+    if (wanted == textInput_) return;
+    textInput_ = wanted;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -139,9 +202,17 @@ void SdlPlatform::translate(const SDL_Event& event, Engine& engine) {
             break;
         }
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0) {
+            if (engine.textInputActive()) {
+                translateEditingKey(event.key, input);
+            } else if (event.key.repeat == 0) {
                 if (auto key = keyFor(event.key.keysym.sym)) input.keyPressed(*key);
             }
+            break;
+        case SDL_TEXTINPUT:
+            if (engine.textInputActive()) input.textCommitted(event.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            if (engine.textInputActive()) input.textComposing(event.edit.text);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -208,6 +279,7 @@ void SdlPlatform::run(Engine& engine) {
             }
             engine.setUnscaledDeltaTime(static_cast<float>(stepped ? 0.0 : elapsed));
             engine.step();
+            followTextInput(engine);
             stepped = true;
             if (engine.quitRequested()) break;
         }

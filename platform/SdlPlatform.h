@@ -37,6 +37,8 @@ public:
 private:
     void translate(const SDL_Event& event, Engine& engine);
     void render(Engine& engine);
+    // Starts or stops SDL's text input as a text field gains or loses the focus.
+    void followTextInput(Engine& engine);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     std::string error_;
     bool backgrounded_ = false;
+    bool textInput_ = false;
 };
 
 }  // namespace vantor

@@ -202,6 +202,14 @@ SDL_Texture* SdlRenderer::textTexture(const std::string& text, int pixelSize, bo
     return texture;
 }
 
+float SdlRenderer::textWidth(const TextDraw& draw) {
+    int size = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 4, 400);
+    TTF_Font* f = font(size, draw.bold);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, draw.text.c_str(), &w, &h) != 0) return Renderer::textWidth(draw);
+    return static_cast<float>(w);
+}
+
 void SdlRenderer::drawText(const TextDraw& draw) {
     int size = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 4, 400);
     if (draw.color.a <= 0.001f) return;

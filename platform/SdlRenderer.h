@@ -23,6 +23,7 @@ public:
     void beginFrame(Rect picture) override;
     void drawSprite(const SpriteDraw& draw) override;
     void drawText(const TextDraw& draw) override;
+    float textWidth(const TextDraw& draw) override;
     void endFrame() override;
     bool hasFont() const { return !fontPath_.empty(); }
 

@@ -17,7 +17,9 @@
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
 #include "online/BackendClient.h"
+#include "online/DesktopSignIn.h"
 #include "online/OnlineServices.h"
+#include "online/SignInProviders.h"
 #include "platform/Browser.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
@@ -143,8 +145,9 @@ struct Backend {
         std::string url = settings.BackendUrl;
         try {
             if (url.empty()) {
-                embedded = std::make_unique<EmbeddedBackend>(dataDir + "/backend.db", std::string(),
-                                                             settings.FreeMagicCurrency);
+                // BackendTitleFile is to the embedded server what --title is to vantor-backend.
+                embedded = std::make_unique<EmbeddedBackend>(
+                    dataDir + "/backend.db", settings.BackendTitleFile, settings.FreeMagicCurrency);
                 url = embedded->baseUrl();
             }
         } catch (const std::exception& e) {
@@ -152,9 +155,22 @@ struct Backend {
             return nullptr;
         }
         http = std::make_unique<CurlHttpClient>();
-        client = std::make_unique<BackendClient>(*http, url, settings.BackendTitleId);
+        // The settings were checked at start-up, so the timeout is there.
+        const std::chrono::milliseconds timeout(
+            settings.backendTimeoutMilliseconds().value_or(BackendClient::kDefaultTimeout.count()));
+        client = std::make_unique<BackendClient>(*http, url, settings.BackendTitleId, timeout);
         return client.get();
     }
+};
+
+// The desktop's stand-ins for the sign-in providers, for as long as the engine runs.
+struct DesktopProviders {
+    DesktopSignInPanel panel;
+    explicit DesktopProviders(Engine& engine) : panel(engine) {
+        SignInProviders::install(std::make_unique<DesktopGoogleSignIn>(panel),
+                                 std::make_unique<DesktopFacebookSignIn>(panel));
+    }
+    ~DesktopProviders() { SignInProviders::reset(); }
 };
 
 int runScript(Engine& engine, const std::string& path) {
@@ -219,6 +235,7 @@ int main(int argc, char** argv) {
     OnlineServices::installBackendFactory([&] { return backend.start(dataDir); });
     Engine engine(config);
     engine.addFrameHook([] { OnlineServices::pump(); });
+    DesktopProviders providers(engine);
     engine.prefs().open(dataDir + "/prefs.json");
     if (options.seed) engine.random().seed(*options.seed);
     if (std::string error = installGame(engine); !error.empty()) {

@@ -51,7 +51,9 @@ TEST(Settings, DefaultsTheGameReliesOn) {
     EXPECT_EQ(defaults.FreeMagicCurrency, "FM");
     EXPECT_EQ(defaults.BackendTitleId, "VANTOR");
     EXPECT_EQ(defaults.BackendUrl, "");
-    EXPECT_EQ(Settings::keys().size(), 26u);
+    EXPECT_EQ(defaults.backendTimeoutMilliseconds(), 10000);
+    EXPECT_EQ(defaults.BackendTitleFile, "");
+    EXPECT_EQ(Settings::keys().size(), 28u);
     for (int n = 1; n <= 7; ++n) {
         const std::string* id = defaults.find("AchievementId" + std::to_string(n));
         ASSERT_NE(id, nullptr) << n;
@@ -59,6 +61,19 @@ TEST(Settings, DefaultsTheGameReliesOn) {
     }
     EXPECT_EQ(defaults.find("LeaderboardId1")->size(), 18u);
     EXPECT_EQ(defaults.find("NoSuchKey"), nullptr);
+}
+
+TEST(Settings, TheBackendTimeoutIsANumberOfSecondsWithinBounds) {
+    const std::pair<const char*, std::optional<long>> cases[] = {
+        {"10", 10000}, {"2.5", 2500}, {"0.1", 100}, {"300", 300000}, {"0", {}},   {"0.05", {}},
+        {"301", {}},   {"-3", {}},    {"", {}},     {"ten", {}},     {"10s", {}}, {"nan", {}},
+    };
+    for (const auto& [text, milliseconds] : cases) {
+        SettingsLoad load =
+            Settings::parse(std::string(R"({"BackendTimeoutSeconds": ")") + text + "\"}", "test");
+        EXPECT_EQ(load.settings.backendTimeoutMilliseconds(), milliseconds) << text;
+        EXPECT_EQ(load.ok(), milliseconds.has_value()) << text << load.message();
+    }
 }
 
 TEST(Settings, AFileMayLeaveKeysOut) {

@@ -1,0 +1,136 @@
+#pragma once
+// The player's backend account: which kind it is (guest, Google Play Games, Facebook), its
+// creation on first use, the login when the title's start button is pressed, the display name
+// of a new linked player, the profile shown in the menu, and the connection-error panel that
+// every backend failure shows. One lives in each of the title, menu and Game scenes; what it
+// does when its scene starts depends on the scene.
+//
+// Its panels are scene objects found by name (Login/*.json): ConnectUI, LoginUI with the
+// fields inputEmail and inputPass and the tick CHK, NickNameUI with inputDisplay, NickErrorUI,
+// ErrorUI, waitUI, connectState, GuestIcon / GoogleIcon / FacebookIcon, GoogleIcon2 /
+// FacebookIcon2, GGbtn, displaynameTxt and PlayerIdTxt. A scene leaves out what it does not use.
+//
+// Hand-offs to managers that other parts of the game own go through that manager when its
+// scene has one and are skipped otherwise: ScoreManager.SetPlayerData / SetStat / ScoreLoad,
+// RubyManager.GetInventory / DataText. Until ScoreManager hands back after writing a new
+// player's data, the login goes on by itself 2 s after a guest registration (PlayerLogin) and
+// after a display name is set (NickChk).
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace vantor {
+
+struct BackendError;
+class InputField;
+
+class LoginManager : public Component {
+public:
+    static LoginManager* instance;
+    // The hand-back delay used until ScoreManager does it itself.
+    static constexpr double kHandBackSeconds = 2.0;
+    // The reachability probe: short, and its answer never waits for a frame.
+    static constexpr int kProbeMilliseconds = 3000;
+
+    const char* className() const override { return "LoginManager"; }
+    bool isManager() const override { return true; }
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void onApplicationPause(bool paused) override;
+    void describe(Binder& binder) override;
+
+    // Account kind (0 none, 1 guest, 2 Google Play Games, 3 Facebook) and the state the flow keeps.
+    int login = 0;
+    std::string emailText, passText;
+    std::string FBID;
+    std::string displayname;
+    std::string myname;
+    int randomno = 0;
+    std::string RandomID, RandomPW, RandomName;
+    int loginerror = 0;
+    int rank = 0, timeresult = 0;
+
+    // Title and menu controls.
+    void ShowIcon();
+    void StratBtn();
+    void GuestSelect();
+    void GoogleSelect();
+    void FaceBookSelect();
+    void LoginMenu();
+    void Login1();
+    // Guest account.
+    void PlayerRegister();
+    void RePlayerRegister();
+    void PlayerLogin();
+    // Linked accounts.
+    void GoogleLogin();
+    void FaceBookLogin();
+    void LoginCallback();
+    void GGPlayFabLogin();
+    void FBPlayFabLogin();
+    void GGPlayFabRegister();
+    void FBPlayFabRegister();
+    void LoginPlayfab();
+    // Display name and profile.
+    void NickChk();
+    void DisplaynameSet();
+    void PlayFabRegister();
+    void nameChk();
+    void GetPlayerProfile();
+    void GetStart();
+    // Remember-me.
+    void SaveKey();
+    void DelKey();
+    void LoadKey();
+    // Others.
+    void GoTitle();
+    void Joinmember();
+    void PlayfabLogout();
+    void RateUs();
+    void LoginError();
+
+    // Shows the connection-error panel (hiding the waiting one); `animate` restarts its "start".
+    void showError(bool animate = false);
+
+    // Last answer of the reachability probe; nullopt before the first.
+    std::optional<bool> reachable() const { return reachable_; }
+
+private:
+    using Success = std::function<void(const nlohmann::json& data)>;
+    using Failure = std::function<void(const BackendError& error)>;
+
+    // Sends a backend call; the handlers run only while this manager exists. With no backend
+    // at all, `onError` runs on the next frame with a transport error.
+    void request(const std::string& name, nlohmann::json body, Success onSuccess, Failure onError);
+    // A callback that runs `f` only while this manager exists.
+    std::function<void()> guarded(std::function<void()> f);
+
+    void setKind(int kind);
+    void linkedLogin(int kind);
+    void linkedRegister(int kind);
+    void probeReachability();
+    void startMenuOrGame(bool menu);
+    bool handOff(const std::string& call);
+    void handBack(const std::string& manager, const std::string& call, const char* fallback);
+    bool loggedIn() const;
+
+    GameObject* object(const std::string& name) const;
+    void show(const std::string& name, bool visible) const;
+    void animate(const std::string& name, const std::string& id) const;
+    InputField* field(const std::string& name) const;
+    std::string fieldText(const std::string& name) const;
+    void setFieldText(const std::string& name, const std::string& text) const;
+    void setText(const std::string& name, const std::string& text) const;
+    bool inScene(const char* name) const;
+
+    std::optional<bool> reachable_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vantor

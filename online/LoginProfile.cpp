@@ -1,0 +1,123 @@
+// The display name of a linked player, the profile the menu shows, and the first-start note.
+
+#include "app/ChangeScene.h"
+#include "app/DataController.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Widgets.h"
+#include "online/BackendError.h"
+#include "online/LoginCredentials.h"
+#include "online/LoginManager.h"
+
+namespace vantor {
+namespace {
+
+const nlohmann::json kShowDisplayName = {{"ProfileConstraints", {{"ShowDisplayName", true}}}};
+
+std::string profileText(const nlohmann::json& data, const char* key) {
+    const auto profile = data.find("PlayerProfile");
+    if (profile == data.end() || !profile->is_object()) return {};
+    const auto value = profile->find(key);
+    return value != profile->end() && value->is_string() ? value->get<std::string>()
+                                                         : std::string();
+}
+
+}  // namespace
+
+void LoginManager::NickChk() {
+    request(
+        "GetPlayerProfile", kShowDisplayName,
+        [this](const nlohmann::json& data) {
+            if (profileText(data, "DisplayName").empty()) {
+                show("waitUI", false);
+                show("NickNameUI", true);
+            } else if (ChangeScene::instance) {
+                ChangeScene::instance->InFade();
+            }
+        },
+        [](const BackendError& error) { Log::error(error.GenerateErrorReport()); });
+}
+
+void LoginManager::DisplaynameSet() {
+    displayname = fieldText("inputDisplay");
+    DataController::Instance().gameData().DisplayName = displayname;
+    request(
+        "UpdateUserTitleDisplayName", {{"DisplayName", displayname}},
+        [this](const nlohmann::json&) {
+            show("waitUI", true);
+            handOff("ScoreManager.SetStat");
+            handBack("ScoreManager", "SetPlayerData", "NickChk");
+        },
+        [this](const BackendError& error) {
+            Log::info(error.GenerateErrorReport());
+            // The name panel stays, so another name can be tried.
+            show("NickErrorUI", true);
+        });
+}
+
+void LoginManager::PlayFabRegister() {
+    displayname = fieldText("inputDisplay");
+    DataController::Instance().gameData().DisplayName = displayname;
+    if (login == kGoogleLogin || login == kFacebookLogin) linkedRegister(login);
+}
+
+void LoginManager::nameChk() {
+    GameObject* o = object("displaynameTxt");
+    Text* shown = o ? o->getComponentInChildren<Text>() : nullptr;
+    if (shown && shown->text.empty()) show("NickNameUI", true);
+}
+
+void LoginManager::GetPlayerProfile() {
+    if (!loggedIn()) return;
+    request(
+        "GetPlayerProfile", kShowDisplayName,
+        [this](const nlohmann::json& data) {
+            setText("PlayerIdTxt", profileText(data, "PlayerId"));
+            if (login == kGuestLogin) {
+                setText("displaynameTxt",
+                        engine().prefs().getInt("Lang", 0) != 0 ? "손님" : "Guest");
+            } else {
+                myname = profileText(data, "DisplayName");
+                setText("displaynameTxt", myname);
+            }
+        },
+        [](const BackendError& error) { Log::info(error.GenerateErrorReport()); });
+}
+
+void LoginManager::GetStart() {
+    request("UpdateUserData", {{"Data", {{"getstart", "1"}}}}, nullptr, nullptr);
+}
+
+void LoginManager::SaveKey() {
+    GameData& data = DataController::Instance().gameData();
+    data.CHK = 1;
+    if (login == kGoogleLogin || login == kFacebookLogin) {
+        emailText = fieldText("inputEmail");
+        passText = fieldText("inputPass");
+        (login == kGoogleLogin ? data.GGKeyEmail : data.FBKeyEmail) = emailText;
+        (login == kGoogleLogin ? data.GGKeyPass : data.FBKeyPass) = passText;
+    }
+}
+
+void LoginManager::DelKey() {
+    // The remembered texts stay in the record; they are just no longer put into the fields.
+    DataController::Instance().gameData().CHK = 0;
+}
+
+void LoginManager::LoadKey() {
+    GameData& data = DataController::Instance().gameData();
+    if (data.CHK != 1) {
+        show("CHK", false);
+        return;
+    }
+    show("CHK", true);
+    if (login == kGoogleLogin || login == kFacebookLogin) {
+        emailText = login == kGoogleLogin ? data.GGKeyEmail : data.FBKeyEmail;
+        passText = login == kGoogleLogin ? data.GGKeyPass : data.FBKeyPass;
+        setFieldText("inputEmail", emailText);
+        setFieldText("inputPass", passText);
+    }
+    DataController::Instance().SaveGameData();
+}
+
+}  // namespace vantor

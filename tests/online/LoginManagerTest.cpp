@@ -1,0 +1,178 @@
+// The login flow against a backend that the test plays: a server that never answers, and one
+// whose replies are fixed, to see what the record keeps and what the log never shows.
+
+#include "online/LoginManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "engine/HttpClient.h"
+#include "engine/Log.h"
+#include "online/BackendClient.h"
+#include "online/OnlineComponents.h"
+#include "online/OnlineServices.h"
+#include "online/ScriptedSignIn.h"
+#include "online/SignInProviders.h"
+#include "tests/app/ShellFixture.h"
+
+namespace vantor {
+namespace {
+
+// A title in miniature: the manager and the panels the guest and linked flows touch.
+constexpr const char* kTitle = R"({"objects": [
+  {"name": "Login", "components": [{"type": "LoginManager"}]},
+  {"name": "ConnectUI", "active": false},
+  {"name": "LoginUI", "active": false, "children": [
+    {"name": "inputEmail", "components": [{"type": "InputField"}, {"type": "Text"}]},
+    {"name": "inputPass", "components": [{"type": "InputField", "password": true}, {"type": "Text"}]}]},
+  {"name": "NickNameUI", "active": false, "children": [
+    {"name": "inputDisplay", "components": [{"type": "InputField"}, {"type": "Text"}]}]},
+  {"name": "NickErrorUI", "active": false},
+  {"name": "waitUI", "active": false},
+  {"name": "ErrorUI", "active": false},
+  {"name": "connectState", "active": false},
+  {"name": "CHK", "active": false}
+]})";
+
+// Replies by call name; a call without a reply never answers (until the client's timeout).
+class ScriptedServer : public HttpClient {
+public:
+    ~ScriptedServer() override { finishStartedRequests(); }
+    HttpResult perform(const HttpRequest& request) override {
+        const std::string call = request.url.substr(request.url.rfind('/') + 1);
+        std::string body;
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back(call + " " + request.body);
+            auto reply = replies.find(call);
+            if (reply != replies.end()) body = reply->second;
+        }
+        if (body.empty()) {
+            std::this_thread::sleep_for(request.timeout);
+            return {"Operation timed out", {}};
+        }
+        return {"", {200, {}, body}};
+    }
+    std::mutex mutex;
+    std::map<std::string, std::string> replies;
+    std::vector<std::string> requests;
+};
+
+struct LoginFlow : ::testing::Test {
+    testing::ShellFixture fx;
+    ScriptedServer server;
+    std::unique_ptr<BackendClient> client;
+    ScriptedGoogleSignIn* google = nullptr;
+
+    void SetUp() override {
+        registerOnline(*fx.engine);
+        client = std::make_unique<BackendClient>(server, "http://backend.test", "VANTOR",
+                                                 std::chrono::milliseconds(150));
+        OnlineServices::installBackendFactory([this] { return client.get(); });
+        auto g = std::make_unique<ScriptedGoogleSignIn>();
+        google = g.get();
+        SignInProviders::install(std::move(g), std::make_unique<ScriptedFacebookSignIn>());
+        fx.engine->addFrameHook([] { OnlineServices::pump(); });
+        fx.writeScene("title", kTitle);
+        // The reachability probe of every scene start gets an answer.
+        server.replies["GetPlayerProfile"] =
+            R"({"code":401,"status":"Unauthorized","error":"NotAuthenticated","errorCode":1074})";
+        Log::clearHistory();
+    }
+    void TearDown() override {
+        fx.engine->loadSceneNow("__none__");
+        OnlineServices::reset();
+        client.reset();
+        SignInProviders::reset();
+    }
+    bool visible(const char* name) { return fx.engine->findAny(name)->activeInHierarchy(); }
+    LoginManager& manager() { return *LoginManager::instance; }
+    // Frames on until `done` holds or two seconds of real time pass; the frames that ran.
+    template <typename F>
+    int framesUntil(F done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        int frames = 0;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            fx.frames(1);
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return frames;
+    }
+};
+
+TEST_F(LoginFlow, AServerThatNeverAnswersShowsTheErrorAtTheTimeoutAndTheStartWorksAgain) {
+    fx.open("title");
+    manager().GuestSelect();
+    EXPECT_TRUE(visible("waitUI"));
+    int waited = framesUntil([&] { return visible("ErrorUI"); });
+    ASSERT_TRUE(visible("ErrorUI"));
+    EXPECT_FALSE(visible("waitUI"));
+    // Frames kept running while the request was out: the wait never held one.
+    EXPECT_GT(waited, 5);
+    EXPECT_EQ(fx.record().code, 0);
+    fx.engine->findAny("ErrorUI")->setActive(false);
+    manager().StratBtn();
+    EXPECT_TRUE(visible("waitUI"));
+    framesUntil([&] { return visible("ErrorUI"); });
+    EXPECT_TRUE(visible("ErrorUI"));
+}
+
+TEST_F(LoginFlow, AGuestRegistrationKeepsARandomSecretAndNoLogLineShowsIt) {
+    server.replies["RegisterPlayFabUser"] =
+        R"({"code":200,"status":"OK","data":{"PlayFabId":"A1","SessionTicket":"ticket-0123456789"}})";
+    server.replies["LoginWithEmailAddress"] =
+        R"({"code":200,"status":"OK","data":{"PlayFabId":"A1","SessionTicket":"ticket-9876543210"}})";
+    fx.open("title");
+    manager().GuestSelect();
+    framesUntil([&] { return fx.record().code == 1; });
+    const GameData& data = fx.record();
+    ASSERT_EQ(data.code, 1);
+    // Kept at once: the secret cannot be made again.
+    ASSERT_TRUE(std::filesystem::exists(fx.saveFile()));
+    ASSERT_EQ(data.playerName.size(), 9u);
+    EXPECT_EQ(data.playerId, data.playerName + "x@vantor-runes.example");
+    ASSERT_EQ(data.playerPw.size(), 24u + 3u);
+    EXPECT_EQ(data.playerPw.substr(24), "#7V");
+    EXPECT_EQ(data.playerPw.find(data.playerName), std::string::npos);
+    // The login 2 s later uses the kept secret.
+    fx.frames(static_cast<int>(LoginManager::kHandBackSeconds / 0.02) + 1);
+    framesUntil([&] { return Log::history().find("손님로그인") != std::string::npos; });
+    ASSERT_TRUE(client->IsClientLoggedIn());
+    {
+        std::lock_guard lock(server.mutex);
+        ASSERT_FALSE(server.requests.empty());
+        EXPECT_NE(server.requests.back().find(data.playerPw), std::string::npos);
+    }
+    const std::string& log = Log::history();
+    EXPECT_NE(log.find("손님로그인"), std::string::npos);
+    for (const std::string& secret :
+         {data.playerPw, data.playerPw.substr(0, 24), std::string("ticket-")})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(LoginFlow, ALinkedLoginThatAnswersAfterTheTitleChangesNothing) {
+    server.replies["LoginWithEmailAddress"] =
+        R"({"code":200,"status":"OK","data":{"PlayFabId":"A1","SessionTicket":"ticket-1"}})";
+    fx.writeScene("menu", kTitle);
+    fx.open("menu");
+    google->authenticated = true;
+    manager().GGPlayFabLogin();
+    framesUntil([&] { return client->pendingCount() == 0; });
+    EXPECT_FALSE(visible("connectState"));
+    EXPECT_EQ(fx.record().login, 0);
+    {
+        std::lock_guard lock(server.mutex);
+        ASSERT_EQ(server.requests.size(), 2u);  // the reachability probe, the login
+        EXPECT_NE(server.requests[1].find("\"Password\":\"!Rg0000000000000001\""),
+                  std::string::npos);
+        EXPECT_NE(server.requests[1].find("\"Email\":\"g0000000000000001a1@vantor-runes.example\""),
+                  std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace vantor
