@@ -235,10 +235,15 @@ bool DataController::SaveGameData() {
 
 std::optional<std::string> DataController::clearForFreshStart() {
     const std::string path = saveFilePath();
+    namespace fs = std::filesystem;
+    // The save file lies beside the data directory: with no folder to hold it there is nothing
+    // to clear yet (and no place for the lock); the start creates both.
+    if (const fs::path folder = fs::path(path).parent_path();
+        !folder.empty() && !fs::exists(folder))
+        return std::nullopt;
     std::string why;
     auto lock = SaveLock::acquire(path, why);
     if (!lock) return why;
-    namespace fs = std::filesystem;
     std::error_code ec;
     fs::remove_all(dataDirectory_, ec);
     if (ec) return "cannot remove " + dataDirectory_ + ": " + ec.message();

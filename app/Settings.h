@@ -24,7 +24,7 @@ namespace vantor {
     X(GoogleJoinPage, "https://vantor-runes.example/join/google")            \
     X(FacebookJoinPage, "https://vantor-runes.example/join/facebook")        \
     X(StorePackageId, "com.vantorrunes.game")                                \
-    X(NetworkTimeUrl, "https://www.google.com/")                             \
+    X(NetworkTimeUrl, "") /* empty: the backend's GET /time */               \
     X(FreeMagicCurrency, "FM")                                               \
     X(AdMobAppId, "ca-app-pub-3940256099942544~3347511713")                  \
     X(RewardedUnitId, "ca-app-pub-3940256099942544/5224354917")              \

@@ -105,7 +105,8 @@ void LoginManager::linkedRegister(int kind) {
         [this](const nlohmann::json&) {
             Log::info("플레이팹 회원가입 성공");
             show("waitUI", false);
-            show("NickNameUI", true);
+            show("LoginUI", false);  // the name panel is the next step; nothing to go back to
+            showForTyping("NickNameUI", "inputDisplay");
         },
         [this, kind](const BackendError& error) {
             showError(true);

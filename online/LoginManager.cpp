@@ -121,6 +121,11 @@ void LoginManager::setKind(int kind) {
     record().login = kind;
 }
 
+void LoginManager::showForTyping(const std::string& panel, const std::string& fieldName) {
+    show(panel, true);
+    if (InputField* f = field(fieldName)) engine().setFocusedField(f);
+}
+
 void LoginManager::showError(bool restartAnimation) {
     show("waitUI", false);
     show("ErrorUI", true);
@@ -255,7 +260,7 @@ void LoginManager::GoogleSelect() {
     setKind(kGoogleLogin);
     ShowIcon();
     show("ConnectUI", false);
-    show("LoginUI", true);
+    showForTyping("LoginUI", "inputEmail");
     LoginMenu();
     LoadKey();
 }
@@ -264,7 +269,7 @@ void LoginManager::FaceBookSelect() {
     setKind(kFacebookLogin);
     ShowIcon();
     show("ConnectUI", false);
-    show("LoginUI", true);
+    showForTyping("LoginUI", "inputEmail");
     LoginMenu();
     LoadKey();
 }

@@ -112,6 +112,8 @@ private:
     std::function<void()> guarded(std::function<void()> f);
 
     void setKind(int kind);
+    // Shows a panel with one of its text fields ready for typing.
+    void showForTyping(const std::string& panel, const std::string& fieldName);
     void linkedLogin(int kind);
     void linkedRegister(int kind);
     void probeReachability();

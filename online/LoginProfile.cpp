@@ -30,7 +30,7 @@ void LoginManager::NickChk() {
         [this](const nlohmann::json& data) {
             if (profileText(data, "DisplayName").empty()) {
                 show("waitUI", false);
-                show("NickNameUI", true);
+                showForTyping("NickNameUI", "inputDisplay");
             } else if (ChangeScene::instance) {
                 ChangeScene::instance->InFade();
             }
@@ -64,7 +64,7 @@ void LoginManager::PlayFabRegister() {
 void LoginManager::nameChk() {
     GameObject* o = object("displaynameTxt");
     Text* shown = o ? o->getComponentInChildren<Text>() : nullptr;
-    if (shown && shown->text.empty()) show("NickNameUI", true);
+    if (shown && shown->text.empty()) showForTyping("NickNameUI", "inputDisplay");
 }
 
 void LoginManager::GetPlayerProfile() {

@@ -5,6 +5,7 @@
 #include "app/ShellComponents.h"
 #include "board/BoardComponents.h"
 #include "board/BoardNotation.h"
+#include "economy/EconomyComponents.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "obstacles/ObstacleComponents.h"
@@ -21,12 +22,14 @@ void registerGameComponents(Engine& engine) {
     registerPanelSwitch(engine);
     registerProgression(engine);
     registerOnline(engine);
+    registerEconomy(engine);
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBoardScriptCommands(runner, engine);
     installShellScriptCommands(runner, engine);
     installOnlineScriptCommands(runner, engine);
+    installEconomyScriptCommands(runner, engine);
 }
 
 }  // namespace vantor

@@ -11,6 +11,7 @@
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
 #include "app/Settings.h"
+#include "economy/EconomyComponents.h"
 #include "engine/Audio.h"
 #include "engine/Browser.h"
 #include "engine/Engine.h"
@@ -233,6 +234,9 @@ int main(int argc, char** argv) {
     config.audio = platform ? &platform->audio() : &headlessAudio;
     Backend backend;
     OnlineServices::installBackendFactory([&] { return backend.start(dataDir); });
+    // The energy and gift timers' clock: it may ask a web server other than the backend.
+    CurlHttpClient timeHttp;
+    installNetworkTime(timeHttp);
     Engine engine(config);
     engine.addFrameHook([] { OnlineServices::pump(); });
     DesktopProviders providers(engine);

@@ -46,6 +46,8 @@ public:
     void sweepExpiredSessions();
 
     const TitleConfig& title() const { return title_; }
+    // The service's clock (the test clock in tests), for the network-time route.
+    std::int64_t now() const { return clock_(); }
 
     // An error envelope; also for replies the HTTP layer makes without running a call.
     static ServiceReply errorReply(ErrorName name, const std::string& message,

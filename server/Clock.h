@@ -17,5 +17,7 @@ inline std::int64_t systemNowMs() {
 
 // "2024-05-01T12:30:45.123Z", the form every date of the wire contract takes.
 std::string isoTime(std::int64_t ms);
+// "Wed, 23 Dec 2026 23:28:05 GMT", the form of an HTTP Date header.
+std::string httpDate(std::int64_t ms);
 
 }  // namespace vantor::backend

@@ -8,6 +8,7 @@
 // The body limit is applied by the parser as bytes arrive, chunked or not.
 
 #include "server/BackendService.h"
+#include "server/Clock.h"
 #include "server/ConnectionLimits.h"
 #include "server/HttpRequestRules.h"
 #include "server/WorkerPool.h"
@@ -164,6 +165,7 @@ private:
                 true);
         const auto& header = parser_->get().base();
         keepAlive_ = parser_->get().keep_alive();
+        if (isTimeRequest(header)) return replyTime(header.method() == http::verb::head);
         if (auto refusal = refuseHeader(header, parser_->chunked())) {
             // A refused request's body is not read; the connection goes with it.
             return reply(std::move(*refusal),
@@ -228,9 +230,34 @@ private:
                   !keepAlive_);
     }
 
+    // GET or HEAD /time: the server's clock in a standard Date header (and as ISO text in the
+    // body), the game's network time. Answered on the I/O thread: it reads only the clock.
+    static bool isTimeRequest(const RequestHeader& header) {
+        const std::string_view target(header.target().data(), header.target().size());
+        return target.substr(0, target.find('?')) == "/time" &&
+               (header.method() == http::verb::get || header.method() == http::verb::head);
+    }
+
+    void replyTime(bool headOnly) {
+        const std::int64_t now = server_.service.now();
+        std::string body = isoTime(now) + "\n";
+        response_.emplace(http::status::ok, 11);
+        response_->set(http::field::date, httpDate(now));
+        response_->set(http::field::cache_control, "no-store");
+        response_->set(http::field::content_type, "text/plain");
+        if (headOnly)
+            response_->content_length(body.size());
+        else
+            response_->body() = std::move(body);
+        // A body sent with the request is not read; the connection goes with it.
+        const bool closeAfter = !parser_->is_done() || !keepAlive_;
+        response_->keep_alive(!closeAfter);
+        if (!headOnly) response_->prepare_payload();
+        send(closeAfter);
+    }
+
     void reply(ServiceReply answer, bool closeAfter) {
         if (closed_) return;
-        busy_ = true;
         response_.emplace(static_cast<http::status>(answer.httpStatus), 11);
         response_->set(http::field::content_type, "application/json");
         if (answer.retryAfterSeconds > 0)
@@ -238,6 +265,11 @@ private:
         response_->body() = std::move(answer.body);
         response_->keep_alive(!closeAfter);
         response_->prepare_payload();
+        send(closeAfter);
+    }
+
+    void send(bool closeAfter) {
+        busy_ = true;
         lowest().expires_after(server_.limits.write);
         http::async_write(
             stream_, *response_,

@@ -1,0 +1,37 @@
+#pragma once
+// The rules of the hourly gift, free of any scene: a gift every 3600 seconds, at most one
+// waiting, counted also while the game is closed. GiftTimer holds the state and shows what
+// these return.
+
+#include <cstdint>
+#include <string>
+
+namespace vantor::gift {
+
+constexpr int recoveryTimePerGift = 3600;  // seconds per gift
+constexpr int maxValue = 1;                // gifts that can wait
+
+struct GiftState {
+    int GetGift = 0;       // gifts ready
+    int restgifttime = 0;  // seconds to the next gift
+};
+
+// The gifts earned in `elapsedSeconds` since the last save (a negative span counts as none):
+// whole hours add gifts, the rest comes off the countdown, and no more than one gift waits.
+void applyElapsed(GiftState& state, std::int64_t elapsedSeconds);
+
+// What the gift widgets show after one display step.
+struct GiftDisplay {
+    std::string counter;  // "0:59:59", or "GET" / "받기" when a gift waits
+    bool ready = false;   // the button and its bubble shown, the counter green
+};
+
+// The display step, run after a load and on every countdown tick. While a gift waits the
+// countdown holds at a full hour; a countdown that reaches 0 makes the gift ready, shown from
+// the next step on.
+GiftDisplay textString(GiftState& state, bool korean);
+
+// "{0:0}:{1:00}:{2:00}" of hours, minutes and seconds: 3600 gives "1:00:00".
+std::string hoursMinutesSeconds(int seconds);
+
+}  // namespace vantor::gift

@@ -1,0 +1,135 @@
+#include "economy/GiftTimer.h"
+
+#include "app/DataController.h"
+#include "economy/ConnectionError.h"
+#include "economy/NetworkTime.h"
+#include "engine/Binder.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Widgets.h"
+
+namespace vantor {
+
+GiftTimer* GiftTimer::instance = nullptr;
+
+namespace {
+
+constexpr Color kCounting{1, 1, 1, 1};
+constexpr Color kReady{0.55f, 0.94f, 0.48f, 1};
+
+}  // namespace
+
+void GiftTimer::start() {
+    instance = this;
+    LoadData();
+}
+
+void GiftTimer::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GiftTimer::LoadData() {
+    const NetworkTimeReading now = NetworkTime::read(engine().frameCount());
+    timenow = now.text.value_or(std::string());
+    NowTime = now.text ? parseRecordTime(*now.text) : std::nullopt;
+    if (!now.text) {
+        Log::warning("선물: no network time, the hour does not run while away (" + now.problem +
+                     ")");
+        if (now.failed()) showConnectionError();
+    }
+
+    GameData& data = DataController::Instance().gameData();
+    timestring = data.LastgiftTime;
+    GetGift = data.getgift;
+    restgifttime = data.restgifttime;
+    Log::info("인터넷시간 가져오기");
+    startnow = 1;
+
+    datetime = parseRecordTime(timestring);
+    if (NowTime && !datetime)
+        Log::warning("선물: the stored time \"" + timestring + "\" is unreadable");
+    gift::GiftState state{GetGift, restgifttime};
+    gift::applyElapsed(state, elapsedSinceSave(NowTime, timestring));
+    GetGift = state.GetGift;
+    restgifttime = state.restgifttime;
+    TextString();
+    beginCountdown();
+}
+
+void GiftTimer::TextString() {
+    gift::GiftState state{GetGift, restgifttime};
+    const bool korean = engine().prefs().getInt("Lang", 0) != 0;
+    const gift::GiftDisplay display = gift::textString(state, korean);
+    GetGift = state.GetGift;
+    restgifttime = state.restgifttime;
+    if (GameObject* counter = engine().findAny("giftcounter")) {
+        if (Text* text = counter->getComponentInChildren<Text>()) {
+            text->text = display.counter;
+            text->color = display.ready ? kReady : kCounting;
+        }
+    }
+    // A display step that makes the gift ready leaves it hidden until the next step.
+    for (const char* widget : {"Bubble", "GiftBtn"})
+        if (GameObject* o = engine().findAny(widget)) o->setActive(display.ready);
+}
+
+void GiftTimer::SaveData() {
+    const NetworkTimeReading now = NetworkTime::read(engine().frameCount());
+    timelast = now.text.value_or(std::string());
+    GameData& data = DataController::Instance().gameData();
+    // Without a network time the stored one stays: a guess could hand out a gift or wipe one.
+    if (now.text) {
+        data.LastgiftTime = *now.text;
+    } else {
+        Log::warning("선물: no network time, the time of the last save is kept (" + now.problem +
+                     ")");
+        if (now.failed()) showConnectionError();
+    }
+    data.getgift = GetGift;
+    data.restgifttime = restgifttime;
+    DataController::Instance().SaveGameData();
+    Log::info("인터넷시간 저장");
+}
+
+void GiftTimer::setGifts(int gifts) {
+    GetGift = gifts;
+    SaveData();  // saves the record as well
+    TextString();
+    beginCountdown();
+}
+
+void GiftTimer::beginCountdown() {
+    if (countdownRunning) return;
+    engine().startRoutine(*this, countdown());
+}
+
+Routine GiftTimer::countdown() {
+    countdownRunning = true;
+    for (;;) {
+        co_await WaitSeconds{1.0};
+        if (startnow != 1) continue;
+        restgifttime -= 1;
+        TextString();
+    }
+}
+
+void GiftTimer::describe(Binder& b) {
+    b.handler("LoadData", [this] { LoadData(); });
+    b.handler("ReStart", [this] { ReStart(); });
+    b.handler("SaveData", [this] { SaveData(); });
+    b.handler("Gift", [this] { Gift(); });
+    b.handler("SetGift", [this] { SetGift(); });
+    b.handler("TextString", [this] { TextString(); });
+
+    b.field("GetGift", GetGift);
+    b.field("restgifttime", restgifttime);
+    b.field("timestring", timestring);
+    b.field("timenow", timenow);
+    b.field("timelast", timelast);
+    b.field("startnow", startnow);
+    b.fields().addReadOnly("countdownRunning",
+                           [this] { return FieldTable::format(countdownRunning); });
+}
+
+}  // namespace vantor

@@ -1,0 +1,56 @@
+#pragma once
+// The menu's hourly gift: counts down an hour once a second, makes one gift ready when it ends
+// (the counter reads "GET", or "받기" in Korean; the button "GiftBtn" and its speech bubble
+// "Bubble" show) and starts the next hour when the gift is collected. The hour also runs while
+// the game is closed, measured by the network time as the energy is.
+//
+// The rules are in GiftRules; what a gift holds is the scene's choice (the button's bindings).
+// Without a network time a load reads the timer but counts nothing for the time away, and a
+// save keeps the stored time as it was; the login layer's error panel shows.
+
+#include <optional>
+#include <string>
+
+#include "economy/GiftRules.h"
+#include "economy/TimeText.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace vantor {
+
+class GiftTimer : public Component {
+public:
+    static GiftTimer* instance;
+    static constexpr int recoveryTimePerGift = gift::recoveryTimePerGift;
+    static constexpr int maxValue = gift::maxValue;
+
+    const char* className() const override { return "GiftTimer"; }
+    bool isManager() const override { return true; }
+    void start() override;
+    void onDestroy() override;
+    void describe(Binder& binder) override;
+
+    void LoadData();
+    void ReStart() { LoadData(); }
+    void SaveData();
+    void Gift() { setGifts(0); }     // the collect button: the gift is taken
+    void SetGift() { setGifts(1); }  // a gift ready at once
+    void TextString();
+
+    int GetGift = 0;
+    int restgifttime = 0;
+    std::string timestring;
+    std::string timenow;
+    std::string timelast;
+    std::optional<CivilTime> NowTime;
+    std::optional<CivilTime> datetime;
+    int startnow = 0;
+    bool countdownRunning = false;
+
+private:
+    void setGifts(int gifts);
+    void beginCountdown();
+    Routine countdown();
+};
+
+}  // namespace vantor

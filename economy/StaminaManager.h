@@ -1,0 +1,67 @@
+#pragma once
+// Energy on screen: holds the count, counts down to the next point once a second, and keeps
+// the count, the seconds left and the network time of the save in the record. Each scene that
+// shows or spends energy (the menu, the board) has one; `instance` is the latest started.
+//
+// The rules are in EnergyRules; this shows them in the scene's widgets "staminatext" (the
+// count, white below 30 and green at 30 or more), "staminacounter" (the countdown or "Full")
+// and "LastLoginTime" (the stored time of the last save).
+//
+// Without a network time a load reads the count and the seconds left but earns nothing, and a
+// save keeps the stored time as it was rather than write a guess; the login layer's error
+// panel shows.
+
+#include <optional>
+#include <string>
+
+#include "economy/EnergyRules.h"
+#include "economy/TimeText.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace vantor {
+
+class StaminaManager : public Component {
+public:
+    static StaminaManager* instance;
+    static constexpr int recoveryTimePerStamina = energy::recoveryTimePerStamina;
+    static constexpr int maxStaminaValue = energy::maxStaminaValue;
+
+    const char* className() const override { return "StaminaManager"; }
+    bool isManager() const override { return true; }
+    void start() override;
+    void onDestroy() override;
+    void describe(Binder& binder) override;
+
+    void LoadData();
+    void ReStart() { LoadData(); }
+    void SaveData();
+    // Energy spent and bought; the caller checks that there is enough or room to buy.
+    void UseEnergy3() { changeEnergy(totalEnergy - 3); }
+    void Energy10() { changeEnergy(totalEnergy + 10); }
+    void Energy20() { changeEnergy(totalEnergy + 20); }
+    void Energy30() { changeEnergy(totalEnergy + 30); }
+    void Energy30Max() { changeEnergy(maxStaminaValue); }
+    void StaminaDefine();
+    void TextString();
+
+    int totalEnergy = 0;
+    int restEnergyTime = 0;
+    int resttime = 0;
+    int recoveryStaminaNum = 0;
+    std::string timestring;  // the stored time of the last save
+    std::string timenow;     // the network time of the last load ("" when there was none)
+    std::string timelast;    // the network time of the last save ("" when there was none)
+    std::optional<CivilTime> NowTime;
+    std::optional<CivilTime> datetime;
+    int startnow = 0;
+    bool countdownRunning = false;
+
+private:
+    void changeEnergy(int energy);
+    void beginCountdown();
+    Routine countdown();
+    void showText(const char* widget, const std::string& text) const;
+};
+
+}  // namespace vantor
