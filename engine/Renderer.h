@@ -16,6 +16,11 @@ struct SpriteDraw {
     float rotation = 0;  // degrees, clockwise on screen
     float fill = 1;
     FillMethod fillMethod = FillMethod::Horizontal;
+    // The part of the size a running animation gives (1 at rest): rect / animatedScale is the
+    // size the sprite has at rest, so the platform can paint it once and scale it while it pops.
+    float animatedScale = 1;
+
+    bool operator==(const SpriteDraw&) const = default;
 };
 
 struct TextDraw {
@@ -26,12 +31,15 @@ struct TextDraw {
     Align align = Align::Center;
     bool bold = false;
     bool outline = false;
+    float animatedScale = 1;  // as for sprites: pixelSize / animatedScale is the size at rest
+
+    bool operator==(const TextDraw&) const = default;
 };
 
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // Starts a frame: clears the window to black and limits drawing to `picture`.
+    // Starts a frame: the window is black outside what is drawn, drawing is limited to `picture`.
     virtual void beginFrame(Rect picture) = 0;
     virtual void drawSprite(const SpriteDraw& draw) = 0;
     virtual void drawText(const TextDraw& draw) = 0;

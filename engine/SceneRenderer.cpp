@@ -18,6 +18,14 @@ float inheritedAlpha(const GameObject& o) {
     return alpha;
 }
 
+// The scale running animations add along the parent chain (1 at rest).
+float inheritedPoseScale(const GameObject& o) {
+    float scale = 1;
+    for (const GameObject* p = &o; p; p = p->parent())
+        scale *= p->animation().pose.scale;
+    return scale;
+}
+
 float inheritedScale(const GameObject& o) {
     float scale = 1;
     for (const GameObject* p = &o; p; p = p->parent()) {
@@ -36,15 +44,19 @@ void drawParticles(const Engine& engine, const GameObject& o, const ParticleEffe
                    Renderer& renderer) {
     Rect center = engine.screenRect(o);
     float unit = engine.pixelsPerUnit(o.space()) * inheritedScale(o);
+    float poseScale = inheritedPoseScale(o);
     float cx = center.x + center.w / 2;
     float cy = center.y + center.h / 2;
     for (const auto& p : fx.particles()) {
         float life = 1 - p.age / p.life;
-        float size = fx.particleSize * unit * (0.5f + 0.5f * life);
+        // Particles shrink as they age: one look of the sprite, scaled, not a size per frame.
+        float shrink = 0.5f + 0.5f * life;
+        float size = fx.particleSize * unit * shrink;
         SpriteDraw d;
         d.sprite = fx.sprite;
         d.rect = {cx + p.position.x * unit - size / 2, cy - p.position.y * unit - size / 2, size,
                   size};
+        d.animatedScale = poseScale * shrink;
         d.tint = fx.color;
         d.tint.a *= alpha * life;
         renderer.drawSprite(d);
@@ -88,6 +100,7 @@ void renderScene(const Engine& engine, Renderer& renderer) {
         float alpha = inheritedAlpha(*o);
         if (alpha <= 0.001f) continue;
         Rect rect = engine.screenRect(*o);
+        float poseScale = inheritedPoseScale(*o);
         float rotation = o->rotation() + o->animation().pose.rotation;
         if (auto* image = o->getComponent<Image>(); image && !image->sprite.empty()) {
             SpriteDraw d;
@@ -97,6 +110,7 @@ void renderScene(const Engine& engine, Renderer& renderer) {
             d.rotation = rotation;
             d.fill = image->fillAmount;
             d.fillMethod = image->fillMethod;
+            d.animatedScale = poseScale;
             if (auto* button = o->getComponent<Button>()) {
                 if (button->pressedVisual) d.tint = d.tint * Color{0.8f, 0.8f, 0.8f, 1};
                 if (!button->interactable) d.tint = d.tint * Color{0.6f, 0.6f, 0.6f, 1};
@@ -108,6 +122,7 @@ void renderScene(const Engine& engine, Renderer& renderer) {
             back.sprite = slider->backSprite;
             back.rect = rect;
             back.tint = poseColor(*o, Color{}, alpha);
+            back.animatedScale = poseScale;
             if (!back.sprite.empty()) renderer.drawSprite(back);
             SpriteDraw fill = back;
             fill.sprite = slider->fillSprite;
@@ -127,6 +142,7 @@ void renderScene(const Engine& engine, Renderer& renderer) {
             d.align = text->align;
             d.bold = text->bold;
             d.outline = text->outline;
+            d.animatedScale = poseScale;
             renderer.drawText(d);
         }
         if (auto* field = o->getComponent<InputField>()) drawCaret(engine, *field, renderer);

@@ -59,7 +59,8 @@ void SdlAudio::mix(float* out, int frames) {
             size_t at = static_cast<size_t>(v.position);
             size_t next = at + 1 < samples.size() ? at + 1 : (v.loop ? 0 : at);
             float frac = static_cast<float>(v.position - static_cast<double>(at));
-            out[i] += gain * (samples[at] + (samples[next] - samples[at]) * frac);
+            float a = v.clip->at(at), b = v.clip->at(next);
+            out[i] += gain * (a + (b - a) * frac);
             v.position += step;
         }
     }
@@ -124,6 +125,7 @@ void SdlAudio::frame() {
             ++it;
         }
     }
+    bank_.releaseUnusedMusic();
     SDL_UnlockAudioDevice(device_);
 }
 

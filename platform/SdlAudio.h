@@ -1,7 +1,7 @@
 #pragma once
 // Plays clips through one SDL audio device with a small software mixer: per voice volume,
 // pitch (resampled), mute and loop, and a limiter on the sum. A voice whose clip is still being
-// synthesised waits and starts as soon as it is ready.
+// synthesised waits and starts as soon as it is ready; music nobody plays is let go of.
 
 #include <SDL.h>
 
@@ -30,7 +30,7 @@ public:
 private:
     struct Voice {
         std::string name;
-        std::shared_ptr<const PcmClip> clip;
+        std::shared_ptr<const StoredClip> clip;
         double position = 0;
         float volume = 1;
         float pitch = 1;

@@ -155,6 +155,26 @@ Audio& SdlPlatform::audio() {
     return *audio_;
 }
 
+void SdlPlatform::publishRendererFields(Engine& engine) {
+    engine.addFieldProvider("Renderer", [this](FieldTable& table) {
+        auto number = [](auto value) { return std::to_string(value); };
+        table.addReadOnly("spriteCacheBytes",
+                          [this, number] { return number(drawer_->stats().sprites.bytes); });
+        table.addReadOnly("spriteCacheLimit",
+                          [this, number] { return number(drawer_->stats().sprites.limit); });
+        table.addReadOnly("spriteTextures",
+                          [this, number] { return number(drawer_->stats().sprites.textures); });
+        table.addReadOnly("spriteEvictions",
+                          [this, number] { return number(drawer_->stats().sprites.evictions); });
+        table.addReadOnly("layerDraws",
+                          [this, number] { return number(drawer_->stats().layerDraws); });
+    });
+}
+
+const SdlRenderer& SdlPlatform::drawer() const {
+    return *drawer_;
+}
+
 void SdlPlatform::translate(const SDL_Event& event, Engine& engine) {
     Input& input = engine.input();
     auto toPicture = [&](float wx, float wy) {

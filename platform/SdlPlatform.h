@@ -33,10 +33,15 @@ public:
     void run(Engine& engine);
     // Draws the current frame and writes it as a PNG; false (and a message) on failure.
     bool screenshot(Engine& engine, const std::string& path, std::string& message);
+    // Draws the current frame (the window's size followed).
+    void render(Engine& engine);
+    // The renderer's figures as read-only fields: "Renderer.spriteCacheBytes", ".spriteCacheLimit",
+    // ".spriteTextures", ".spriteEvictions", ".layerDraws".
+    void publishRendererFields(Engine& engine);
+    const SdlRenderer& drawer() const;
 
 private:
     void translate(const SDL_Event& event, Engine& engine);
-    void render(Engine& engine);
     // Starts or stops SDL's text input as a text field gains or loses the focus.
     void followTextInput(Engine& engine);
 

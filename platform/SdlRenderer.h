@@ -1,6 +1,10 @@
 #pragma once
-// Draws through the SDL renderer: sprites painted by the game's own art at the exact size they
-// appear on screen (cached as textures), and text with SDL_ttf (cached per string and size).
+// Draws through the SDL renderer: sprites painted by the game's own art (cached as textures,
+// bounded in bytes), text with SDL_ttf (cached per string and size). At rest a sprite is drawn
+// from a picture painted at exactly its size; while an animation scales it, from one look
+// painted once and scaled by the renderer. Opaque pictures are copied without blending, the
+// window is not cleared under an opaque full-screen background, and the draws that repeat from
+// frame to frame are shown from one cached layer.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,12 +14,17 @@
 #include <tuple>
 
 #include "engine/Renderer.h"
+#include "platform/SpriteCache.h"
+#include "platform/StaticLayer.h"
 
 namespace vantor {
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public Renderer, private LayerPainter {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    static constexpr size_t kDefaultSpriteCacheBytes = size_t{32} << 20;
+
+    explicit SdlRenderer(SDL_Renderer* renderer,
+                         size_t spriteCacheBytes = kDefaultSpriteCacheBytes);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -25,19 +34,40 @@ public:
     void drawText(const TextDraw& draw) override;
     float textWidth(const TextDraw& draw) override;
     void endFrame() override;
-    bool hasFont() const { return !fontPath_.empty(); }
+
+    struct Stats {
+        SpriteCache::Stats sprites;
+        size_t texts = 0;
+        size_t layerDraws = 0;  // draws the static layer stood for in the last frame
+    };
+    Stats stats() const;
 
 private:
-    SDL_Texture* sprite(const std::string& name, int width, int height);
+    // LayerPainter
+    void drawDirect(const DrawCommand& command) override;
+    bool paintLayer(const std::vector<DrawCommand>& commands) override;
+    void showLayer() override;
+
+    const SpriteCache::Entry* exactSprite(const std::string& name, int width, int height);
+    const SpriteCache::Entry* scaledLook(const std::string& name, int width, int height,
+                                         float scale);
+    SpriteCache::Entry paint(const std::string& name, int width, int height);
+    void executeSprite(const SpriteDraw& draw);
+    void executeText(const TextDraw& draw);
+    // Called before the first draw into the current target: clears it unless the draw is an
+    // opaque copy covering the whole picture.
+    void prepareTarget(const SDL_FRect* opaqueCover);
     TTF_Font* font(int pixelSize, bool bold);
     SDL_Texture* textTexture(const std::string& text, int pixelSize, bool bold, bool outline,
                              int& w, int& h);
     void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float fill, SDL_Color tint);
+    void logEvictions(int evicted);
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
     std::string boldFontPath_;
-    std::map<std::tuple<std::string, int, int>, SDL_Texture*> sprites_;
+    bool fontsLocated_ = false;
+    SpriteCache sprites_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     struct CachedText {
         SDL_Texture* texture;
@@ -46,6 +76,15 @@ private:
     };
     std::map<std::tuple<std::string, int, bool, bool>, CachedText> texts_;
     long frame_ = 0;
+    long lastEvictionLog_ = -1000000;
+
+    SDL_Rect picture_{};
+    bool targetPrepared_ = false;
+    StaticLayer layer_;
+    SDL_Texture* layerTexture_ = nullptr;
+    int layerWidth_ = 0;
+    int layerHeight_ = 0;
+    size_t layerDrawsShown_ = 0;
 };
 
 }  // namespace vantor

@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
     installNetworkTime(timeHttp);
     Engine engine(config);
     engine.addFrameHook([] { OnlineServices::pump(); });
+    if (platform) platform->publishRendererFields(engine);
     DesktopProviders providers(engine);
     engine.prefs().open(dataDir + "/prefs.json");
     if (options.seed) engine.random().seed(*options.seed);

@@ -1,0 +1,145 @@
+#include "platform/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "art/SpriteArt.h"
+
+namespace vantor {
+namespace {
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+// SDL's software renderer drawing into a surface of the window's format, as offscreen
+// screenshots draw (no video driver needed).
+struct OffscreenWindow {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    OffscreenWindow() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~OffscreenWindow() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    std::vector<uint32_t> pixels() const {
+        std::vector<uint32_t> out(static_cast<size_t>(kWidth) * kHeight);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kWidth * 4);
+        for (uint32_t& p : out)
+            p &= 0xffffff;
+        return out;
+    }
+};
+
+const Rect kPicture{0, 0, kWidth, kHeight};
+
+SpriteDraw draw(const char* sprite, Rect rect, Color tint = {}, float animatedScale = 1) {
+    SpriteDraw d;
+    d.sprite = sprite;
+    d.rect = rect;
+    d.tint = tint;
+    d.animatedScale = animatedScale;
+    return d;
+}
+
+// A still frame: an opaque background, panels and runes over it, some translucent.
+const std::vector<SpriteDraw> kStillFrame = {
+    draw("bg1", kPicture),
+    draw("board", {20, 150, 230, 230}),
+    draw("cell", {40, 170, 48, 48}),
+    draw("cell", {100, 170, 48, 48}, {1, 1, 1, 0.5f}),
+    draw("rune03", {40, 170, 48, 48}),
+    draw("rune05", {100.4f, 229.6f, 47.5f, 48.2f}, {0.8f, 0.9f, 1, 0.7f}),
+};
+
+void render(SdlRenderer& renderer, const std::vector<SpriteDraw>& frame) {
+    renderer.beginFrame(kPicture);
+    for (const SpriteDraw& d : frame)
+        renderer.drawSprite(d);
+    renderer.endFrame();
+}
+
+// The plain way: clear the window, blend every sprite painted at its size.
+std::vector<uint32_t> plainPixels(OffscreenWindow& w, const std::vector<SpriteDraw>& frame) {
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    std::vector<SDL_Texture*> textures;
+    for (const SpriteDraw& d : frame) {
+        SpriteBitmap b = paintSprite(d.sprite, static_cast<int>(std::lround(d.rect.w)),
+                                     static_cast<int>(std::lround(d.rect.h)));
+        SDL_Texture* t = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+        SDL_UpdateTexture(t, nullptr, b.pixels.data(), b.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+        SDL_SetTextureColorMod(t, byte(d.tint.r), byte(d.tint.g), byte(d.tint.b));
+        SDL_SetTextureAlphaMod(t, byte(d.tint.a));
+        SDL_FRect dst{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
+        SDL_RenderCopyF(w.renderer, t, nullptr, &dst);
+        textures.push_back(t);
+    }
+    SDL_RenderFlush(w.renderer);
+    std::vector<uint32_t> out = w.pixels();
+    for (SDL_Texture* t : textures)
+        SDL_DestroyTexture(t);
+    return out;
+}
+
+TEST(SdlRenderer, AStillFrameFromTheLayerShowsThePixelsOfPlainBlendedDrawing) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    std::vector<uint32_t> plain = plainPixels(w, kStillFrame);
+    // Leave garbage behind: the background alone must cover it, with no clear.
+    SDL_SetRenderDrawColor(w.renderer, 200, 40, 90, 255);
+    SDL_RenderClear(w.renderer);
+
+    SdlRenderer renderer(w.renderer);
+    for (int frame = 1; frame <= 4; ++frame) {
+        SCOPED_TRACE(frame);
+        render(renderer, kStillFrame);
+        EXPECT_EQ(w.pixels(), plain);
+    }
+    // Frames 1 and 2 drew every sprite; from frame 3 the layer stands for them.
+    EXPECT_EQ(renderer.stats().layerDraws, kStillFrame.size());
+}
+
+TEST(SdlRenderer, ASpriteScaledByAnAnimationIsPaintedOnce) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    SdlRenderer renderer(w.renderer);
+    // A merge pop: 0.6 up to 1.28 and back to 1 of a 96-pixel rune.
+    for (int i = 0; i < 20; ++i) {
+        float scale = i < 14 ? 0.6f + 0.68f * static_cast<float>(i) / 13 : 1.28f - 0.04f * (i - 13);
+        float side = 96 * scale;
+        render(renderer, {draw("rune04", {100 - side / 2, 200 - side / 2, side, side}, {}, scale)});
+    }
+    SdlRenderer::Stats s = renderer.stats();
+    EXPECT_EQ(s.sprites.textures, 1u);
+    // Painted at 1.5 times its size at rest: 144 x 144 pixels.
+    EXPECT_EQ(s.sprites.bytes, 144u * 144 * 4);
+    render(renderer, {draw("rune04", {52, 152, 96, 96})});  // at rest: its exact picture
+    EXPECT_EQ(renderer.stats().sprites.textures, 2u);
+}
+
+TEST(SdlRenderer, TheSpriteCacheStaysWithinItsBound) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    constexpr size_t kBound = 256 * 1024;
+    SdlRenderer renderer(w.renderer, kBound);
+    size_t largestFrame = 0;
+    for (int i = 0; i < 60; ++i) {
+        // A new size every frame, 64 to 123 pixels: 16 to 60 KiB each.
+        float side = 64.0f + static_cast<float>(i);
+        render(renderer, {draw("rune01", {10, 10, side, side})});
+        largestFrame = std::max(largestFrame, static_cast<size_t>(side * side * 4));
+        EXPECT_LE(renderer.stats().sprites.bytes, kBound + largestFrame);
+    }
+    EXPECT_GT(renderer.stats().sprites.evictions, 0);
+}
+
+}  // namespace
+}  // namespace vantor
