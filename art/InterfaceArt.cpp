@@ -216,7 +216,8 @@ void paintBar(cairo_t* cr, double w, double h, int kind) {
     const Rect b{m, m, w - 2 * m, h - 2 * m, (h - 2 * m) / 2};
     if (kind == 0) {
         rectPath(cr, b);
-        setVertical(cr, b.y, hex(0x06041a), b.y + b.h, hex(0x1c1640), 0.85);
+        // Opaque: a bright moon or planet of the background must not show through the trough.
+        setVertical(cr, b.y, hex(0x06041a), b.y + b.h, hex(0x1c1640), 1.0);
         cairo_fill(cr);
         innerShadow(cr, b, s * 0.12, s * 0.08, 0.7);
         rectPath(cr, b);

@@ -3,6 +3,7 @@
 // the hand-offs to the score records. The limits, the obstacle switches and the end of a game
 // live in ModeLimits.cpp, ObstacleSwitches.cpp, TimeAttackClock.cpp and GameEnd.cpp.
 
+#include <cstdio>
 #include <string>
 
 #include "app/DataController.h"
@@ -10,6 +11,7 @@
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/SceneHelpers.h"
+#include "engine/Widgets.h"
 
 namespace vantor {
 namespace {
@@ -87,6 +89,16 @@ void GameManager::modeStartSteps() {
         show("TimeUI", true);
         show("Addtime3_FX", true);
         setText("timeCostTxt", std::to_string(static_cast<int>(mode.timeCost)));
+    }
+    // Where no mission picture stands at the right of the limits row, the goal rune does.
+    if (data.mission < 1 || data.mission > 6) {
+        show("GoalUI", true);
+        if (GameObject* goal = object("GoalRune")) {
+            char sprite[16];
+            std::snprintf(sprite, sizeof sprite, "rune%02d", mode.levelclearrune);
+            if (auto* image = goal->getComponent<Image>()) image->sprite = sprite;
+        }
+        setText("GoalRuneLv", std::to_string(mode.levelclearrune));
     }
     // Play starts once both start runes are down (they come 2 s after the board starts).
     engine().invoke(*this, "beginPlayAfterStartRunes", 2.0 + Engine::kFrameSeconds);
