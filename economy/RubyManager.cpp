@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "app/ChangeScene.h"
 #include "app/DataController.h"
 #include "app/Settings.h"
 #include "economy/InventoryReply.h"
@@ -354,7 +355,12 @@ void RubyManager::GameStart() {
     if (GameObject* sound = engine().findAny(startSound_)) {
         if (auto* source = sound->getComponent<AudioSource>()) source->play();
     }
-    if (!engine().callHandler("ChangeScene.InFadeGame")) engine().loadScene("Game");
+    // A scene without the shell (a test scene) loads the board at once.
+    if (ChangeScene::instance) {
+        ChangeScene::instance->InFadeGame();
+    } else {
+        engine().loadScene("Game");
+    }
 }
 
 // ---- names -----------------------------------------------------------------------------------
