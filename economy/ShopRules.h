@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MissionCodes.h"
+
 namespace vantor::shop {
 
 constexpr int kMagicItems = 8;
@@ -57,7 +59,7 @@ const std::array<RubyCredit, 6>& rubyCredits();
 constexpr int kLostRubies = 5;  // lost5Ruby
 
 // Starting a game: the tutorial and practice (mission 100) are free, the rest cost 3 energy.
-constexpr int kFreeMission = 100;
+constexpr int kFreeMission = MissionCode::kPractice;
 constexpr int kGameStartEnergy = 3;
 enum class GameStartCost { Free, SpendEnergy, LowEnergy };
 GameStartCost judgeGameStart(int mission, int energy);
