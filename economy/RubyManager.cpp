@@ -346,6 +346,9 @@ void RubyManager::Magic(int n) {
 // ---- game start ------------------------------------------------------------------------------
 
 void RubyManager::GameStart() {
+    // Once the fade into the game has begun, a second press (Enter reaches the start button
+    // under the fade) would pay again for the same game.
+    if (gameStarting_) return;
     const int mission = DataController::Instance().gameData().mission;
     // A scene without an energy manager has no energy to check or spend.
     if (const std::optional<int> held = energy()) {
@@ -360,6 +363,7 @@ void RubyManager::GameStart() {
                 break;
         }
     }
+    gameStarting_ = true;
     if (GameObject* sound = engine().findAny(startSound_)) {
         if (auto* source = sound->getComponent<AudioSource>()) source->play();
     }
