@@ -115,7 +115,9 @@ void mist(cairo_t* cr, double y, double thickness, Rgb c, double alpha) {
 void forest(cairo_t* cr, double H) {
     skyGradient(cr, H, {0x070720, 0x18164a, 0x3a2e74, 0x5a4a8e});
     stars(cr, 1, 140, 0, H * 0.6, 0.9);
-    moon(cr, 0.74, H * 0.16, 0.075, hex(0xfff4d8), 0.0);
+    // Low on the left, in the gap between the limits row and the board: higher up it would
+    // shine through the score panel and the star bar.
+    moon(cr, 0.13, H * 0.372, 0.052, hex(0xfff4d8), 0.0);
     mist(cr, H * 0.66, 0.1, hex(0x9a8ad0), 0.25);
     ridge(cr, H, H * 0.7, 0.08, 3, 6, false, hex(0x2a2458), hex(0x1a1640));
     setColor(cr, hex(0x141034));
@@ -128,6 +130,28 @@ void forest(cairo_t* cr, double H) {
     Rng fly(11);
     for (int i = 0; i < 12; ++i)
         glowDisc(cr, fly.next(), H * fly.range(0.72, 0.95), 0.012, hex(0xd0ff90), 0.8);
+}
+
+// The spirit's forest: green dusk without a moon, a glow in the heart of the trees and wisps.
+void spiritForest(cairo_t* cr, double H) {
+    skyGradient(cr, H, {0x04121a, 0x0a2a32, 0x15463e, 0x2a6a4e});
+    stars(cr, 12, 60, 0, H * 0.35, 0.6);
+    glowDisc(cr, 0.5, H * 0.6, 0.55, hex(0x7affc0), 0.3);
+    mist(cr, H * 0.58, 0.08, hex(0x9affd0), 0.2);
+    ridge(cr, H, H * 0.64, 0.06, 31, 6, false, hex(0x123a34), hex(0x0a2624));
+    setColor(cr, hex(0x0a2a26));
+    Rng rng(33);
+    for (int i = 0; i < 26; ++i)
+        pine(cr, rng.next(), H * rng.range(0.7, 0.78), rng.range(0.16, 0.3));
+    mist(cr, H * 0.8, 0.06, hex(0x80e0b0), 0.18);
+    ridge(cr, H, H * 0.84, 0.04, 35, 5, false, hex(0x08201c), hex(0x041210));
+    setColor(cr, hex(0x06160f));
+    for (int i = 0; i < 12; ++i)
+        pine(cr, rng.next(), H * rng.range(0.92, 0.98), rng.range(0.24, 0.36));
+    Rng wisp(37);
+    for (int i = 0; i < 22; ++i)
+        glowDisc(cr, wisp.next(), H * wisp.range(0.45, 0.95), wisp.range(0.008, 0.016),
+                 hex(0xb0ffd8), 0.85);
 }
 
 void desert(cairo_t* cr, double H) {
@@ -253,35 +277,18 @@ void cave(cairo_t* cr, double H) {
     for (int i = 0; i < 9; ++i)
         crystal(cr, (i + rng.range(0.1, 0.9)) / 9, H, rng.range(0.18, 0.42), rng.range(0.07, 0.12),
                 rng.range(-0.04, 0.04), false);
-    ridge(cr, H, H * 0.96, 0.02, 53, 6, false, hex(0x140e30), hex(0x08061a));
+    // The ground fades in softly: a hard ridge line here would cut across whatever panel sits
+    // at the bottom of the screen.
+    cairo_pattern_t* ground = cairo_pattern_create_linear(0, H * 0.86, 0, H);
+    addStop(ground, 0, hex(0x08061a), 0);
+    addStop(ground, 1, hex(0x08061a), 0.85);
+    cairo_set_source(cr, ground);
+    cairo_rectangle(cr, 0, H * 0.86, 1, H * 0.14 + 0.01);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ground);
     for (int i = 0; i < 18; ++i)
         sparkle(cr, rng.next(), H * rng.range(0.1, 0.95), rng.range(0.008, 0.018),
                 rng.range(0.4, 0.9), hex(0xc0f0ff));
-}
-
-void snow(cairo_t* cr, double H) {
-    skyGradient(cr, H * 0.8, {0x060a24, 0x10205a, 0x28407e, 0x6a80b0});
-    stars(cr, 6, 120, 0, H * 0.5, 0.9);
-    // Aurora ribbon.
-    for (int band = 0; band < 2; ++band) {
-        const double y = H * (0.2 + band * 0.07);
-        blurredShape(cr, 0.04, 0, 0, band == 0 ? hex(0x60ffc0) : hex(0x90a0ff), 0.35,
-                     [y](cairo_t* c) {
-                         cairo_move_to(c, -0.05, y + 0.05);
-                         cairo_curve_to(c, 0.3, y - 0.12, 0.6, y + 0.15, 1.05, y - 0.04);
-                         cairo_set_line_width(c, 0.05);
-                         cairo_stroke(c);
-                     });
-    }
-    ridge(cr, H, H * 0.68, 0.2, 61, 6, true, hex(0xdce6ff), hex(0x5a6ea8));
-    ridge(cr, H, H * 0.76, 0.16, 62, 6, true, hex(0x8a9ad0), hex(0x2a3a70));
-    ridge(cr, H, H * 0.9, 0.06, 63, 4, false, hex(0xe8eeff), hex(0x9aa8d8));
-    Rng rng(65);
-    for (int i = 0; i < 40; ++i) {
-        circle(cr, rng.next(), H * rng.next(), rng.range(0.002, 0.005));
-        setColor(cr, {1, 1, 1}, rng.range(0.3, 0.8));
-        cairo_fill(cr);
-    }
 }
 
 void space(cairo_t* cr, double H) {
@@ -425,9 +432,11 @@ void addBackgroundSprites(std::vector<SpriteDef>& out) {
         Theme paint;
         const char* description;
     };
-    static const Entry kThemes[] = {{forest, "moonlit forest"}, {desert, "desert dusk"},
-                                    {ocean, "ocean deep"},      {volcano, "volcano night"},
-                                    {cave, "crystal cave"},     {snow, "snow peaks with aurora"},
+    // 0 the modes without a mission, 1 to 6 the campaign missions in order (forest spirit,
+    // desert sun, sea serpent, fire drake, crystal golem, star sage), 7 time attack.
+    static const Entry kThemes[] = {{forest, "moonlit forest"}, {spiritForest, "spirit forest"},
+                                    {desert, "desert dusk"},    {ocean, "ocean deep"},
+                                    {volcano, "volcano night"}, {cave, "crystal cave"},
                                     {space, "starfield"},       {temple, "sunrise temple"}};
     for (int i = 0; i < 8; ++i) {
         const Entry& e = kThemes[i];

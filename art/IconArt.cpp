@@ -440,6 +440,41 @@ std::vector<IconPart> targetIcon() {
                 hex(0xb8f0ff), hex(0x2a6ae0))};
 }
 
+// A notice to read: a parchment scroll with its rolled ends, lines of writing and a wax seal.
+std::vector<IconPart> scrollIcon() {
+    return {part(
+                [](cairo_t* c, double g) {
+                    roundedRect(c, -0.56, -0.66, 1.12, 1.32, 0.06);
+                    fillGrown(c, g);
+                },
+                hex(0xfff4d8), hex(0xe0bc80)),
+            part(
+                [](cairo_t* c, double g) {
+                    for (double y : {-0.72, 0.72}) {
+                        roundedRect(c, -0.7, y - 0.13, 1.4, 0.26, 0.13);
+                        fillGrown(c, g);
+                    }
+                },
+                hex(0xf0d49a), hex(0xb08040)),
+            part(
+                [](cairo_t* c, double g) {
+                    for (double y : {-0.34, -0.12, 0.1}) {
+                        cairo_move_to(c, -0.36, y);
+                        cairo_line_to(c, 0.36, y);
+                    }
+                    cairo_move_to(c, -0.36, 0.32);
+                    cairo_line_to(c, 0.02, 0.32);
+                    strokeGrown(c, 0.07, g);
+                },
+                hex(0x9a7a5a), hex(0x7a5a40)),
+            part(
+                [](cairo_t* c, double g) {
+                    circle(c, 0.3, 0.36, 0.2);
+                    fillGrown(c, g);
+                },
+                hex(0xff8a8a), hex(0xb01830))};
+}
+
 struct IconEntry {
     const char* name;
     const char* description;
@@ -479,6 +514,7 @@ const IconEntry kIcons[] = {
     {"icon_clock", "time limit (clock)", clockIcon},
     {"icon_moves", "move limit (footprints)", [] { return stepsIcon(false); }},
     {"icon_target", "goal rune", targetIcon},
+    {"icon_notice", "notice to read (scroll with a seal)", scrollIcon},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/DataController.h"
 #include "board/GameManager.h"
+#include "board/MergeJuice.h"
 #include "board/Moving.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -220,7 +221,10 @@ void GameManager::applyMove(const MoveResult& result) {
             continue;
         }
         // The rune sliding into the merge is no longer a rune of the board.
-        if (from) from->setTag("Merging");
+        if (from) {
+            from->setTag("Merging");
+            hideLevelLabel(*from);
+        }
         if (moving) moving->Move(step.to.x, step.to.y, true);
         playSound("sfx_Combine");
         scene().destroy(to);
@@ -230,6 +234,8 @@ void GameManager::applyMove(const MoveResult& result) {
         if (merged) {
             merged->setTag("Combine");
             engine().playAnimation(*merged, "Combine");
+            showMergeFlourish(engine(), cellPosition(step.to.x, step.to.y),
+                              mergePoints(step.level));
         }
         board.combine = 1;
     }

@@ -3,13 +3,16 @@
 // the hand-offs to the score records. The limits, the obstacle switches and the end of a game
 // live in ModeLimits.cpp, ObstacleSwitches.cpp, TimeAttackClock.cpp and GameEnd.cpp.
 
+#include <cstdio>
 #include <string>
 
 #include "app/DataController.h"
+#include "app/MissionCodes.h"
 #include "board/GameManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/SceneHelpers.h"
+#include "engine/Widgets.h"
 
 namespace vantor {
 namespace {
@@ -35,13 +38,13 @@ ModeRule modeRuleFor(int mission, int level) {
             return {2, 5};
         case 6:
             return {level <= 5 ? 1 : 2, 6};
-        case 7:
+        case MissionCode::kVantor:
             return {0, -1};
-        case 200:
+        case MissionCode::kMoveMode:
             return {1, 0};
-        case 300:
+        case MissionCode::kTimeMode:
             return {2, 0};
-        case 400:
+        case MissionCode::kTimeAttack:
             return {0, 7};
         default:
             return {0, 0};  // tutorial, practice, and a record with no selection yet
@@ -72,7 +75,7 @@ void GameManager::modeStartSteps() {
     if (mode.gamemode == 1) mode.moveCounter = 300 << (select - 1);
     if (mode.gamemode == 2) mode.timeCost = static_cast<float>(180 << (select - 1));
 
-    if (data.mission == 400) {
+    if (data.mission == MissionCode::kTimeAttack) {
         show("TimeAttackUI", true);
         startTimeAttackClock();
     }
@@ -87,6 +90,16 @@ void GameManager::modeStartSteps() {
         show("TimeUI", true);
         show("Addtime3_FX", true);
         setText("timeCostTxt", std::to_string(static_cast<int>(mode.timeCost)));
+    }
+    // Where no mission picture stands at the right of the limits row, the goal rune does.
+    if (!MissionCode::isCampaign(data.mission)) {
+        show("GoalUI", true);
+        if (GameObject* goal = object("GoalRune")) {
+            char sprite[16];
+            std::snprintf(sprite, sizeof sprite, "rune%02d", mode.levelclearrune);
+            if (auto* image = goal->getComponent<Image>()) image->sprite = sprite;
+        }
+        setText("GoalRuneLv", std::to_string(mode.levelclearrune));
     }
     // Play starts once both start runes are down (they come 2 s after the board starts).
     engine().invoke(*this, "beginPlayAfterStartRunes", 2.0 + Engine::kFrameSeconds);
@@ -114,7 +127,7 @@ void GameManager::startNewGame() {
 }
 
 void GameManager::RestartGame() {
-    if (DataController::Instance().gameData().mission == 100) {
+    if (DataController::Instance().gameData().mission == MissionCode::kPractice) {
         startNewGame();  // practice and tutorial restart free
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/InputField.h"
+#include "engine/RowLayout.h"
 #include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
 
@@ -96,6 +97,16 @@ std::unique_ptr<Component> makeInputField(const json& p) {
     return f;
 }
 
+std::unique_ptr<Component> makeRow(const json& p) {
+    auto r = std::make_unique<RowLayout>();
+    r->gap = p.value("gap", r->gap);
+    if (p.contains("members")) {
+        for (const auto& name : p["members"])
+            r->members.push_back(name.get<std::string>());
+    }
+    return r;
+}
+
 }  // namespace
 
 void registerBuiltinComponents(Engine& engine) {
@@ -106,6 +117,7 @@ void registerBuiltinComponents(Engine& engine) {
     engine.registerComponent("ParticleEffect", makeParticles);
     engine.registerComponent("AudioSource", makeAudio);
     engine.registerComponent("InputField", makeInputField);
+    engine.registerComponent("RowLayout", makeRow);
 }
 
 }  // namespace vantor

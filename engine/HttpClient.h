@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -75,9 +77,10 @@ public:
     // client's own and never inside start(), with the response or the reason there was none.
     // Safe to call from any thread.
     //
-    // This default is for simple stand-ins that only perform(): each request runs perform()
-    // on a thread of its own. Such a stand-in calls finishStartedRequests() in its destructor,
-    // so no request is left inside a half-destroyed object. Real clients override it.
+    // This default is for simple stand-ins that only perform(): one thread of their own
+    // performs the started requests one after another, in the order started. Such a stand-in
+    // calls finishStartedRequests() in its destructor, so no request is left inside a
+    // half-destroyed object. Real clients override it and run requests side by side.
     virtual HttpRequestId start(HttpRequest request, HttpDone done);
     // Ends a request that has not finished yet: its `done` runs soon with kHttpCancelled
     // (or has run already). Returns at once; an unknown or finished id is ignored. The default
@@ -88,12 +91,23 @@ public:
     virtual HttpResult perform(const HttpRequest& request) = 0;
 
 protected:
-    // Waits for the requests the default start() is running.
+    // Ends the default start()'s thread: the request being performed finishes, the ones still
+    // waiting end with kHttpCancelled.
     void finishStartedRequests();
 
 private:
+    struct Started {
+        HttpRequest request;
+        HttpDone done;
+    };
+    void performStarted();
+
     std::mutex startedMutex_;
-    std::vector<std::thread> started_;
+    std::condition_variable startedWake_;
+    std::deque<Started> started_;
+    HttpRequestId startedCount_ = 0;
+    bool startedStopping_ = false;
+    std::thread startedThread_;
 };
 
 }  // namespace vantor

@@ -1,5 +1,6 @@
 #include "engine/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -203,6 +204,18 @@ int ScriptRunner::expect(const Args& args, int lineNumber) {
         }
         return 0;
     }
+    if (what == "animations") {
+        // The whole list, oldest first: also says what was not restarted.
+        if (args.size() < 3) return fail(lineNumber, "usage: expect animations NAME [ID...]", 2);
+        GameObject* o = engine_.findAny(args[2]);
+        if (!o) return fail(lineNumber, "no object named " + args[2], 2);
+        std::string want = joinFrom(args, 3), have;
+        for (const auto& id : o->animation().history)
+            have += (have.empty() ? "" : " ") + id;
+        if (have == want) return 0;
+        return fail(lineNumber,
+                    "expected animations of " + args[2] + " '" + want + "', got '" + have + "'", 1);
+    }
     if (what == "animation") {
         if (args.size() != 4) return fail(lineNumber, "usage: expect animation NAME ID", 2);
         GameObject* o = engine_.findAny(args[2]);
@@ -226,133 +239,173 @@ int ScriptRunner::expect(const Args& args, int lineNumber) {
     return 0;
 }
 
+namespace {
+
+std::string usage(const char* text) {
+    return std::string("usage: ") + text;
+}
+
+// "DX DY" and an optional "from X Y" after them: a drag's delta and where it starts.
+bool parseDrag(const ScriptRunner::Args& args, Vec2 origin, Vec2& start, Vec2& delta) {
+    if (args.size() != 3 && !(args.size() == 6 && args[3] == "from")) return false;
+    start = origin;
+    if (!FieldTable::parse(args[1], delta.x) || !FieldTable::parse(args[2], delta.y)) return false;
+    return args.size() == 3 ||
+           (FieldTable::parse(args[4], start.x) && FieldTable::parse(args[5], start.y));
+}
+
+}  // namespace
+
+// The script's own commands, one row each; the game adds its commands with addCommand.
+const std::vector<ScriptRunner::Builtin>& ScriptRunner::builtins() {
+    static const std::vector<Builtin> table = {
+        {"seed", &ScriptRunner::seedCommand},    {"record", &ScriptRunner::recordCommand},
+        {"pref", &ScriptRunner::prefCommand},    {"scene", &ScriptRunner::sceneCommand},
+        {"wait", &ScriptRunner::waitCommand},    {"frames", &ScriptRunner::framesCommand},
+        {"swipe", &ScriptRunner::swipeCommand},  {"drag", &ScriptRunner::dragCommand},
+        {"flick", &ScriptRunner::flickCommand},  {"key", &ScriptRunner::keyCommand},
+        {"press", &ScriptRunner::pressCommand},  {"type", &ScriptRunner::textCommand},
+        {"compose", &ScriptRunner::textCommand}, {"paste", &ScriptRunner::textCommand},
+        {"call", &ScriptRunner::callCommand},    {"set", &ScriptRunner::setCommand},
+        {"print", &ScriptRunner::print},
+    };
+    return table;
+}
+
+std::string ScriptRunner::seedCommand(const Args& args) {
+    int seed = 0;
+    if (args.size() != 2) return usage("seed N");
+    if (!FieldTable::parse(args[1], seed)) return "seed needs an integer";
+    engine_.random().seed(static_cast<uint32_t>(seed));
+    return {};
+}
+
+std::string ScriptRunner::recordCommand(const Args& args) {
+    if (args.size() < 3) return usage("record FIELD VALUE");
+    bool known = false;
+    if (engine_.setField("GameData", args[1], joinFrom(args, 2), &known)) return {};
+    return known ? "bad value for GameData." + args[1] : "unknown field GameData." + args[1];
+}
+
+std::string ScriptRunner::prefCommand(const Args& args) {
+    if (args.size() < 3) return usage("pref KEY VALUE");
+    engine_.prefs().setString(args[1], joinFrom(args, 2));
+    return {};
+}
+
+std::string ScriptRunner::sceneCommand(const Args& args) {
+    if (args.size() != 2) return usage("scene NAME");
+    if (auto error = engine_.loadSceneNow(args[1])) return *error;
+    return {};
+}
+
+std::string ScriptRunner::waitCommand(const Args& args) {
+    float seconds = 0;
+    if (args.size() != 2) return usage("wait SECONDS");
+    if (!FieldTable::parse(args[1], seconds) || seconds < 0)
+        return "wait needs a number of seconds";
+    stepFrames(static_cast<int>(std::lround(seconds / Engine::kFrameSeconds)));
+    return {};
+}
+
+std::string ScriptRunner::framesCommand(const Args& args) {
+    int n = 0;
+    if (args.size() != 2) return usage("frames N");
+    if (!FieldTable::parse(args[1], n) || n < 0) return "frames needs a count";
+    stepFrames(n);
+    return {};
+}
+
+std::string ScriptRunner::swipeCommand(const Args& args) {
+    static const std::map<std::string, Vec2> directions = {
+        {"up", {0, 150}}, {"down", {0, -150}}, {"left", {-150, 0}}, {"right", {150, 0}}};
+    auto d = args.size() == 2 ? directions.find(args[1]) : directions.end();
+    if (d == directions.end()) return usage("swipe up|down|left|right");
+    return drag(swipeOrigin_, d->second);
+}
+
+std::string ScriptRunner::dragCommand(const Args& args) {
+    Vec2 start, delta;
+    if (!parseDrag(args, swipeOrigin_, start, delta)) return usage("drag DX DY [from X Y]");
+    return drag(start, delta);
+}
+
+std::string ScriptRunner::flickCommand(const Args& args) {
+    Vec2 start, delta;
+    if (!parseDrag(args, swipeOrigin_, start, delta)) return usage("flick DX DY [from X Y]");
+    // The press, then the whole way and the release in one frame.
+    stepFrame([&](Input& in) { in.mousePressed(start); });
+    stepFrame([&](Input& in) {
+        in.mouseMoved(start + delta);
+        in.mouseReleased(start + delta);
+    });
+    return {};
+}
+
+std::string ScriptRunner::keyCommand(const Args& args) {
+    Key key{};
+    if (args.size() != 2) return usage("key NAME");
+    if (!parseKey(args[1], key)) return "unknown key " + args[1];
+    stepFrame([&](Input& in) { in.keyPressed(key); });
+    return {};
+}
+
+std::string ScriptRunner::pressCommand(const Args& args) {
+    if (args.size() != 2) return usage("press NAME");
+    GameObject* o = engine_.find(args[1]);
+    Button* button = o ? o->getComponent<Button>() : nullptr;
+    if (!o) return "no shown object named " + args[1];
+    if (!button) return args[1] + " is not a button";
+    button->click();  // a button that is not interactable ignores the press
+    return {};
+}
+
+std::string ScriptRunner::textCommand(const Args& args) {
+    const std::string& cmd = args[0];
+    // Focuses the field as a press would and hands it the text as the platform does.
+    GameObject* o = args.size() >= 2 ? engine_.find(args[1]) : nullptr;
+    InputField* field = o ? o->getComponent<InputField>() : nullptr;
+    if (args.size() < 2) return "usage: " + cmd + " FIELD TEXT";
+    if (!field) return o ? args[1] + " is not a text field" : "no shown object named " + args[1];
+    engine_.setFocusedField(field);
+    std::string text = joinFrom(args, 2);
+    stepFrame([&](Input& in) {
+        if (cmd == "type") in.textCommitted(text);
+        if (cmd == "compose") in.textComposing(text);
+        if (cmd == "paste") in.textPasted(text);
+    });
+    return {};
+}
+
+std::string ScriptRunner::callCommand(const Args& args) {
+    if (args.size() != 2) return usage("call Class.handler");
+    if (!engine_.callHandler(args[1])) return "no handler " + args[1];
+    return {};
+}
+
+std::string ScriptRunner::setCommand(const Args& args) {
+    if (args.size() < 3) return usage("set Class.field VALUE");
+    std::string cls, field;
+    bool known = false;
+    if (!splitField(args[1], cls, field)) return "not a field name: " + args[1];
+    if (engine_.setField(cls, field, joinFrom(args, 2), &known)) return {};
+    return known ? "bad value for " + args[1] : "unknown field " + args[1];
+}
+
 int ScriptRunner::runLine(const std::string& line, int lineNumber) {
     Args args = split(line);
     if (args.empty()) return 0;
     const std::string& cmd = args[0];
+    // Expectations answer with their own status: 1 when they do not hold.
+    if (cmd == "expect") return expect(args, lineNumber);
     std::string error;
-    auto needs = [&](size_t n, const char* usage) {
-        if (args.size() != n) error = std::string("usage: ") + usage;
-        return error.empty();
-    };
     if (auto custom = commands_.find(cmd); custom != commands_.end()) {
         error = custom->second(args);
-    } else if (cmd == "seed") {
-        int seed = 0;
-        if (needs(2, "seed N") && FieldTable::parse(args[1], seed)) {
-            engine_.random().seed(static_cast<uint32_t>(seed));
-        } else if (error.empty()) {
-            error = "seed needs an integer";
-        }
-    } else if (cmd == "record") {
-        if (args.size() < 3) {
-            error = "usage: record FIELD VALUE";
-        } else {
-            bool known = false;
-            if (!engine_.setField("GameData", args[1], joinFrom(args, 2), &known)) {
-                error = known ? "bad value for GameData." + args[1]
-                              : "unknown field GameData." + args[1];
-            }
-        }
-    } else if (cmd == "pref") {
-        if (args.size() < 3) {
-            error = "usage: pref KEY VALUE";
-        } else {
-            engine_.prefs().setString(args[1], joinFrom(args, 2));
-        }
-    } else if (cmd == "scene") {
-        if (needs(2, "scene NAME")) {
-            if (auto e = engine_.loadSceneNow(args[1])) error = *e;
-        }
-    } else if (cmd == "wait") {
-        float seconds = 0;
-        if (needs(2, "wait SECONDS") && FieldTable::parse(args[1], seconds) && seconds >= 0) {
-            stepFrames(static_cast<int>(std::lround(seconds / Engine::kFrameSeconds)));
-        } else if (error.empty()) {
-            error = "wait needs a number of seconds";
-        }
-    } else if (cmd == "frames") {
-        int n = 0;
-        if (needs(2, "frames N") && FieldTable::parse(args[1], n) && n >= 0) {
-            stepFrames(n);
-        } else if (error.empty()) {
-            error = "frames needs a count";
-        }
-    } else if (cmd == "swipe") {
-        static const std::map<std::string, Vec2> directions = {
-            {"up", {0, 150}}, {"down", {0, -150}}, {"left", {-150, 0}}, {"right", {150, 0}}};
-        auto d = args.size() == 2 ? directions.find(args[1]) : directions.end();
-        if (d == directions.end()) {
-            error = "usage: swipe up|down|left|right";
-        } else {
-            error = drag(swipeOrigin_, d->second);
-        }
-    } else if (cmd == "drag") {
-        float dx = 0, dy = 0;
-        if (needs(3, "drag DX DY") && FieldTable::parse(args[1], dx) &&
-            FieldTable::parse(args[2], dy)) {
-            error = drag(swipeOrigin_, {dx, dy});
-        } else if (error.empty()) {
-            error = "drag needs two numbers";
-        }
-    } else if (cmd == "key") {
-        Key key{};
-        if (needs(2, "key NAME") && parseKey(args[1], key)) {
-            stepFrame([&](Input& in) { in.keyPressed(key); });
-        } else if (error.empty()) {
-            error = "unknown key " + args[1];
-        }
-    } else if (cmd == "press") {
-        if (needs(2, "press NAME")) {
-            GameObject* o = engine_.find(args[1]);
-            Button* button = o ? o->getComponent<Button>() : nullptr;
-            if (!o) {
-                error = "no shown object named " + args[1];
-            } else if (!button) {
-                error = args[1] + " is not a button";
-            } else {
-                button->click();  // a button that is not interactable ignores the press
-            }
-        }
-    } else if (cmd == "type" || cmd == "compose" || cmd == "paste") {
-        // Focuses the field as a press would and hands it the text as the platform does.
-        GameObject* o = args.size() >= 2 ? engine_.find(args[1]) : nullptr;
-        InputField* field = o ? o->getComponent<InputField>() : nullptr;
-        if (args.size() < 2) {
-            error = "usage: " + cmd + " FIELD TEXT";
-        } else if (!field) {
-            error = o ? args[1] + " is not a text field" : "no shown object named " + args[1];
-        } else {
-            engine_.setFocusedField(field);
-            std::string text = joinFrom(args, 2);
-            stepFrame([&](Input& in) {
-                if (cmd == "type") in.textCommitted(text);
-                if (cmd == "compose") in.textComposing(text);
-                if (cmd == "paste") in.textPasted(text);
-            });
-        }
-    } else if (cmd == "call") {
-        if (needs(2, "call Class.handler") && !engine_.callHandler(args[1])) {
-            error = "no handler " + args[1];
-        }
-    } else if (cmd == "set") {
-        if (args.size() < 3) {
-            error = "usage: set Class.field VALUE";
-        } else {
-            std::string cls, field;
-            bool known = false;
-            if (!splitField(args[1], cls, field)) {
-                error = "not a field name: " + args[1];
-            } else if (!engine_.setField(cls, field, joinFrom(args, 2), &known)) {
-                error = known ? "bad value for " + args[1] : "unknown field " + args[1];
-            }
-        }
-    } else if (cmd == "print") {
-        error = print(args);
-    } else if (cmd == "expect") {
-        return expect(args, lineNumber);
     } else {
-        error = "unknown command '" + cmd + "'";
+        const auto& table = builtins();
+        auto row = std::find_if(table.begin(), table.end(),
+                                [&](const Builtin& b) { return cmd == b.name; });
+        error = row == table.end() ? "unknown command '" + cmd + "'" : (this->*row->run)(args);
     }
     out_.flush();
     return error.empty() ? 0 : fail(lineNumber, error, 2);

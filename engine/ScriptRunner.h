@@ -48,6 +48,26 @@ public:
     static Args split(const std::string& line);
 
 private:
+    struct Builtin {
+        const char* name;
+        std::string (ScriptRunner::*run)(const Args& args);
+    };
+    static const std::vector<Builtin>& builtins();
+    std::string seedCommand(const Args& args);
+    std::string recordCommand(const Args& args);
+    std::string prefCommand(const Args& args);
+    std::string sceneCommand(const Args& args);
+    std::string waitCommand(const Args& args);
+    std::string framesCommand(const Args& args);
+    std::string swipeCommand(const Args& args);
+    std::string dragCommand(const Args& args);   // drag DX DY [from X Y]
+    std::string flickCommand(const Args& args);  // the same, released in the frame it arrives
+    std::string keyCommand(const Args& args);
+    std::string pressCommand(const Args& args);
+    std::string textCommand(const Args& args);  // type, compose, paste
+    std::string callCommand(const Args& args);
+    std::string setCommand(const Args& args);
+
     int fail(int lineNumber, const std::string& message, int status);
     std::string drag(Vec2 start, Vec2 delta);
     std::string print(const Args& args);

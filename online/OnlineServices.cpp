@@ -9,6 +9,7 @@ struct State {
     OnlineServices::Factory factory;
     BackendClient* client = nullptr;
     bool tried = false;
+    bool held = false;
 };
 
 State& state() {
@@ -40,11 +41,20 @@ BackendClient* OnlineServices::existing() {
 }
 
 void OnlineServices::pump() {
+    if (state().held) return;
     if (BackendClient* client = state().client) client->pump();
 }
 
 void OnlineServices::reset() {
     state() = State{};
+}
+
+void OnlineServices::holdReplies(bool hold) {
+    state().held = hold;
+}
+
+bool OnlineServices::repliesHeld() {
+    return state().held;
 }
 
 }  // namespace vantor

@@ -24,6 +24,11 @@ public:
     // Delivers the replies that have arrived (once per frame, main thread); cheap when idle.
     static void pump();
     static void reset();
+
+    // For scenario scripts on the virtual clock, where a frame takes no real time: held
+    // replies wait in the client until released, as those of a backend slower than any wait.
+    static void holdReplies(bool hold);
+    static bool repliesHeld();
 };
 
 }  // namespace vantor

@@ -6,9 +6,13 @@
 #include "board/BoardComponents.h"
 #include "board/BoardNotation.h"
 #include "economy/EconomyComponents.h"
+#include "economy/NoticePanel.h"
+#include "economy/RubyManager.h"
+#include "economy/ShopScriptCommands.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "obstacles/ObstacleComponents.h"
+#include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
 #include "progression/GameSelectManager.h"
 
@@ -23,6 +27,8 @@ void registerGameComponents(Engine& engine) {
     registerProgression(engine);
     registerOnline(engine);
     registerEconomy(engine);
+    registerRubyManager(engine);
+    registerNoticePanel(engine);
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
@@ -30,6 +36,8 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installShellScriptCommands(runner, engine);
     installOnlineScriptCommands(runner, engine);
     installEconomyScriptCommands(runner, engine);
+    installBackendScriptCommands(runner);
+    installShopScriptCommands(runner, engine);
 }
 
 }  // namespace vantor

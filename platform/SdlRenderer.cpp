@@ -453,6 +453,18 @@ void SdlRenderer::executeText(const TextDraw& draw) {
     if (!texture) return;
     float shown = rest ? 1.0f : draw.pixelSize / static_cast<float>(size);
     float w = static_cast<float>(tw) * shown, h = static_cast<float>(th) * shown;
+    // A text wider or taller than its box (a longer translation, a large number) is drawn at
+    // the size that fits, never across the panel around it.
+    float fit = 1;
+    if (draw.rect.w >= 1 && w > draw.rect.w) fit = draw.rect.w / w;
+    if (draw.rect.h >= 1 && h > draw.rect.h) fit = std::min(fit, draw.rect.h / h);
+    if (fit < 1) {
+        int smaller = std::max(4, static_cast<int>(std::floor(static_cast<float>(size) * fit)));
+        texture = textTexture(draw.text, smaller, draw.bold, draw.outline, tw, th);
+        if (!texture) return;
+        w = static_cast<float>(tw) * shown;
+        h = static_cast<float>(th) * shown;
+    }
     if (!targetPrepared_) prepareTarget(nullptr);
     SDL_Color c = toSdl(draw.color);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);

@@ -25,6 +25,7 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
 #include "platform/GameSetup.h"
+#include "platform/InstalledData.h"
 #include "platform/SdlPlatform.h"
 #include "progression/ModeOption.h"
 
@@ -46,7 +47,8 @@ const char* kUsage =
     "  --after SECONDS       with --screenshot: game time to run before the picture\n"
     "  --fresh-data          start from an empty data directory (removes its save file;\n"
     "                        files kept aside as damaged stay)\n"
-    "  --assets DIR          the game's asset folder\n"
+    "  --assets DIR          the game's asset folder (default: $VANTOR_ASSETS or\n"
+    "                        share/vantor/assets beside the program's folder)\n"
     "  --mode MODE           open a game of MODE at once: move|time|timeattack|practice|\n"
     "                        tutorial|vantor|campaign:M:L (mission 1-6, level 1-10)\n"
     "  --help, --version\n";
@@ -128,10 +130,11 @@ std::string defaultDataDir() {
     return "vantor-data";
 }
 
-std::string assetDir(const Options& o) {
+// --assets, $VANTOR_ASSETS, else the assets installed beside the program.
+std::optional<std::string> assetDir(const Options& o) {
     if (o.assets) return *o.assets;
-    if (const char* env = std::getenv("VANTOR_ASSETS"); env && *env) return env;
-    return VANTOR_DEFAULT_ASSETS;
+    if (const char* env = std::getenv("VANTOR_ASSETS"); env && *env) return std::string(env);
+    return findInstalledData("assets");
 }
 
 // The backend the game talks to: the configured address, or the server run in-process with its
@@ -193,7 +196,14 @@ int main(int argc, char** argv) {
     Log::setStderr(options.log);
     ChangeScene::setKeepLogOutput(options.log);
 
-    std::string assets = assetDir(options);
+    const std::optional<std::string> foundAssets = assetDir(options);
+    if (!foundAssets) {
+        std::cerr << "vantor: cannot find the game's assets in share/vantor/assets beside "
+                  << (programDirectory().empty() ? std::string("the program") : programDirectory())
+                  << "; name them with --assets DIR\n";
+        return 2;
+    }
+    const std::string assets = *foundAssets;
     auto settings = Settings::loadForStartup(options.settings, assets + "/settings.json");
     if (!settings.ok()) {
         std::cerr << "vantor: " << settings.message() << "\n";

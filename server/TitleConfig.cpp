@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -98,6 +99,17 @@ TitleConfig TitleConfig::parse(const std::string& jsonText) {
         config.rateLimit.burst =
             doc["RateLimit"].value("Burst", config.rateLimit.requestsPerSecond);
     }
+    if (doc.contains("LoginRateLimit")) {
+        const auto& limits = doc["LoginRateLimit"];
+        auto read = [&](const char* name, AttemptLimitConfig& config) {
+            if (!limits.contains(name)) return;
+            config.perMinute = limits[name].value("PerMinute", 0.0);
+            config.burst = limits[name].value("Burst", config.perMinute);
+        };
+        read("PerAccount", config.loginLimits.perAccount);
+        read("PerAddress", config.loginLimits.perAddress);
+        read("RegistrationsPerAddress", config.loginLimits.registrationsPerAddress);
+    }
     if (doc.contains("PasswordHash")) {
         config.passwordHash.opsLimit = doc["PasswordHash"].value("OpsLimit", std::uint64_t{2});
         config.passwordHash.memLimitBytes =
@@ -123,7 +135,18 @@ TitleConfig TitleConfig::load(const std::string& path) {
 }
 
 std::string shippedTitleConfigPath() {
-    return VANTOR_SHIPPED_TITLE_CONFIG;
+    // Beside the program's folder in share/vantor/, installed or in the build tree (whose test
+    // programs sit a folder or two deeper).
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "title.json";
+    const std::string from = program.parent_path().string();
+    for (const char* up : {"/..", "", "/../.."}) {
+        const std::string candidate = from + up + "/share/vantor/title.json";
+        if (std::filesystem::exists(candidate, ec)) return candidate;
+    }
+    // Not found: the path it should have been at, for the error message.
+    return from + "/../share/vantor/title.json";
 }
 
 }  // namespace vantor::backend
