@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-#include <chrono>
 
 #include "app/DataController.h"
 #include "engine/Log.h"
@@ -34,10 +33,7 @@ OffscreenGame::OffscreenGame() {
     Log::setStderr(false);
     DataController::destroyInstance();
     DataController::setDataDirectory((dir_ / "data").string());
-    auto t0 = std::chrono::steady_clock::now();
-    auto ms = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
     platform_ = std::make_unique<SdlPlatform>(540, 960, true);
-    if (getenv("VR_DEBUG")) fprintf(stderr, "platform %.1f\n", ms());
     if (!platform_->error().empty()) throw std::runtime_error(platform_->error());
     EngineConfig config;
     config.assetDir = VANTOR_TEST_ASSETS;
@@ -45,9 +41,7 @@ OffscreenGame::OffscreenGame() {
     config.audio = &platform_->audio();
     engine_ = std::make_unique<Engine>(config);
     engine_->prefs().open((dir_ / "prefs.json").string());
-    if (getenv("VR_DEBUG")) fprintf(stderr, "engine %.1f\n", ms());
     if (std::string error = installGame(*engine_); !error.empty()) throw std::runtime_error(error);
-    if (getenv("VR_DEBUG")) fprintf(stderr, "install %.1f\n", ms());
 }
 
 OffscreenGame::~OffscreenGame() {

@@ -1,14 +1,13 @@
 // A scripted play run: 3,000 rendered frames of the Game scene at 50 frames per second (move
 // mode; an arrow key every 12 frames from a seeded generator; a new game 2 s after each result
-// panel), on SDL's offscreen driver with the software renderer at 540 x 960. Prints the frame times and how resident
-// memory moves after the first 300 frames, and, as the baseline of the same run, the frame time
-// of a bare SDL loop (clear and present) on the same driver, beside the 20 ms frame budget.
+// panel), on SDL's offscreen driver with the software renderer at 540 x 960. Prints the frame times
+// and how resident memory moves after the first 300 frames, and, as the baseline of the same run,
+// the frame time of a bare SDL loop (clear and present) on the same driver, beside the 20 ms frame
+// budget.
 //
 //     vantor_play_run [FRAMES]
 
 #include <SDL.h>
-#include <malloc.h>
-#include "engine/Log.h"
 
 #include <algorithm>
 #include <chrono>
@@ -71,7 +70,8 @@ int playRun(int frames) {
             if (i % 12 == 0) g.engine().input().keyPressed(keys[random() % 4]);
             g.engine().step();
             g.render();
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             GameManager* game = GameManager::instance;
             resultFrames = game && game->mode.resultShown ? resultFrames + 1 : 0;
             if (resultFrames == 100) {
@@ -79,16 +79,9 @@ int playRun(int frames) {
                 ++games;
             }
             if (i + 1 == kWarmFrames) rssWarm = residentBytes();
-            if (getenv("VR_DEBUG") && (i + 1 == kWarmFrames || i + 1 == frames || i % 500 == 0)) {
-                auto st = g.platform().drawer().stats();
-                struct mallinfo2 mi = mallinfo2();
-                std::fprintf(stderr, "frame %d rss %.1f heap %.1f mmap %.1f sprites %.1f (%zu) texts %zu %.1f log %zu\n", i + 1, mib(residentBytes()), mib(mi.uordblks), mib(mi.hblkhd), mib(st.sprites.bytes), st.sprites.textures, st.texts, mib(st.textBytes), Log::history().size());
-            }
             if (i % 50 == 0) rssPeak = std::max(rssPeak, residentBytes());
         }
         rssEnd = residentBytes();
-        if (getenv("VR_DEBUG")) g.platform().drawer().dumpForDebug();
-        if (getenv("VR_DEBUG2")) { std::string h = Log::history(); std::fprintf(stderr, "%s\n", h.substr(h.size() > 3000 ? h.size() - 3000 : 0).c_str()); }
         rssPeak = std::max(rssPeak, rssEnd);
         cache = g.platform().drawer().stats().sprites;
     }
@@ -116,10 +109,10 @@ int playRun(int frames) {
     printTimes("frame (step + draw + present)", times);
     if (!bare.empty()) printTimes("baseline: bare SDL frame (clear + present)", bare);
     std::printf("%-44s 20 ms (50 frames per second)\n", "frame budget");
-    std::printf("resident memory: %.1f MiB at frame %d, %.1f MiB at frame %d, peak %.1f MiB: "
-                "growth %.1f MiB\n",
-                mib(rssWarm), kWarmFrames, mib(rssEnd), frames, mib(rssPeak),
-                mib(rssEnd) - mib(rssWarm));
+    std::printf(
+        "resident memory: %.1f MiB at frame %d, %.1f MiB at frame %d, peak %.1f MiB: "
+        "growth %.1f MiB\n",
+        mib(rssWarm), kWarmFrames, mib(rssEnd), frames, mib(rssPeak), mib(rssEnd) - mib(rssWarm));
     std::printf("sprite cache: %zu textures, %.1f of %.1f MiB, %ld evicted\n", cache.textures,
                 mib(cache.bytes), mib(cache.limit), cache.evictions);
     return 0;

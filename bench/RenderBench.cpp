@@ -124,9 +124,10 @@ void BM_HandWrittenSdlLoopSameSprites(benchmark::State& state) {
             SDL_UpdateTexture(t, nullptr, b.pixels.data(), b.width * 4);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             float fill = std::clamp(s->fill, 0.0f, 1.0f);
-            copies.push_back({t,
-                              {s->rect.x, s->rect.y, s->rect.w * fill, s->rect.h},
-                              {byte(s->tint.r), byte(s->tint.g), byte(s->tint.b), byte(s->tint.a)}});
+            copies.push_back(
+                {t,
+                 {s->rect.x, s->rect.y, s->rect.w * fill, s->rect.h},
+                 {byte(s->tint.r), byte(s->tint.g), byte(s->tint.b), byte(s->tint.a)}});
         } else {
             const auto& text = std::get<TextDraw>(d);
             int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), 4, 400);
@@ -139,11 +140,11 @@ void BM_HandWrittenSdlLoopSameSprites(benchmark::State& state) {
             SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
             float x = text.rect.x + (text.rect.w - static_cast<float>(surface->w)) / 2;
             float y = text.rect.y + (text.rect.h - static_cast<float>(surface->h)) / 2;
-            copies.push_back({t,
-                              {std::round(x), std::round(y), static_cast<float>(surface->w),
-                               static_cast<float>(surface->h)},
-                              {byte(text.color.r), byte(text.color.g), byte(text.color.b),
-                               byte(text.color.a)}});
+            copies.push_back(
+                {t,
+                 {std::round(x), std::round(y), static_cast<float>(surface->w),
+                  static_cast<float>(surface->h)},
+                 {byte(text.color.r), byte(text.color.g), byte(text.color.b), byte(text.color.a)}});
             SDL_FreeSurface(surface);
         }
     }

@@ -46,14 +46,9 @@ void settle(F&& frame) {
 }
 
 int gameChild(int fd) {
-    auto t0 = Clock::now();
-    auto ms = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
     OffscreenGame g;
-    if (getenv("VR_DEBUG")) fprintf(stderr, "setup %.1f\n", ms());
     g.engine().loadScene("menu");
-    if (getenv("VR_DEBUG")) fprintf(stderr, "scene %.1f\n", ms());
     g.render();
-    if (getenv("VR_DEBUG")) fprintf(stderr, "render %.1f\n", ms());
     report(fd, "frame");
     settle([&] { g.frame(); });
     report(fd, "rss " + std::to_string(residentBytes()));
@@ -120,7 +115,8 @@ bool runChild(const char* self, const char* kind, Run& out) {
     bool ok = false;
     while (std::fgets(line, sizeof line, in)) {
         if (std::strncmp(line, "frame", 5) == 0) {
-            out.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            out.firstFrameMs =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         } else if (std::strncmp(line, "rss ", 4) == 0) {
             out.rssMiB = std::strtod(line + 4, nullptr) / (1 << 20);
             ok = true;

@@ -44,7 +44,6 @@ public:
         size_t layerDraws = 0;  // draws the static layer stood for in the last frame
     };
     Stats stats() const;
-    void dumpForDebug() const { sprites_.dumpForDebug(); }
 
 private:
     // LayerPainter

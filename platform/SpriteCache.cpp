@@ -81,12 +81,6 @@ void SpriteCache::clear() {
     entries_.clear();
 }
 
-void SpriteCache::dumpForDebug() const {
-    for (auto& [k, e] : entries_)
-        fprintf(stderr, "  %s %dx%d %s tex %dx%d used %ld\n", k.name.c_str(), k.width, k.height,
-                k.scaled ? "look" : "exact", e.width, e.height, e.lastUsed);
-}
-
 SpriteCache::Stats SpriteCache::stats() const {
     Stats s;
     s.bytes = bytes_;

@@ -56,7 +56,6 @@ public:
     int trim(long frame);
     void clear();
     Stats stats() const;
-    void dumpForDebug() const;
 
 private:
     static size_t bytesOf(const Entry& e);

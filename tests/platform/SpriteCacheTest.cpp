@@ -30,7 +30,8 @@ constexpr long kLongAge = 1000;
 TEST(SpriteCache, CountsBytesAndEvictsWhatWasDrawnLongestAgo) {
     std::vector<SDL_Texture*> released;
     // Room for three 32 x 32 pictures (4 KiB each).
-    SpriteCache cache(3 * 32 * 32 * 4, kLongAge, kLongAge, [&](SDL_Texture* t) { released.push_back(t); });
+    SpriteCache cache(3 * 32 * 32 * 4, kLongAge, kLongAge,
+                      [&](SDL_Texture* t) { released.push_back(t); });
     cache.store(key("a", 32), picture(1, 32), 1);
     cache.store(key("b", 32), picture(2, 32), 2);
     cache.store(key("c", 32), picture(3, 32), 3);
@@ -48,7 +49,8 @@ TEST(SpriteCache, CountsBytesAndEvictsWhatWasDrawnLongestAgo) {
 
 TEST(SpriteCache, NeverEvictsWhatTheCurrentFrameDrew) {
     std::vector<SDL_Texture*> released;
-    SpriteCache cache(32 * 32 * 4, kLongAge, kLongAge, [&](SDL_Texture* t) { released.push_back(t); });
+    SpriteCache cache(32 * 32 * 4, kLongAge, kLongAge,
+                      [&](SDL_Texture* t) { released.push_back(t); });
     cache.store(key("a", 32), picture(1, 32), 7);
     cache.store(key("b", 32), picture(2, 32), 7);
     EXPECT_EQ(cache.trim(7), 0);  // over the bound, but both are on screen
