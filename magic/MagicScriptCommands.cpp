@@ -59,6 +59,11 @@ std::string sliderValue(Engine& engine, const std::string& name, std::string& er
     return slider ? formatNumber(slider->value) : std::string();
 }
 
+std::string sliderMaximum(Engine& engine, const std::string& name, std::string& error) {
+    Slider* slider = sliderOf(engine, name, error);
+    return slider ? formatNumber(slider->maxValue) : std::string();
+}
+
 std::string barColour(Engine& engine, const std::string& name, std::string& error) {
     Slider* slider = sliderOf(engine, name, error);
     return slider ? hexOf(slider->fillColor) : std::string();
@@ -110,6 +115,7 @@ void addTopic(ScriptRunner& runner, Engine& engine, const std::string& topic, Re
 void installMagicScriptCommands(ScriptRunner& runner, Engine& engine) {
     addTopic(runner, engine, "fill", fillOf, "VALUE");
     addTopic(runner, engine, "slider", sliderValue, "VALUE");
+    addTopic(runner, engine, "slidermax", sliderMaximum, "VALUE");
     addTopic(runner, engine, "barcolour", barColour, "rrggbb");
 
     auto plays = std::make_shared<PlayCount>();
