@@ -5,6 +5,7 @@
 
 #include "app/DataController.h"
 #include "board/GameManager.h"
+#include "board/MergeJuice.h"
 #include "board/Moving.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -225,7 +226,10 @@ void GameManager::applyMove(const MoveResult& result) {
             continue;
         }
         // The rune sliding into the merge is no longer a rune of the board.
-        if (from) from->setTag("Merging");
+        if (from) {
+            from->setTag("Merging");
+            hideLevelLabel(*from);
+        }
         if (moving) moving->Move(step.to.x, step.to.y, true);
         playSound("sfx_Combine");
         scene().destroy(to);
@@ -235,6 +239,8 @@ void GameManager::applyMove(const MoveResult& result) {
         if (merged) {
             merged->setTag("Combine");
             engine().playAnimation(*merged, "Combine");
+            showMergeFlourish(engine(), cellPosition(step.to.x, step.to.y), step.level,
+                              mergePoints(step.level));
         }
         board.combine = 1;
     }

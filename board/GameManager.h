@@ -10,6 +10,7 @@
 #include "board/BoardModel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "obstacles/ObstacleKind.h"
 
 namespace vantor {
 
@@ -72,7 +73,8 @@ struct ModeState {
     bool resultShown = false;    // gameover has put up the result panel
 };
 
-// The five obstacle kinds: switches (set by the mode rules), countdowns in moves, and state.
+// The five obstacle kinds: switches (set by the mode rules; 1 once on), countdowns in moves
+// (the kind fires when its countdown runs out), and state. "banghae" is the obstruction rune.
 struct ObstacleState {
     int blackgame = 0;
     int blackM = kBlackPreset;
@@ -84,9 +86,18 @@ struct ObstacleState {
     int bindM = 0;
     int banghaegame = 0;
     int banghaeM = 0;
-    int xblockChk = 0;
-    int banghaecount = 0;
-    int smokecount = 0;
+    int xblockChk = 0;     // 1 while an X-block stands; its countdown waits meanwhile
+    int banghaecount = 0;  // obstruction runes placed, less two for each one scored
+    int smokecount = 0;    // 1 while the clouds cover the board
+
+    int& switchOf(ObstacleKind kind) {
+        int* switches[] = {&blackgame, &cloudgame, &xblockgame, &bindgame, &banghaegame};
+        return *switches[indexOf(kind)];
+    }
+    int& countdownOf(ObstacleKind kind) {
+        int* countdowns[] = {&blackM, &cloudM, &xblockM, &bindM, &banghaeM};
+        return *countdowns[indexOf(kind)];
+    }
     // Black's first countdown: 0 makes it fire on the first move after it is switched on,
     // like every other kind.
     static constexpr int kBlackPreset = 0;

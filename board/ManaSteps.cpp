@@ -14,15 +14,13 @@ void GameManager::manaStep() {
     if (mana.mp == kMaxMana) show("mpfull", true);
 }
 
-// The obstacle gauges: each countdown as a fraction of its normal length (20, 25, 10, 25, 16).
+// The obstacle gauges: each countdown as a fraction of the moves it restarts from.
 void GameManager::DiconCool() {
-    const int counts[] = {obstacles.blackM, obstacles.cloudM, obstacles.xblockM, obstacles.bindM,
-                          obstacles.banghaeM};
-    const float factors[] = {0.05f, 0.04f, 0.1f, 0.04f, 0.0625f};
-    for (int i = 0; i < 5; ++i) {
-        if (GameObject* gauge = object("Dicongage" + std::to_string(i))) {
+    for (ObstacleKind kind : kObstacleKinds) {
+        if (GameObject* gauge = object("Dicongage" + std::to_string(indexOf(kind)))) {
             if (auto* image = gauge->getComponent<Image>()) {
-                image->fillAmount = static_cast<float>(counts[i]) * factors[i];
+                image->fillAmount = static_cast<float>(obstacles.countdownOf(kind)) /
+                                    static_cast<float>(ruleOf(kind).resetMoves);
             }
         }
     }

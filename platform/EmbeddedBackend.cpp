@@ -56,7 +56,8 @@ EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& t
     options.port = 0;
     options.dbPath = dbPath;
     options.titlePath = titlePath;
-    // One player on one machine: a handful of workers is plenty.
+    // One player on one machine: one event loop and a handful of workers are plenty.
+    options.ioThreads = 1;
     options.workerThreads = 8;
     // The game's own connection may still be open when it quits; do not hold the exit long.
     options.keepAliveSeconds = 1;

@@ -96,6 +96,11 @@ json registerPlayFabUser(CallContext& context, const json& request) {
     if (problems.hasProblems())
         problems.check(problems.details().size() == 1 ? single : ErrorName::InvalidParams);
 
+    // Before the hash, and only for requests that could create an account: each tells
+    // whether a name or an address is taken.
+    if (const auto wait = context.limits.registration(context.clientAddress, context.now))
+        throw ApiError::rateLimited("Too many registrations from this address.", wait);
+
     NewAccount account;
     account.playerId = randomHex(8);
     // Accounts reached only through a user name still need a unique, non-empty login key.
@@ -133,6 +138,11 @@ json loginWithEmailAddress(CallContext& context, const json& request) {
     const std::string email = reader.requiredString("Email");
     const std::string password = reader.requiredString("Password");
     reader.check();
+
+    // Every attempt counts, before the look-up and the hash: these limits bound how fast an
+    // address can guess passwords or probe which e-mail addresses have accounts.
+    if (const auto wait = context.limits.login(email, context.clientAddress, context.now))
+        throw ApiError::rateLimited("Too many login attempts; try again later.", wait);
 
     const auto account = context.store.findAccountByEmail(email);
     if (!account) throw ApiError(ErrorName::AccountNotFound, "User not found");

@@ -63,6 +63,12 @@ ApiError ApiError::invalidField(ErrorName name, const std::string& field,
     return ApiError(name, message, nlohmann::json{{field, nlohmann::json::array({message})}});
 }
 
+ApiError ApiError::rateLimited(const std::string& message, std::int64_t waitMs) {
+    ApiError error(ErrorName::APIClientRequestRateLimitExceeded, message);
+    error.retryAfterSeconds_ = (waitMs + 999) / 1000;  // whole seconds, rounded up
+    return error;
+}
+
 nlohmann::json errorEnvelope(ErrorName name, const std::string& message,
                              const nlohmann::json& details) {
     const ErrorInfo& info = errorInfo(name);

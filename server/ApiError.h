@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -58,6 +59,11 @@ public:
 
     ErrorName name() const { return name_; }
     const nlohmann::json& details() const { return details_; }
+    // Seconds for a Retry-After header; 0 = none.
+    std::int64_t retryAfterSeconds() const { return retryAfterSeconds_; }
+
+    // APIClientRequestRateLimitExceeded, to be tried again after `waitMs`.
+    static ApiError rateLimited(const std::string& message, std::int64_t waitMs);
 
     // A parameter error naming the field, as {"Field": ["message"]} in errorDetails.
     static ApiError invalidField(ErrorName name, const std::string& field,
@@ -66,6 +72,7 @@ public:
 private:
     ErrorName name_;
     nlohmann::json details_;
+    std::int64_t retryAfterSeconds_ = 0;
 };
 
 // {"code":..,"status":..,"error":..,"errorCode":..,"errorMessage":..,"errorDetails":..}

@@ -1,14 +1,16 @@
 #include "server/BackendServer.h"
 
-#include "server/ApiError.h"
 #include "server/BackendService.h"
+#include "server/ConnectionLimits.h"
+#include "server/HttpSession.h"
 #include "server/SqliteStore.h"
+#include "server/WorkerPool.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
-#include <atomic>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -16,127 +18,130 @@ namespace vantor::backend {
 
 namespace {
 
-// httplib listens with a backlog of 5, which drops the connections of a burst of clients
-// (a game's start-up, a load test) into SYN retries. The listening socket is a protected
-// member; this opens it up so start() can widen the backlog.
-template <typename Base>
-class WideBacklogServer : public Base {
-public:
-    using Base::Base;
-    void widenBacklog() { ::listen(this->svr_sock_, SOMAXCONN); }
-};
+using tcp = net::ip::tcp;
+using PlainSession = HttpSession<beast::tcp_stream>;
+using TlsSession = HttpSession<beast::ssl_stream<beast::tcp_stream>>;
 
-using PlainServer = WideBacklogServer<httplib::Server>;
-using TlsServer = WideBacklogServer<httplib::SSLServer>;
-
-// "/Client/<Call>" with a call name of letters, digits and underscores.
-bool isClientCallPath(const std::string& path) {
-    constexpr std::string_view prefix = "/Client/";
-    if (path.rfind(prefix, 0) != 0 || path.size() == prefix.size()) return false;
-    return std::all_of(path.begin() + prefix.size(), path.end(),
-                       [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-}
+constexpr int kDefaultWorkerThreads = 64;
+// How long stop() lets calls in flight finish before it closes what is left.
+constexpr std::chrono::seconds kStopGrace{10};
 
 }  // namespace
 
 struct BackendServer::Impl {
     BackendServerOptions options;
     std::unique_ptr<BackendService> service;
-    std::unique_ptr<httplib::Server> http;
-    std::thread listener;
+    std::unique_ptr<WorkerPool> workers;
+    std::unique_ptr<ConnectionLimits> connections;
+    std::unique_ptr<HttpServerState> state;
+    std::unique_ptr<net::ssl::context> tls;
+    // One event loop per I/O thread; a connection lives on one loop, so its handlers never
+    // run concurrently and need no locks.
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+    std::unique_ptr<tcp::acceptor> acceptor;
+    std::unique_ptr<net::steady_timer> acceptRetry;
+    std::unique_ptr<net::steady_timer> sweepTimer;
+    std::vector<std::thread> threads;
+    std::size_t nextLoop = 0;
     int port = 0;
+    bool running = false;
 
-    void send(httplib::Response& response, const ServiceReply& reply) {
-        response.status = reply.httpStatus;
-        response.set_content(reply.body, "application/json");
-    }
-
-    void handleCall(const std::string& callName, const httplib::Request& request,
-                    httplib::Response& response) {
-        std::string ticket = request.get_header_value("X-Authorization");
-        // Older clients name the header X-Authentication.
-        if (ticket.empty()) ticket = request.get_header_value("X-Authentication");
-        send(response, service->handle(callName, ticket, request.body));
-    }
-
-    void routes() {
-        // GET /time: the server's clock in the Date header, the game's network time.
-        http->Get("/time", [this](const httplib::Request&, httplib::Response& response) {
-            const std::int64_t now = options.clock ? options.clock() : systemNowMs();
-            response.set_header("Date", httpDate(now));
-            response.set_header("Cache-Control", "no-store");
-            response.set_content(isoTime(now) + "\n", "text/plain");
+    void accept() {
+        net::io_context& loop = *loops[nextLoop++ % loops.size()];
+        acceptor->async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
+            if (state->stopping || !acceptor->is_open()) return;
+            if (ec) {
+                // Out of file descriptors, most likely: let connections close, then go on.
+                std::fprintf(stderr, "vantor-backend: accept failed: %s\n", ec.message().c_str());
+                acceptRetry->expires_after(std::chrono::milliseconds(100));
+                acceptRetry->async_wait([this](beast::error_code waitError) {
+                    if (!waitError && !state->stopping) accept();
+                });
+                return;
+            }
+            admit(std::move(socket));
+            accept();
         });
-        http->Post(R"(/Client/([A-Za-z0-9_]+))",
-                   [this](const httplib::Request& request, httplib::Response& response) {
-                       handleCall(request.matches[1].str(), request, response);
-                   });
-        // A POST with no length and no chunks has no body; httplib would not route it.
-        http->set_pre_routing_handler(
-            [this](const httplib::Request& request, httplib::Response& response) {
-                constexpr std::string_view prefix = "/Client/";
-                if (request.method != "POST" || request.path.rfind(prefix, 0) != 0 ||
-                    request.has_header("Content-Length") || request.has_header("Transfer-Encoding"))
-                    return httplib::Server::HandlerResponse::Unhandled;
-                handleCall(request.path.substr(prefix.size()), request, response);
-                return httplib::Server::HandlerResponse::Handled;
-            });
-        // Every reply the routes did not write (unknown paths and methods, a body over the
-        // limit) still carries the error envelope.
-        httplib::Server::HandlerWithResponse onError = [this](const httplib::Request& request,
-                                                              httplib::Response& response) {
-            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            if (!isClientCallPath(request.path))
-                send(response, BackendService::errorReply(ErrorName::NotFound, "Unknown API call"));
-            else if (response.status == 413)
-                send(response, BackendService::errorReply(ErrorName::BodyTooLarge,
-                                                          "The request body is larger than 1 MiB"));
-            else if (response.status == 400)
-                send(response, BackendService::errorReply(ErrorName::InvalidRequest,
-                                                          "Malformed HTTP request"));
-            else
-                send(response, BackendService::errorReply(ErrorName::NotFound, "Unknown API call"));
-            return httplib::Server::HandlerResponse::Handled;
-        };
-        http->set_error_handler(std::move(onError));
+    }
+
+    void admit(tcp::socket socket) {
+        beast::error_code ec;
+        const auto peer = socket.remote_endpoint(ec);
+        if (ec) return;  // already gone
+        auto slot = connections->tryOpen(peer.address().to_string());
+        if (!slot) return;  // over a cap: the socket closes as it goes out of scope
+        socket.set_option(tcp::no_delay(true), ec);
+        auto executor = socket.get_executor();
+        if (tls) {
+            auto session = std::make_shared<TlsSession>(
+                beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls),
+                *state, std::move(slot));
+            net::post(executor, [session] { session->start(); });
+        } else {
+            auto session = std::make_shared<PlainSession>(beast::tcp_stream(std::move(socket)),
+                                                          *state, std::move(slot));
+            net::post(executor, [session] { session->start(); });
+        }
+    }
+
+    void scheduleSweep() {
+        sweepTimer->expires_after(std::chrono::milliseconds(options.sessionSweepMs));
+        sweepTimer->async_wait([this](beast::error_code ec) {
+            if (ec || state->stopping) return;
+            workers->trySubmit([service = service.get()] { service->sweepExpiredSessions(); });
+            scheduleSweep();
+        });
     }
 };
 
 BackendServer::BackendServer(const BackendServerOptions& options)
     : impl_(std::make_unique<Impl>()) {
-    impl_->options = options;
+    Impl& impl = *impl_;
+    impl.options = options;
     TitleConfig title =
         TitleConfig::load(options.titlePath.empty() ? shippedTitleConfigPath() : options.titlePath);
-    auto store =
-        std::make_unique<SqliteStore>(SqliteStoreOptions{options.dbPath, options.fullSync});
-    impl_->service =
+    auto store = std::make_unique<SqliteStore>(
+        SqliteStoreOptions{options.dbPath, options.fullSync, options.walLimitBytes});
+    impl.service =
         std::make_unique<BackendService>(std::move(title), std::move(store), options.clock);
 
     if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
-        auto tls =
-            std::make_unique<TlsServer>(options.tlsCertFile.c_str(), options.tlsKeyFile.c_str());
-        if (!tls->is_valid())
+        impl.tls = std::make_unique<net::ssl::context>(net::ssl::context::tls_server);
+        impl.tls->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
+                              net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 |
+                              net::ssl::context::no_tlsv1_1);
+        beast::error_code ec;
+        impl.tls->use_certificate_chain_file(options.tlsCertFile, ec);
+        if (!ec) impl.tls->use_private_key_file(options.tlsKeyFile, net::ssl::context::pem, ec);
+        if (ec)
             throw std::runtime_error("cannot load TLS certificate " + options.tlsCertFile +
-                                     " and key " + options.tlsKeyFile);
-        impl_->http = std::move(tls);
-    } else {
-        impl_->http = std::make_unique<PlainServer>();
+                                     " and key " + options.tlsKeyFile + ": " + ec.message());
     }
-    auto& http = *impl_->http;
-    // httplib keeps one worker per open connection, so the pool is sized for many keep-alive
-    // clients rather than for the cores.
-    const int threads =
-        options.workerThreads > 0
-            ? options.workerThreads
-            : std::max(128, static_cast<int>(std::thread::hardware_concurrency()) * 8);
-    http.new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<size_t>(threads));
-    };
-    http.set_payload_max_length(kMaxBodyBytes);
-    http.set_keep_alive_max_count(100000);
-    http.set_keep_alive_timeout(options.keepAliveSeconds);
-    http.set_tcp_nodelay(true);
-    impl_->routes();
+
+    const int workerThreads =
+        options.workerThreads > 0 ? options.workerThreads : kDefaultWorkerThreads;
+    impl.workers = std::make_unique<WorkerPool>(workerThreads, options.maxQueuedCalls);
+    impl.connections = std::make_unique<ConnectionLimits>(options.maxConnections,
+                                                          options.maxConnectionsPerAddress);
+    HttpLimits limits;
+    limits.idle = std::chrono::seconds(options.keepAliveSeconds);
+    limits.header = std::chrono::milliseconds(options.headerTimeoutMs);
+    limits.body = std::chrono::milliseconds(options.bodyTimeoutMs);
+    limits.write = std::chrono::milliseconds(options.writeTimeoutMs);
+    limits.maxBodyBytes = kMaxBodyBytes;
+    impl.state = std::make_unique<HttpServerState>(*impl.service, *impl.workers, limits);
+
+    const int ioThreads = options.ioThreads > 0
+                              ? options.ioThreads
+                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int i = 0; i < ioThreads; ++i) {
+        impl.loops.push_back(std::make_unique<net::io_context>(1));
+        impl.keepRunning.push_back(net::make_work_guard(*impl.loops.back()));
+    }
+    impl.acceptor = std::make_unique<tcp::acceptor>(*impl.loops[0]);
+    impl.acceptRetry = std::make_unique<net::steady_timer>(*impl.loops[0]);
+    impl.sweepTimer = std::make_unique<net::steady_timer>(*impl.loops[0]);
 }
 
 BackendServer::~BackendServer() {
@@ -144,35 +149,46 @@ BackendServer::~BackendServer() {
 }
 
 int BackendServer::start() {
-    auto& http = *impl_->http;
-    const int port =
-        impl_->options.port == 0
-            ? http.bind_to_any_port(impl_->options.bind)
-            : (http.bind_to_port(impl_->options.bind, impl_->options.port) ? impl_->options.port
-                                                                           : -1);
-    if (port <= 0)
-        throw std::runtime_error("cannot listen on " + impl_->options.bind + ":" +
-                                 std::to_string(impl_->options.port));
-    impl_->port = port;
-    if (auto* plain = dynamic_cast<PlainServer*>(&http))
-        plain->widenBacklog();
-    else if (auto* tls = dynamic_cast<TlsServer*>(&http))
-        tls->widenBacklog();
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    impl_->listener = std::thread([&http, finished] {
-        http.listen_after_bind();
-        *finished = true;
-    });
-    // stop() only takes effect once the accept loop runs; wait for it so a quick stop works.
-    while (!http.is_running() && !*finished)
-        std::this_thread::yield();
-    return port;
+    Impl& impl = *impl_;
+    beast::error_code ec;
+    const auto address = net::ip::make_address(impl.options.bind, ec);
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(impl.options.port));
+    if (!ec) impl.acceptor->open(endpoint.protocol(), ec);
+    if (!ec) impl.acceptor->set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) impl.acceptor->bind(endpoint, ec);
+    if (!ec) impl.acceptor->listen(net::socket_base::max_listen_connections, ec);
+    if (ec)
+        throw std::runtime_error("cannot listen on " + impl.options.bind + ":" +
+                                 std::to_string(impl.options.port) + ": " + ec.message());
+    impl.port = impl.acceptor->local_endpoint().port();
+    impl.running = true;
+    impl.accept();
+    impl.scheduleSweep();
+    for (auto& loop : impl.loops)
+        impl.threads.emplace_back([&loop] { loop->run(); });
+    return impl.port;
 }
 
 void BackendServer::stop() {
-    if (!impl_ || !impl_->listener.joinable()) return;
-    impl_->http->stop();
-    impl_->listener.join();
+    if (!impl_ || !impl_->running) return;
+    Impl& impl = *impl_;
+    impl.running = false;
+    impl.state->stopping = true;
+    net::post(*impl.loops[0], [&impl] {
+        beast::error_code ignored;
+        impl.acceptor->close(ignored);
+        impl.acceptRetry->cancel();
+        impl.sweepTimer->cancel();
+    });
+    impl.state->stopAllWhenIdle();
+    impl.state->waitUntilAllClosed(std::chrono::steady_clock::now() + kStopGrace);
+    impl.workers->stop();
+    impl.keepRunning.clear();
+    for (auto& loop : impl.loops)
+        loop->stop();
+    for (auto& thread : impl.threads)
+        thread.join();
+    impl.threads.clear();
 }
 
 int BackendServer::port() const {

@@ -1,9 +1,12 @@
 #pragma once
-// The HTTP front of the backend: POST /Client/<CallName> on a worker pool with keep-alive,
-// plain HTTP or HTTPS. Used by the vantor-backend program and embedded in the game.
+// The HTTP front of the backend: POST /Client/<CallName> over HTTP/1.1 with keep-alive, plain
+// or TLS. A few I/O threads, each an event loop over many connections; the calls themselves
+// (database, password hashing) run on a bounded worker pool. Used by the vantor-backend
+// program and embedded in the game.
 
 #include "server/Clock.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,24 +19,38 @@ struct BackendServerOptions {
     std::string tlsKeyFile;
     std::string dbPath = "vantor-backend.db";
     std::string titlePath;  // empty: the shipped title.json
-    int workerThreads = 0;  // 0: a default sized for many keep-alive connections
+    int ioThreads = 0;      // event loops; 0: one per core
+    // Threads for the calls (database and password hashing). Writes wait for their group
+    // commit on these threads, so there are enough of them to fill a commit.
+    int workerThreads = 64;
+    std::size_t maxQueuedCalls = 4096;  // beyond it a call answers 503 at once
     bool fullSync = false;
-    // How long an idle keep-alive connection holds its worker; stop() waits out the longest.
+    // Time limits of a connection: idle between requests (the keep-alive timeout), to read a
+    // header once its first byte came, to read a body, to write a reply.
     int keepAliveSeconds = 5;
+    std::int64_t headerTimeoutMs = 10000;
+    std::int64_t bodyTimeoutMs = 30000;
+    std::int64_t writeTimeoutMs = 30000;
+    std::size_t maxConnections = 10000;
+    std::size_t maxConnectionsPerAddress = 256;
+    std::int64_t sessionSweepMs = 60000;  // how often expired sessions are deleted
+    // The write-ahead log is checkpointed back to this size whenever a commit takes it past.
+    std::int64_t walLimitBytes = 16 << 20;
     Clock clock;  // empty: the system clock
 };
 
 class BackendServer {
 public:
-    // Loads the title and opens the database; throws std::runtime_error on failure.
+    // Loads the title, opens the database and the TLS files; throws std::runtime_error on
+    // failure.
     explicit BackendServer(const BackendServerOptions& options);
     ~BackendServer();  // stops if still running
     BackendServer(const BackendServer&) = delete;
     BackendServer& operator=(const BackendServer&) = delete;
 
-    // Binds and starts serving on a thread of its own; returns the port. Throws on failure.
+    // Binds and starts serving on threads of its own; returns the port. Throws on failure.
     int start();
-    // Stops accepting, lets requests in flight finish and joins the workers.
+    // Stops accepting, closes idle connections, lets calls in flight answer, joins threads.
     void stop();
 
     int port() const;

@@ -3,6 +3,7 @@
 #include "server/ApiError.h"
 #include "server/Calls.h"
 #include "server/Credentials.h"
+#include "server/MemoryLimitState.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,12 +17,21 @@ using nlohmann::json;
 
 }  // namespace
 
-BackendService::BackendService(TitleConfig title, std::unique_ptr<Store> store, Clock clock)
+BackendService::BackendService(TitleConfig title, std::unique_ptr<Store> store, Clock clock,
+                               std::unique_ptr<LimitState> limits)
     : title_(std::move(title)),
       store_(std::move(store)),
       clock_(clock ? std::move(clock) : Clock(systemNowMs)),
-      rateLimiter_(title_.rateLimit) {
+      limitState_(limits ? std::move(limits) : std::make_unique<MemoryLimitState>()),
+      limits_(title_, *limitState_) {
     initCrypto();
+}
+
+void BackendService::sweepExpiredSessions() {
+    const std::int64_t now = clock_();
+    store_->deleteExpiredSessions(now);
+    std::unique_lock lock(sessionsMutex_);
+    std::erase_if(sessions_, [&](const auto& entry) { return entry.second.expires <= now; });
 }
 
 ServiceReply BackendService::errorReply(ErrorName name, const std::string& message,
@@ -45,12 +55,15 @@ std::optional<std::string> BackendService::sessionPlayer(const std::string& tick
     return session->playerId;
 }
 
-ServiceReply BackendService::handle(std::string_view callName, const std::string& ticket,
-                                    const std::string& body) {
+ServiceReply BackendService::handle(const ServiceRequest& serviceRequest) {
+    const std::string_view callName = serviceRequest.callName;
+    const std::string& ticket = serviceRequest.ticket;
+    const std::string& body = serviceRequest.body;
     const CallEntry* call = findCall(callName);
     if (!call) return errorReply(ErrorName::NotFound, "Unknown API call");
     try {
-        CallContext context{title_, *store_, clock_(), {}, replies_};
+        CallContext context{
+            title_, *store_, clock_(), {}, replies_, limits_, serviceRequest.clientAddress};
         if (call->needsSession) {
             if (ticket.empty())
                 return errorReply(ErrorName::NotAuthenticated,
@@ -60,9 +73,9 @@ ServiceReply BackendService::handle(std::string_view callName, const std::string
                 return errorReply(ErrorName::InvalidSessionTicket,
                                   "The session ticket is invalid or has expired.");
             context.playerId = *player;
-            if (!rateLimiter_.allow(ticket, context.now))
-                return errorReply(ErrorName::APIClientRequestRateLimitExceeded,
-                                  "The client has exceeded its request rate limit.");
+            if (const auto wait = limits_.request(context.playerId, context.now))
+                throw ApiError::rateLimited("The client has exceeded its request rate limit.",
+                                            wait);
         }
 
         // An empty body is an empty request; anything else must be one JSON object.
@@ -79,7 +92,9 @@ ServiceReply BackendService::handle(std::string_view callName, const std::string
         // The success envelope is written by hand so the data is serialised only once.
         return {200, R"({"code":200,"status":"OK","data":)" + data + "}"};
     } catch (const ApiError& error) {
-        return errorReply(error.name(), error.what(), error.details());
+        ServiceReply reply = errorReply(error.name(), error.what(), error.details());
+        reply.retryAfterSeconds = error.retryAfterSeconds();
+        return reply;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vantor-backend: %.*s failed: %s\n", static_cast<int>(callName.size()),
                      callName.data(), error.what());

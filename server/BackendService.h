@@ -1,11 +1,12 @@
 #pragma once
 // One call from request to reply, independent of the transport: find the call, check the
-// session ticket and its request rate, parse the body, run the handler, wrap the result in
-// the success or error envelope.
+// session ticket and its player's request rate, parse the body, run the handler, wrap the
+// result in the success or error envelope.
 
 #include "server/ApiError.h"
+#include "server/CallLimits.h"
 #include "server/Clock.h"
-#include "server/RateLimiter.h"
+#include "server/LimitState.h"
 #include "server/ReplyCache.h"
 #include "server/Store.h"
 #include "server/TitleConfig.h"
@@ -22,17 +23,31 @@ namespace vantor::backend {
 struct ServiceReply {
     int httpStatus = 200;
     std::string body;
+    std::int64_t retryAfterSeconds = 0;  // 0 = no Retry-After header
+};
+
+struct ServiceRequest {
+    std::string_view callName;
+    std::string ticket;  // the X-Authorization header, empty when absent
+    std::string body;
+    std::string clientAddress;
 };
 
 class BackendService {
 public:
-    BackendService(TitleConfig title, std::unique_ptr<Store> store, Clock clock);
+    // `limits` empty: the limits' state lives in this process's memory.
+    BackendService(TitleConfig title, std::unique_ptr<Store> store, Clock clock,
+                   std::unique_ptr<LimitState> limits = {});
 
-    // `ticket` is the X-Authorization header, empty when absent.
-    ServiceReply handle(std::string_view callName, const std::string& ticket,
-                        const std::string& body);
+    ServiceReply handle(const ServiceRequest& request);
+
+    // Drops expired sessions from the store and from the memory of tickets seen; the HTTP
+    // layer runs it on a timer.
+    void sweepExpiredSessions();
 
     const TitleConfig& title() const { return title_; }
+    // The service's clock (the test clock in tests), for the network-time route.
+    std::int64_t now() const { return clock_(); }
 
     // An error envelope; also for replies the HTTP layer makes without running a call.
     static ServiceReply errorReply(ErrorName name, const std::string& message,
@@ -46,7 +61,8 @@ private:
     TitleConfig title_;
     std::unique_ptr<Store> store_;
     Clock clock_;
-    RateLimiter rateLimiter_;
+    std::unique_ptr<LimitState> limitState_;
+    CallLimits limits_;
     ReplyCache replies_;
     std::shared_mutex sessionsMutex_;
     std::unordered_map<std::string, Session> sessions_;

@@ -2,6 +2,7 @@
 // The calls of the Client API this server answers. Each handler reads its request, does its
 // work through the Store and returns the "data" object of the reply, or throws ApiError.
 
+#include "server/CallLimits.h"
 #include "server/ReplyCache.h"
 #include "server/Store.h"
 #include "server/TitleConfig.h"
@@ -19,6 +20,8 @@ struct CallContext {
     std::int64_t now;
     std::string playerId;  // the session's player; empty on the calls that log in
     ReplyCache& replies;
+    CallLimits& limits;
+    const std::string& clientAddress;  // the peer's IP address, for the per-address limits
 };
 
 using CallHandler = nlohmann::json (*)(CallContext& context, const nlohmann::json& request);

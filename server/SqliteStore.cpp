@@ -51,6 +51,25 @@ SqliteStore::Reader::~Reader() {
 
 SqliteStore::SqliteStore(const SqliteStoreOptions& options) : options_(options) {
     writer_ = std::make_unique<SqliteConnection>(options_.path, options_.fullSync);
+    {
+        auto pageSize = writer_->prepare("PRAGMA page_size");
+        if (pageSize.step()) pageBytes_ = pageSize.integer(0);
+    }
+    // A log reset after a checkpoint also cuts the file back to this size.
+    const std::string sizeLimit =
+        "PRAGMA journal_size_limit = " + std::to_string(options_.walLimitBytes);
+    writer_->exec(sizeLimit.c_str());
+    sqlite3_wal_hook(
+        writer_->handle(),
+        [](void* store, sqlite3*, const char*, int pages) {
+            static_cast<SqliteStore*>(store)->walPages_ = pages;
+            return SQLITE_OK;
+        },
+        this);
+    // Whatever a killed process left in the log goes into the database now, so the log
+    // starts empty.
+    sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                              nullptr);
     createSchema();
     writerThread_ = std::thread([this] { writerLoop(); });
     checkpointer_ = std::thread([this] { checkpointLoop(); });
@@ -80,6 +99,21 @@ void SqliteStore::checkpointLoop() {
         sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                   nullptr);
     }
+}
+
+void SqliteStore::boundWriteAheadLog() {
+    if (static_cast<std::int64_t>(walPages_) * pageBytes_ <= options_.walLimitBytes) return;
+    // The passive checkpoints beside the writer never finish under steady writes: readers
+    // keep old frames alive and each commit appends more, so the log only grows. TRUNCATE
+    // holds the next commit while it copies what is left (little, after the passive ones)
+    // and waits for the readers of old frames, which are short reads; readers that start
+    // meanwhile read the database file and are never held.
+    int logFrames = 0;
+    int copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                             &logFrames, &copied);
+    if (rc == SQLITE_OK) walPages_ = 0;
+    // SQLITE_BUSY: a reader outlasted the busy timeout; the next commit tries again.
 }
 
 void SqliteStore::createSchema() {
@@ -257,13 +291,19 @@ TimeMs SqliteStore::startSession(const std::string& ticketDigest, const std::str
             if (query.step()) previous = query.integer(0);
         }
         db.prepare("UPDATE players SET last_login = ? WHERE id = ?").bindAll(now, playerId).run();
-        db.prepare("DELETE FROM sessions WHERE expires <= ?").bindAll(now).run();
         db.prepare("INSERT INTO sessions VALUES(?, ?, ?)")
             .bindAll(ticketDigest, playerId, expires)
             .run();
         return true;
     });
     return previous;
+}
+
+void SqliteStore::deleteExpiredSessions(TimeMs now) {
+    write([&](SqliteConnection& db, WriteEffects&) {
+        db.prepare("DELETE FROM sessions WHERE expires <= ?").bindAll(now).run();
+        return true;
+    });
 }
 
 std::optional<Session> SqliteStore::findSession(const std::string& ticketDigest, TimeMs now) {
@@ -627,6 +667,7 @@ void SqliteStore::writerLoop() {
         }
         commitBatch(batch);
         batch.clear();
+        boundWriteAheadLog();
     }
 }
 

@@ -25,6 +25,9 @@ namespace vantor::backend {
 struct SqliteStoreOptions {
     std::string path;
     bool fullSync = false;  // fsync every commit (survives power loss, not only a killed process)
+    // When a commit leaves the write-ahead log larger than this, the writer checkpoints it
+    // completely and truncates it before the next commit.
+    std::int64_t walLimitBytes = 16 << 20;
 };
 
 class SqliteStore : public Store {
@@ -39,6 +42,7 @@ public:
     bool playerExists(const std::string& playerId) override;
     TimeMs startSession(const std::string& ticketDigest, const std::string& playerId, TimeMs now,
                         TimeMs expires) override;
+    void deleteExpiredSessions(TimeMs now) override;
     std::optional<Session> findSession(const std::string& ticketDigest, TimeMs now) override;
     std::optional<Profile> profile(const std::string& playerId) override;
     bool setDisplayName(const std::string& playerId, const std::string& name) override;
@@ -98,6 +102,8 @@ private:
     void createTables();
     void addFoldedDisplayNames();
     void checkpointLoop();
+    // On the writer thread, after a commit: brings the log back to nothing once it is too big.
+    void boundWriteAheadLog();
 
     static constexpr std::size_t kMaxCachedVersions = 100000;
 
@@ -115,6 +121,9 @@ private:
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+
+    std::int64_t pageBytes_ = 4096;
+    std::atomic<int> walPages_{0};  // frames in the log after the last commit (the WAL hook)
 
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;

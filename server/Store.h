@@ -142,6 +142,8 @@ public:
     // Records the ticket's digest and the login time; returns the previous login (0 = none).
     virtual TimeMs startSession(const std::string& ticketDigest, const std::string& playerId,
                                 TimeMs now, TimeMs expires) = 0;
+    // Removes sessions that expired at or before `now`.
+    virtual void deleteExpiredSessions(TimeMs now) = 0;
     // The player of an unexpired session.
     virtual std::optional<Session> findSession(const std::string& ticketDigest, TimeMs now) = 0;
 

@@ -99,6 +99,17 @@ TitleConfig TitleConfig::parse(const std::string& jsonText) {
         config.rateLimit.burst =
             doc["RateLimit"].value("Burst", config.rateLimit.requestsPerSecond);
     }
+    if (doc.contains("LoginRateLimit")) {
+        const auto& limits = doc["LoginRateLimit"];
+        auto read = [&](const char* name, AttemptLimitConfig& config) {
+            if (!limits.contains(name)) return;
+            config.perMinute = limits[name].value("PerMinute", 0.0);
+            config.burst = limits[name].value("Burst", config.perMinute);
+        };
+        read("PerAccount", config.loginLimits.perAccount);
+        read("PerAddress", config.loginLimits.perAddress);
+        read("RegistrationsPerAddress", config.loginLimits.registrationsPerAddress);
+    }
     if (doc.contains("PasswordHash")) {
         config.passwordHash.opsLimit = doc["PasswordHash"].value("OpsLimit", std::uint64_t{2});
         config.passwordHash.memLimitBytes =

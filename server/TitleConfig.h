@@ -50,6 +50,19 @@ struct RateLimitConfig {
     double burst = 0;
 };
 
+// Attempts of one kind from one source: `burst` at once, then `perMinute`.
+struct AttemptLimitConfig {
+    double perMinute = 0;  // 0 switches the limit off
+    double burst = 0;
+};
+
+// Logins and registrations, which hash a password and tell whether an account exists.
+struct LoginLimitConfig {
+    AttemptLimitConfig perAccount{6, 10};
+    AttemptLimitConfig perAddress{20, 40};
+    AttemptLimitConfig registrationsPerAddress{2, 10};
+};
+
 // libsodium Argon2id cost. Production wants the interactive limits; a test suite under
 // sanitizers wants the minimum.
 struct PasswordHashConfig {
@@ -65,6 +78,7 @@ struct TitleConfig {
     std::vector<StatisticConfig> statistics;
     ClientPermissions permissions;
     RateLimitConfig rateLimit;
+    LoginLimitConfig loginLimits;
     PasswordHashConfig passwordHash;
     std::int64_t sessionLifetimeSeconds = 24 * 60 * 60;
 

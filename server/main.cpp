@@ -5,6 +5,7 @@
 #include "server/Version.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,10 @@ const char* kUsage = R"(usage: vantor-backend [options]
   --tls-key FILE      the PEM private key of --tls-cert
   --db FILE           SQLite database file (default vantor-backend.db)
   --title FILE        title configuration JSON (default: the shipped title.json)
-  --threads N         worker threads, one per open connection (default 128)
+  --io-threads N      event-loop threads for the connections (default: one per core)
+  --workers N         threads for the calls: database and password hashing (default 64)
+  --max-connections N             open connections in all (default 10000)
+  --max-connections-per-address N open connections of one client address (default 256)
   --sync-full         fsync every commit, so even a power cut loses no acknowledged write
   --help              show this text
   --version           show the version
@@ -41,6 +45,23 @@ int parsePort(const std::string& text, const char* option) {
     if (text.empty() || *end != '\0' || value < 0 || value > 65535)
         usageError(std::string(option) + " wants a number from 0 to 65535");
     return static_cast<int>(value);
+}
+
+int parseCount(const std::string& text, const char* option, long most) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 1 || value > most)
+        usageError(std::string(option) + " wants a number from 1 to " + std::to_string(most));
+    return static_cast<int>(value);
+}
+
+// Every connection is a file descriptor: take all the kernel allows this process.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 }  // namespace
@@ -71,8 +92,19 @@ int main(int argc, char** argv) {
             options.dbPath = value();
         } else if (arg == "--title") {
             options.titlePath = value();
+        } else if (arg == "--io-threads") {
+            options.ioThreads = parseCount(value(), "--io-threads", 1024);
+        } else if (arg == "--workers") {
+            options.workerThreads = parseCount(value(), "--workers", 4096);
+        } else if (arg == "--max-connections") {
+            options.maxConnections = parseCount(value(), "--max-connections", 1000000);
+        } else if (arg == "--max-connections-per-address") {
+            options.maxConnectionsPerAddress =
+                parseCount(value(), "--max-connections-per-address", 1000000);
         } else if (arg == "--threads") {
-            options.workerThreads = parsePort(value(), "--threads");
+            usageError(
+                "--threads is gone: connections no longer take a thread each; use --io-threads "
+                "for the event loops and --workers for the calls");
         } else if (arg == "--sync-full") {
             options.fullSync = true;
         } else {
@@ -92,6 +124,7 @@ int main(int argc, char** argv) {
     // A client that hangs up mid-reply must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
+    raiseOpenFileLimit();
     try {
         vantor::backend::BackendServer server(options);
         const int port = server.start();

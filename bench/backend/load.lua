@@ -1,4 +1,5 @@
--- wrk script of the backend load test. BENCH_CALL picks the request; BENCH_TICKETS names the
+-- wrk script of the backend load test. BENCH_CALL picks the request (or "Mixed" for all of
+-- them in turn); BENCH_TICKETS names the
 -- file of "<ticket> <instance>" lines from seed.py, one player per wrk thread.
 
 local call = os.getenv("BENCH_CALL")
@@ -22,8 +23,16 @@ end
 
 local purchase = '{"CatalogVersion":"Magic","ItemId":"magic1","VirtualCurrency":"RB","Price":5}'
 
+local mix = { "GetUserData", "UpdateUserData", "GetLeaderboard", "PurchaseConsume",
+              "UpdateUserData", "GetUserData" }
+
 function request()
     sent = sent + 1
+    local call = call
+    if call == "Mixed" then
+        -- The soak test's mix: reads and writes of data, rankings, purchases.
+        call = mix[(sent - 1) % #mix + 1]
+    end
     if call == "GetUserData" then
         return wrk.format("POST", "/Client/GetUserData", headers, "{}")
     elseif call == "UpdateUserData" then

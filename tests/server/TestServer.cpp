@@ -29,19 +29,27 @@ json testTitle(const std::function<void(json&)>& edit) {
     json title = json::parse(in);
     // The cheapest Argon2id cost libsodium accepts: tests run under sanitizers.
     title["PasswordHash"] = {{"OpsLimit", 1}, {"MemLimitKiB", 8}};
+    // Tests register and log in many players from one address; the tests of these limits
+    // set their own.
+    title["LoginRateLimit"] = {{"PerAccount", {{"PerMinute", 0}}},
+                               {"PerAddress", {{"PerMinute", 0}}},
+                               {"RegistrationsPerAddress", {{"PerMinute", 0}}}};
     if (edit) edit(title);
     return title;
 }
 
-TestServer::TestServer(const std::function<void(json&)>& editTitle, const std::string& dbPath)
+TestServer::TestServer(const std::function<void(json&)>& editTitle, const std::string& dbPath,
+                       const std::function<void(backend::BackendServerOptions&)>& editOptions)
     : nowMs_(backend::systemNowMs()) {
     const std::string titlePath = dir_.file("title.json");
     std::ofstream(titlePath) << testTitle(editTitle).dump(2);
     backend::BackendServerOptions options;
     options.dbPath = dbPath.empty() ? dir_.file("backend.db") : dbPath;
     options.titlePath = titlePath;
+    options.ioThreads = 2;
     options.workerThreads = 64;
     options.clock = [this] { return nowMs_.load(); };
+    if (editOptions) editOptions(options);
     server_ = std::make_unique<backend::BackendServer>(options);
     port_ = server_->start();
     baseUrl_ = server_->baseUrl();
@@ -61,6 +69,7 @@ Reply TestServer::post(const std::string& name, const std::string& body, const s
     if (!result) return reply;  // status 0: no reply
     reply.status = result->status;
     reply.body = json::parse(result->body, nullptr, false);
+    reply.retryAfter = result->get_header_value("Retry-After");
     return reply;
 }
 

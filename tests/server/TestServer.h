@@ -16,6 +16,7 @@ namespace vantor::testing {
 struct Reply {
     int status = 0;
     nlohmann::json body;
+    std::string retryAfter;  // the Retry-After header, empty when absent
 
     // A copy, so indexing a missing field yields null instead of tripping a const lookup.
     nlohmann::json data() const { return body.contains("data") ? body["data"] : nlohmann::json(); }
@@ -44,9 +45,11 @@ nlohmann::json testTitle(const std::function<void(nlohmann::json&)>& edit = {});
 
 class TestServer {
 public:
-    // `dbPath` empty: a new database in the server's directory.
-    explicit TestServer(const std::function<void(nlohmann::json&)>& editTitle = {},
-                        const std::string& dbPath = {});
+    // `dbPath` empty: a new database in the server's directory. `editOptions` may change the
+    // server's limits.
+    explicit TestServer(
+        const std::function<void(nlohmann::json&)>& editTitle = {}, const std::string& dbPath = {},
+        const std::function<void(backend::BackendServerOptions&)>& editOptions = {});
     ~TestServer();
 
     // POST /Client/<name> with the body as given (not necessarily JSON); status 0 when no

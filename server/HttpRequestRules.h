@@ -1,0 +1,31 @@
+#pragma once
+// What the header of a request decides before its body is read: the path, the framing and
+// the session ticket. Pure functions over a parsed header, so the rules read in one place.
+
+#include "server/BackendService.h"
+
+#include <boost/beast/http/fields.hpp>
+#include <boost/beast/http/message.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantor::backend {
+
+using RequestHeader = boost::beast::http::request_header<>;
+
+// The call name of "/Client/<Call>" (letters, digits, '_'; a query string is ignored), or
+// nullopt for any other path.
+std::optional<std::string_view> clientCallName(std::string_view target);
+
+// The error reply for a header the server will not take, or nullopt to go on and read the
+// body: any path but POST /Client/<Call> (404), a body framed two ways or with a transfer
+// coding other than chunked, or two session ticket headers (400). `chunked` is what the
+// parser made of Transfer-Encoding.
+std::optional<ServiceReply> refuseHeader(const RequestHeader& header, bool chunked);
+
+// X-Authorization, or the older X-Authentication; empty when neither is there.
+std::string ticketOf(const RequestHeader& header);
+
+}  // namespace vantor::backend

@@ -1,0 +1,327 @@
+#pragma once
+// One client connection on an event loop: reads requests one after another (keep-alive), each
+// under the server's time and size limits, hands each call to the worker pool and writes the
+// reply when the pool is done. Nothing here blocks its I/O thread.
+//
+// Time limits: `idle` for the first byte of a request, `header` from there to the end of the
+// header, `body` for the body, `write` for the reply. A slow client is dropped, not waited for.
+// The body limit is applied by the parser as bytes arrive, chunked or not.
+
+#include "server/BackendService.h"
+#include "server/Clock.h"
+#include "server/ConnectionLimits.h"
+#include "server/HttpRequestRules.h"
+#include "server/WorkerPool.h"
+
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
+
+namespace vantor::backend {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+
+struct HttpLimits {
+    std::chrono::milliseconds idle{5000};
+    std::chrono::milliseconds header{10000};
+    std::chrono::milliseconds body{30000};
+    std::chrono::milliseconds write{30000};
+    std::size_t maxHeaderBytes = 16 * 1024;
+    std::size_t maxBodyBytes = 1 << 20;
+};
+
+class HttpSessionBase {
+public:
+    virtual ~HttpSessionBase() = default;
+    // From any thread: closes the connection now unless a call of it is in flight, in which
+    // case it closes after that reply.
+    virtual void stopWhenIdle() = 0;
+};
+
+// What every connection shares with the server, and the list of open connections that stop()
+// needs to close the idle ones.
+class HttpServerState {
+public:
+    HttpServerState(BackendService& service, WorkerPool& workers, HttpLimits limits)
+        : service(service), workers(workers), limits(limits) {}
+
+    BackendService& service;
+    WorkerPool& workers;
+    const HttpLimits limits;
+    std::atomic<bool> stopping{false};
+
+    void add(const std::shared_ptr<HttpSessionBase>& session);
+    void remove(HttpSessionBase* session);
+    void stopAllWhenIdle();
+    // True when every connection closed before `deadline`.
+    bool waitUntilAllClosed(std::chrono::steady_clock::time_point deadline);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable allClosed_;
+    std::unordered_map<HttpSessionBase*, std::weak_ptr<HttpSessionBase>> sessions_;
+};
+
+template <class Stream>
+class HttpSession : public HttpSessionBase,
+                    public std::enable_shared_from_this<HttpSession<Stream>> {
+    static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+
+public:
+    HttpSession(Stream stream, HttpServerState& server,
+                std::unique_ptr<ConnectionLimits::Slot> slot)
+        : stream_(std::move(stream)),
+          server_(server),
+          slot_(std::move(slot)),
+          buffer_(kMaxBufferedBytes) {}
+    ~HttpSession() override { server_.remove(this); }
+
+    // On the connection's own I/O thread.
+    void start() {
+        server_.add(this->shared_from_this());
+        if constexpr (kTls) {
+            lowest().expires_after(server_.limits.header);
+            stream_.async_handshake(net::ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code ec) {
+                                        if (ec) return self->close();
+                                        self->waitForRequest();
+                                    });
+        } else {
+            waitForRequest();
+        }
+    }
+
+    void stopWhenIdle() override {
+        net::post(lowest().get_executor(), [self = this->shared_from_this()] {
+            if (!self->busy_) self->close();
+        });
+    }
+
+private:
+    // The read buffer holds a header and one read of the body at most.
+    static constexpr std::size_t kMaxBufferedBytes = 128 * 1024;
+    static constexpr std::size_t kReadBytes = 16 * 1024;
+    // After an error reply that closes the connection, what the client still sends is read
+    // and dropped for a moment, so it sees the reply instead of a reset.
+    static constexpr std::size_t kMaxLingerBytes = 8 << 20;
+    static constexpr std::chrono::milliseconds kLinger{2000};
+
+    beast::tcp_stream& lowest() { return beast::get_lowest_layer(stream_); }
+
+    void waitForRequest() {
+        busy_ = false;
+        if (closed_ || server_.stopping) return close();
+        if (buffer_.size() > 0) return readHeader();  // a pipelined request is already here
+        lowest().expires_after(server_.limits.idle);
+        stream_.async_read_some(
+            buffer_.prepare(kReadBytes),
+            [self = this->shared_from_this()](beast::error_code ec, std::size_t bytes) {
+                if (ec) return self->close();
+                self->buffer_.commit(bytes);
+                self->readHeader();
+            });
+    }
+
+    void readHeader() {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(server_.limits.maxHeaderBytes));
+        parser_->body_limit(server_.limits.maxBodyBytes);
+        lowest().expires_after(server_.limits.header);
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = this->shared_from_this()](
+                                    beast::error_code ec, std::size_t) { self->onHeader(ec); });
+    }
+
+    static bool isDisconnect(const beast::error_code& ec) {
+        return ec == http::error::end_of_stream || ec == net::error::operation_aborted ||
+               ec == beast::error::timeout || ec == net::error::eof ||
+               ec == net::error::connection_reset || ec == net::ssl::error::stream_truncated;
+    }
+
+    void onHeader(beast::error_code ec) {
+        if (closed_ || isDisconnect(ec)) return close();
+        if (ec == http::error::body_limit) {
+            // A Content-Length over the limit fails at the header already; a wrong path
+            // still answers 404 first.
+            if (auto refusal = refuseHeader(parser_->get().base(), parser_->chunked()))
+                return reply(std::move(*refusal), true);
+            return refuseBodyTooLarge();
+        }
+        if (ec)
+            return reply(
+                BackendService::errorReply(ErrorName::InvalidRequest, "Malformed HTTP request"),
+                true);
+        const auto& header = parser_->get().base();
+        keepAlive_ = parser_->get().keep_alive();
+        if (isTimeRequest(header)) return replyTime(header.method() == http::verb::head);
+        if (auto refusal = refuseHeader(header, parser_->chunked())) {
+            // A refused request's body is not read; the connection goes with it.
+            return reply(std::move(*refusal),
+                         !parser_->is_done() || !keepAlive_ || refusal->httpStatus != 404);
+        }
+        if (parser_->is_done()) return onRequest();
+        if (beast::iequals(header[http::field::expect], "100-continue")) {
+            continueResponse_.emplace(http::status::continue_, 11);
+            lowest().expires_after(server_.limits.write);
+            return http::async_write(
+                stream_, *continueResponse_,
+                [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                    if (ec) return self->close();
+                    self->readBody();
+                });
+        }
+        readBody();
+    }
+
+    void readBody() {
+        lowest().expires_after(server_.limits.body);
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                             self->onBody(ec);
+                         });
+    }
+
+    void onBody(beast::error_code ec) {
+        if (closed_ || isDisconnect(ec)) return close();
+        if (ec == http::error::body_limit) return refuseBodyTooLarge();
+        if (ec)
+            return reply(
+                BackendService::errorReply(ErrorName::InvalidRequest, "Malformed HTTP request"),
+                true);
+        onRequest();
+    }
+
+    void refuseBodyTooLarge() {
+        reply(BackendService::errorReply(ErrorName::BodyTooLarge,
+                                         "The request body is larger than 1 MiB"),
+              true);
+    }
+
+    void onRequest() {
+        busy_ = true;
+        auto request = parser_->release();
+        parser_.reset();
+        const std::string_view target(request.target().data(), request.target().size());
+        callName_ = std::string(clientCallName(target).value_or(std::string_view()));
+        ServiceRequest call{callName_, ticketOf(request.base()), std::move(request.body()),
+                            slot_->address()};
+        const bool queued = server_.workers.trySubmit([self = this->shared_from_this(),
+                                                       call = std::move(call)]() mutable {
+            ServiceReply answer = self->server_.service.handle(call);
+            net::post(self->lowest().get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->reply(std::move(answer), !self->keepAlive_);
+            });
+        });
+        if (!queued)
+            reply(BackendService::errorReply(ErrorName::ServiceUnavailable,
+                                             "The server is busy; try again shortly."),
+                  !keepAlive_);
+    }
+
+    // GET or HEAD /time: the server's clock in a standard Date header (and as ISO text in the
+    // body), the game's network time. Answered on the I/O thread: it reads only the clock.
+    static bool isTimeRequest(const RequestHeader& header) {
+        const std::string_view target(header.target().data(), header.target().size());
+        return target.substr(0, target.find('?')) == "/time" &&
+               (header.method() == http::verb::get || header.method() == http::verb::head);
+    }
+
+    void replyTime(bool headOnly) {
+        const std::int64_t now = server_.service.now();
+        std::string body = isoTime(now) + "\n";
+        response_.emplace(http::status::ok, 11);
+        response_->set(http::field::date, httpDate(now));
+        response_->set(http::field::cache_control, "no-store");
+        response_->set(http::field::content_type, "text/plain");
+        if (headOnly)
+            response_->content_length(body.size());
+        else
+            response_->body() = std::move(body);
+        // A body sent with the request is not read; the connection goes with it.
+        const bool closeAfter = !parser_->is_done() || !keepAlive_;
+        response_->keep_alive(!closeAfter);
+        if (!headOnly) response_->prepare_payload();
+        send(closeAfter);
+    }
+
+    void reply(ServiceReply answer, bool closeAfter) {
+        if (closed_) return;
+        response_.emplace(static_cast<http::status>(answer.httpStatus), 11);
+        response_->set(http::field::content_type, "application/json");
+        if (answer.retryAfterSeconds > 0)
+            response_->set(http::field::retry_after, std::to_string(answer.retryAfterSeconds));
+        response_->body() = std::move(answer.body);
+        response_->keep_alive(!closeAfter);
+        response_->prepare_payload();
+        send(closeAfter);
+    }
+
+    void send(bool closeAfter) {
+        busy_ = true;
+        lowest().expires_after(server_.limits.write);
+        http::async_write(
+            stream_, *response_,
+            [self = this->shared_from_this(), closeAfter](beast::error_code ec, std::size_t) {
+                self->response_.reset();
+                if (ec) return self->close();
+                if (closeAfter) return self->lingerThenClose();
+                self->waitForRequest();
+            });
+    }
+
+    void lingerThenClose() {
+        busy_ = false;
+        beast::error_code ignored;
+        lowest().socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+        buffer_.consume(buffer_.size());
+        lingerUntil_ = std::chrono::steady_clock::now() + kLinger;
+        lowest().expires_at(lingerUntil_);
+        drain();
+    }
+
+    void drain() {
+        lowest().async_read_some(
+            buffer_.prepare(kReadBytes),
+            [self = this->shared_from_this()](beast::error_code ec, std::size_t bytes) {
+                self->lingered_ += bytes;
+                if (ec || self->closed_ || self->lingered_ > kMaxLingerBytes) return self->close();
+                self->drain();
+            });
+    }
+
+    void close() {
+        if (closed_) return;
+        closed_ = true;
+        beast::error_code ignored;
+        lowest().socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+        lowest().close();
+    }
+
+    Stream stream_;
+    HttpServerState& server_;
+    std::unique_ptr<ConnectionLimits::Slot> slot_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::response<http::empty_body>> continueResponse_;
+    std::optional<http::response<http::string_body>> response_;
+    std::string callName_;
+    bool keepAlive_ = true;
+    bool busy_ = false;  // a call is in flight or its reply is being written
+    bool closed_ = false;
+    std::size_t lingered_ = 0;
+    std::chrono::steady_clock::time_point lingerUntil_;
+};
+
+}  // namespace vantor::backend

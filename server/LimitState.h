@@ -1,0 +1,27 @@
+#pragma once
+// The state behind every rate limit of the server: token buckets by key. A bucket starts full
+// with `burst` tokens and gets `perSecond` back every second. One process keeps its buckets in
+// memory (MemoryLimitState); server processes that share a database can keep them there
+// instead, behind the same interface, so an address cannot multiply its share by process.
+
+#include <cstdint>
+#include <string>
+
+namespace vantor::backend {
+
+struct BucketRule {
+    double burst = 0;
+    double perSecond = 0;  // 0 switches the limit off
+    bool enabled() const { return perSecond > 0; }
+};
+
+class LimitState {
+public:
+    virtual ~LimitState() = default;
+    // Takes one token from the bucket of `key`. Returns 0 when it was taken, otherwise the
+    // milliseconds until a token is back (nothing is taken then).
+    virtual std::int64_t take(const std::string& key, const BucketRule& rule,
+                              std::int64_t nowMs) = 0;
+};
+
+}  // namespace vantor::backend
