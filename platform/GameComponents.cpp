@@ -17,6 +17,7 @@
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
+#include "progression/AchieveManager.h"
 #include "progression/GameSelectManager.h"
 
 namespace vantor {
@@ -28,6 +29,7 @@ void registerGameComponents(Engine& engine) {
     registerShell(engine);
     registerPanelSwitch(engine);
     registerProgression(engine);
+    registerAchieveManager(engine);
     registerOnline(engine);
     registerEconomy(engine);
     registerRubyManager(engine);
