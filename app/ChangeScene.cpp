@@ -1,6 +1,7 @@
 #include "app/ChangeScene.h"
 
 #include "app/DataController.h"
+#include "app/MissionCodes.h"
 #include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "engine/Binder.h"
@@ -233,7 +234,7 @@ void ChangeScene::masterUIonoff() {
         masterUIoff();
     } else if (data.master == 1) {
         // Back from a campaign game: pulse the button of the mission just played.
-        if (data.mission >= 1 && data.mission <= 6) animate("MissionBtn", "btn");
+        if (MissionCode::isCampaign(data.mission)) animate("MissionBtn", "btn");
         masterUIon();
     }
 }

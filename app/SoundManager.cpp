@@ -1,5 +1,7 @@
 #include "app/SoundManager.h"
 
+#include "app/MissionCodes.h"
+
 #include <algorithm>
 
 #include "app/DataController.h"
@@ -14,10 +16,12 @@ namespace vantor {
 SoundManager* SoundManager::instance = nullptr;
 
 int SoundManager::gameTrack(int mission, int freeModeBackground) {
-    if (mission == 100 || mission == 200 || mission == 300) return kMenuTrack;
-    if (mission == 400) return kTimeAttackTrack;
-    if (mission >= 1 && mission <= 6) return mission;
-    if (mission == 7) return freeModeBackground;
+    using M = MissionCode;
+    if (mission == M::kPractice || mission == M::kMoveMode || mission == M::kTimeMode)
+        return kMenuTrack;
+    if (mission == M::kTimeAttack) return kTimeAttackTrack;
+    if (M::isCampaign(mission)) return mission;
+    if (mission == M::kVantor) return freeModeBackground;
     return -1;
 }
 
@@ -114,7 +118,7 @@ void SoundManager::BGMStop() {
 void SoundManager::GameBGMPlay() {
     int mission = DataController::Instance().gameData().mission;
     int background = -1;
-    if (mission == 7) {
+    if (mission == MissionCode::kVantor) {
         // The free mode plays the track of the board's background, drawn at game start.
         int drawn = 0;
         auto text = engine().getField("GameManager", "random");

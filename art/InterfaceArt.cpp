@@ -37,6 +37,62 @@ void innerShadow(cairo_t* cr, const Rect& b, double blur, double dy, double alph
     cairo_restore(cr);
 }
 
+// A speech bubble whose tail points down and to the left, at what it speaks for.
+void paintBubble(cairo_t* cr, double w, double h) {
+    const double s = std::min(w, h);
+    const double m = s * 0.05;
+    const Rect b{m, m, w - 2 * m, h * 0.74 - m, s * 0.2};
+    const Pt tailLeft{b.x + b.w * 0.14, b.y + b.h - s * 0.02};
+    const Pt tailRight{b.x + b.w * 0.34, b.y + b.h - s * 0.02};
+    const Pt tip{b.x + b.w * 0.06, h - m};
+    auto tail = [&](cairo_t* c) {
+        cairo_move_to(c, tailLeft.x, tailLeft.y);
+        cairo_line_to(c, tip.x, tip.y);
+        cairo_line_to(c, tailRight.x, tailRight.y);
+        cairo_close_path(c);
+    };
+    auto fillBody = [&](cairo_t* c) {
+        setVertical(c, b.y, hex(0x7a5ad8), h, hex(0x3a2488));
+        rectPath(c, b);
+        cairo_fill(c);
+        tail(c);
+        cairo_fill(c);
+    };
+    blurredShape(cr, m * 0.7, 0, m * 0.4, {0, 0, 0}, 0.5, [&](cairo_t* c) {
+        rectPath(c, b);
+        cairo_fill(c);
+        tail(c);
+        cairo_fill(c);
+    });
+    fillBody(cr);
+    // The rim runs round the body and down the tail, not across the tail's root.
+    const double line = s * 0.035;
+    setColor(cr, hex(0xf0e4ff), 0.95);
+    cairo_set_line_width(cr, line);
+    rectPath(cr, b);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, b.y + b.h - line, w, h);
+    cairo_clip(cr);
+    setVertical(cr, b.y, hex(0x7a5ad8), h, hex(0x3a2488));
+    cairo_move_to(cr, tailLeft.x + line * 0.6, tailLeft.y - line);
+    cairo_line_to(cr, tip.x, tip.y);
+    cairo_line_to(cr, tailRight.x - line * 0.6, tailRight.y - line);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    setColor(cr, hex(0xf0e4ff), 0.95);
+    cairo_move_to(cr, tailLeft.x, tailLeft.y + line * 0.5);
+    cairo_line_to(cr, tip.x, tip.y);
+    cairo_line_to(cr, tailRight.x, tailRight.y + line * 0.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    glossOver(cr, b.y, b.y + b.h * 0.55, 0.18, [&](cairo_t* c) {
+        rectPath(c, b);
+        cairo_fill(c);
+    });
+}
+
 void paintPanel(cairo_t* cr, double w, double h, bool dark) {
     const double s = std::min(w, h);
     const double m = dark ? s * 0.02 : s * 0.045;
@@ -413,6 +469,7 @@ void addInterfaceSprites(std::vector<SpriteDef>& out) {
     out.push_back({"panel_dark", 2.0f, "dark translucent panel for HUD boxes", true,
                    [](cairo_t* cr, double w, double h) { paintPanel(cr, w, h, true); }});
     out.push_back({"panel_banner", 4.0f, "ribbon banner for titles", true, paintBanner});
+    out.push_back({"bubble", 2.0f, "speech bubble, its tail at the lower left", true, paintBubble});
     for (const ButtonColour& c : kButtons)
         out.push_back({c.name, 2.6f, std::string("glossy rounded button, ") + c.description, true,
                        [&c](cairo_t* cr, double w, double h) { paintButton(cr, w, h, c); }});

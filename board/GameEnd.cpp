@@ -7,6 +7,7 @@
 #include "app/DataController.h"
 #include "app/LocalizationManager.h"
 #include "app/LocalizedText.h"
+#include "app/MissionCodes.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/SceneHelpers.h"
@@ -75,7 +76,7 @@ void GameManager::gameover() {
     mode.resultShown = true;
     mode.timeAttackRunning = false;
     const GameData& data = DataController::Instance().gameData();
-    bool timeAttack = data.mission == 400;
+    bool timeAttack = data.mission == MissionCode::kTimeAttack;
     int select = data.scoreselect >= 1 && data.scoreselect <= 3 ? data.scoreselect : 1;
 
     // Stars are lit one after the other by their animations, each with its sound.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/DataController.h"
+#include "app/MissionCodes.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -56,7 +57,7 @@ void GameManager::start() {
         doremi.push_back(object("doremi" + std::to_string(note)));
 
     // The energy price of a restart: free in practice and tutorial.
-    if (data.mission == 100) {
+    if (data.mission == MissionCode::kPractice) {
         setText("EnergyCountTxt", engine().prefs().getInt("Lang", 0) != 0 ? "무료" : "Free");
     } else {
         setText("EnergyCountTxt", "3");
@@ -78,7 +79,7 @@ void GameManager::start() {
         for (GameObject* label : engine().findWithTag("runelv"))
             engine().playAnimation(*label, "Black2");
     }
-    if (data.mission >= 1 && data.mission <= 6)
+    if (MissionCode::isCampaign(data.mission))
         show("summon" + std::to_string(data.mission - 1), true);
     modeStartSteps();
     engine().invoke(*this, "startSpawn", 2.0);
@@ -200,6 +201,7 @@ void GameManager::describe(Binder& b) {
     b.field("tmove", tmove);
     describeModes(b);
     describeObstacles(b);
+    describeMagic(b);
 }
 
 }  // namespace vantor

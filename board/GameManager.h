@@ -10,6 +10,7 @@
 #include "board/BoardModel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "obstacles/ObstacleKind.h"
 
 namespace vantor {
 
@@ -72,7 +73,8 @@ struct ModeState {
     bool resultShown = false;    // gameover has put up the result panel
 };
 
-// The five obstacle kinds: switches (set by the mode rules), countdowns in moves, and state.
+// The five obstacle kinds: switches (set by the mode rules; 1 once on), countdowns in moves
+// (the kind fires when its countdown runs out), and state. "banghae" is the obstruction rune.
 struct ObstacleState {
     int blackgame = 0;
     int blackM = kBlackPreset;
@@ -84,17 +86,29 @@ struct ObstacleState {
     int bindM = 0;
     int banghaegame = 0;
     int banghaeM = 0;
-    int xblockChk = 0;
-    int banghaecount = 0;
-    int smokecount = 0;
+    int xblockChk = 0;     // 1 while an X-block stands; its countdown waits meanwhile
+    int banghaecount = 0;  // obstruction runes placed, less two for each one scored
+    int smokecount = 0;    // 1 while the clouds cover the board
+
+    int& switchOf(ObstacleKind kind) {
+        int* switches[] = {&blackgame, &cloudgame, &xblockgame, &bindgame, &banghaegame};
+        return *switches[indexOf(kind)];
+    }
+    int& countdownOf(ObstacleKind kind) {
+        int* countdowns[] = {&blackM, &cloudM, &xblockM, &bindM, &banghaeM};
+        return *countdowns[indexOf(kind)];
+    }
     // Black's first countdown: 0 makes it fire on the first move after it is switched on,
     // like every other kind.
     static constexpr int kBlackPreset = 0;
 };
 
-// Mana (only what the board itself feeds).
+// Mana, and the casts that wait for the player or for a delayed step (magic/).
 struct ManaState {
     int mp = 0;
+    int magicchk = 0;            // the skill waiting on the confirmation panel (kept after it)
+    bool deleteArmed = false;    // skill 4 waits for a cell
+    std::vector<Cell> shuffled;  // the free runes skill 1 has lifted and not yet put back
 };
 
 class GameManager : public Component {
@@ -133,6 +147,8 @@ public:
     void moveBoard(Direction direction);  // one move: the loops, then the after-move steps
     // Moves are refused once a move-limited game has used its last move.
     bool movesRefused() const;
+    // The pairs the stuck check counts: runes that can merge, and obstacles side by side.
+    int stuckCheckPairs() const;
     // The board changes through these, so the model and the objects always agree.
     GameObject* placeCell(int x, int y, Cell cell);
     // `cell` on a random empty cell (x, y), restarting `animation` on its object.
@@ -160,11 +176,36 @@ public:
 
     // --- Mana and notes (board/ManaSteps.cpp) ---
     void manaStep();
-    void MagicOn();
-    void MagicCool();
     void DiconCool();
     void DoreMi();
     void DoremiCancel();
+
+    // --- Mana displays and casting (magic/MagicCasting.cpp) ---
+    void MagicOn();
+    void MagicCool();
+    void MpBack();
+    void useMagic(int n);  // useMagic1 ... useMagic8: the tap on a ready control
+    void MagicChk(int n);  // MagicChk1 ... MagicChk8: cast, or ask first
+    void UseMagicChk();
+    void DelayUseMagic();
+    void UseMagic();
+    void closeMagicChk();       // the way out of the confirmation panel
+    void payForCast(int n, bool mpfx);  // mana, one item, the displays
+    // A full board held only by obstacle pairs that nothing can free any more ends the game.
+    bool trappedByObstaclePairs() const;
+    void describeMagic(Binder& binder);
+
+    // --- The eight effects (magic/MagicEffects.cpp) ---
+    void castMagic(int n);  // Magic1 ... Magic8
+    void skill1a();
+    void magic5rune();
+    void Del(int x, int y);  // Del00 ... Del33
+    void Magic4Use();
+    void DelOff();  // the way out of skill 4's cell picker
+    void FinalRune();
+    void HelpVideo();  // the help offer on a full board: a rewarded video grants skill 4
+    void showFreedBoard();
+    void showPlaced(GameObject* rune, const Cell& cell, const char* animation);
 
     // --- Modes, limits and the end of a game (board/GameModes.cpp) ---
     void GameSelection();

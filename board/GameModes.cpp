@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/DataController.h"
+#include "app/MissionCodes.h"
 #include "board/GameManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
@@ -37,13 +38,13 @@ ModeRule modeRuleFor(int mission, int level) {
             return {2, 5};
         case 6:
             return {level <= 5 ? 1 : 2, 6};
-        case 7:
+        case MissionCode::kVantor:
             return {0, -1};
-        case 200:
+        case MissionCode::kMoveMode:
             return {1, 0};
-        case 300:
+        case MissionCode::kTimeMode:
             return {2, 0};
-        case 400:
+        case MissionCode::kTimeAttack:
             return {0, 7};
         default:
             return {0, 0};  // tutorial, practice, and a record with no selection yet
@@ -74,7 +75,7 @@ void GameManager::modeStartSteps() {
     if (mode.gamemode == 1) mode.moveCounter = 300 << (select - 1);
     if (mode.gamemode == 2) mode.timeCost = static_cast<float>(180 << (select - 1));
 
-    if (data.mission == 400) {
+    if (data.mission == MissionCode::kTimeAttack) {
         show("TimeAttackUI", true);
         startTimeAttackClock();
     }
@@ -91,7 +92,7 @@ void GameManager::modeStartSteps() {
         setText("timeCostTxt", std::to_string(static_cast<int>(mode.timeCost)));
     }
     // Where no mission picture stands at the right of the limits row, the goal rune does.
-    if (data.mission < 1 || data.mission > 6) {
+    if (!MissionCode::isCampaign(data.mission)) {
         show("GoalUI", true);
         if (GameObject* goal = object("GoalRune")) {
             char sprite[16];
@@ -126,7 +127,7 @@ void GameManager::startNewGame() {
 }
 
 void GameManager::RestartGame() {
-    if (DataController::Instance().gameData().mission == 100) {
+    if (DataController::Instance().gameData().mission == MissionCode::kPractice) {
         startNewGame();  // practice and tutorial restart free
         return;
     }

@@ -1,34 +1,26 @@
-// What a move feeds into the magic bar, and the merge notes.
+// What a move feeds into the magic bar, the obstacle gauges and the merge notes.
 
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
+#include "magic/ManaRules.h"
 
 namespace vantor {
 
 void GameManager::manaStep() {
-    if (mana.mp < kMaxMana) mana.mp += 1;
-    setText("MPTxt", std::to_string(mana.mp));
-    if (GameObject* bar = object("MpBar")) {
-        if (auto* slider = bar->getComponent<Slider>()) slider->value = static_cast<float>(mana.mp);
-    }
+    mana.mp = magic::manaAfterSpawn(mana.mp);
+    // MagicOn writes the text, the bars and their colour.
     MagicOn();
+    if (mana.mp == kMaxMana) show("mpfull", true);
 }
 
-// The skill controls and gauges follow the mana once skills are carried into a game; a board
-// without a magic bar has nothing to refresh.
-void GameManager::MagicOn() {}
-void GameManager::MagicCool() {}
-
-// The obstacle gauges: each countdown as a fraction of its normal length (20, 25, 10, 25, 16).
+// The obstacle gauges: each countdown as a fraction of the moves it restarts from.
 void GameManager::DiconCool() {
-    const int counts[] = {obstacles.blackM, obstacles.cloudM, obstacles.xblockM, obstacles.bindM,
-                          obstacles.banghaeM};
-    const float factors[] = {0.05f, 0.04f, 0.1f, 0.04f, 0.0625f};
-    for (int i = 0; i < 5; ++i) {
-        if (GameObject* gauge = object("Dicongage" + std::to_string(i))) {
+    for (ObstacleKind kind : kObstacleKinds) {
+        if (GameObject* gauge = object("Dicongage" + std::to_string(indexOf(kind)))) {
             if (auto* image = gauge->getComponent<Image>()) {
-                image->fillAmount = static_cast<float>(counts[i]) * factors[i];
+                image->fillAmount = static_cast<float>(obstacles.countdownOf(kind)) /
+                                    static_cast<float>(ruleOf(kind).resetMoves);
             }
         }
     }

@@ -11,6 +11,7 @@ public:
     static constexpr float kStep = 0.5f;  // world units per frame: four frames per cell
 
     const char* className() const override { return "Moving"; }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Moving>(*this); }
     void update() override;
     void describe(Binder& binder) override;
 

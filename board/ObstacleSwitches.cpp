@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "app/DataController.h"
+#include "app/MissionCodes.h"
 #include "board/GameManager.h"
 
 namespace vantor {
 namespace {
 
-enum Kind { Cloud, Black, Xblock, Bind, Banghae };
+using Kind = ObstacleKind;
+constexpr Kind Cloud = Kind::Cloud, Black = Kind::Black, Xblock = Kind::Xblock, Bind = Kind::Bind,
+               Banghae = Kind::Banghae;
 
 // The kinds of each campaign level, in the order they come on.
 using LevelKinds = std::vector<Kind>;
@@ -53,22 +56,6 @@ const std::vector<int> kThresholds2 = {3, 5};
 const std::vector<int> kThresholds3 = {3, 5, 7};
 const std::vector<int> kThresholds4 = {1, 3, 5, 7};
 
-int& switchOf(ObstacleState& o, Kind kind) {
-    switch (kind) {
-        case Cloud:
-            return o.cloudgame;
-        case Black:
-            return o.blackgame;
-        case Xblock:
-            return o.xblockgame;
-        case Bind:
-            return o.bindgame;
-        case Banghae:
-            break;
-    }
-    return o.banghaegame;
-}
-
 }  // namespace
 
 void GameManager::GameRule2() {
@@ -96,18 +83,18 @@ void GameManager::GameRule2() {
     }
     const LevelKinds& kinds = (*table)[data.level - 1];
     for (size_t i = 0; i < kinds.size(); ++i) {
-        if (scoring.clearrune >= (*thresholds)[i]) switchOf(obstacles, kinds[i]) = 1;
+        if (scoring.clearrune >= (*thresholds)[i]) obstacles.switchOf(kinds[i]) = 1;
     }
 }
 
 void GameManager::BounsGame() {
-    if (DataController::Instance().gameData().mission != 7) return;
+    if (DataController::Instance().gameData().mission != MissionCode::kVantor) return;
     static constexpr struct {
         Kind kind;
         int from;
     } kLadder[] = {{Black, 5}, {Cloud, 6}, {Xblock, 7}, {Bind, 8}, {Banghae, 9}};
     for (const auto& step : kLadder) {
-        if (scoring.clearrune >= step.from) switchOf(obstacles, step.kind) = 1;
+        if (scoring.clearrune >= step.from) obstacles.switchOf(step.kind) = 1;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "app/ChangeScene.h"
 #include "app/DataController.h"
 #include "app/Settings.h"
 #include "economy/InventoryReply.h"
@@ -31,6 +32,9 @@ constexpr const char* kRubyUseFailed = "루비 사용 실패";
 constexpr const char* kBackendFailed = "플레이팹 연결 실패";
 
 constexpr double kGrantStepSeconds = 0.5;
+
+constexpr const char* kNotices[] = {"LowEnergyUI", "MaxEnergyUI", "LowRubyUI",
+                                    "MaxMagicUI",  "BuyUI",       "BuyUI2"};
 
 constexpr Color rgb(unsigned hex) {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
@@ -111,6 +115,11 @@ void RubyManager::backendFailed(const char* failure, const BackendError& error, 
 void RubyManager::showPanel(const char* panel, const char* animation) {
     GameObject* object = engine().findAny(panel);
     if (!object) return;
+    // The notices share one place on screen: the newest replaces the one still showing.
+    for (const char* notice : kNotices) {
+        if (GameObject* other = engine().findAny(notice); other && other != object)
+            other->setActive(false);
+    }
     object->setActive(true);
     engine().playAnimation(*object, animation);
 }
@@ -273,13 +282,21 @@ void RubyManager::addEnergy(int energy) {
 }
 
 void RubyManager::GetRuby(int rubies) {
+    GetRuby(rubies, {});
+}
+
+void RubyManager::GetRuby(int rubies, std::function<void(bool credited)> done) {
     send(
         "AddUserVirtualCurrency", {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", rubies}},
-        [this](const json&) {
+        [this, done](const json&) {
             DataText();
             DataSave();
+            if (done) done(true);
         },
-        kBackendFailed);
+        kBackendFailed,
+        [done] {
+            if (done) done(false);
+        });
 }
 
 void RubyManager::lost5Ruby() {
@@ -337,6 +354,9 @@ void RubyManager::Magic(int n) {
 // ---- game start ------------------------------------------------------------------------------
 
 void RubyManager::GameStart() {
+    // Once the fade into the game has begun, a second press (Enter reaches the start button
+    // under the fade) would pay again for the same game.
+    if (gameStarting_) return;
     const int mission = DataController::Instance().gameData().mission;
     // A scene without an energy manager has no energy to check or spend.
     if (const std::optional<int> held = energy()) {
@@ -351,10 +371,16 @@ void RubyManager::GameStart() {
                 break;
         }
     }
+    gameStarting_ = true;
     if (GameObject* sound = engine().findAny(startSound_)) {
         if (auto* source = sound->getComponent<AudioSource>()) source->play();
     }
-    if (!engine().callHandler("ChangeScene.InFadeGame")) engine().loadScene("Game");
+    // A scene without the shell (a test scene) loads the board at once.
+    if (ChangeScene::instance) {
+        ChangeScene::instance->InFadeGame();
+    } else {
+        engine().loadScene("Game");
+    }
 }
 
 // ---- names -----------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MissionCodes.h"
+
 namespace vantor::shop {
 
 constexpr int kMagicItems = 8;
@@ -57,7 +59,7 @@ const std::array<RubyCredit, 6>& rubyCredits();
 constexpr int kLostRubies = 5;  // lost5Ruby
 
 // Starting a game: the tutorial and practice (mission 100) are free, the rest cost 3 energy.
-constexpr int kFreeMission = 100;
+constexpr int kFreeMission = MissionCode::kPractice;
 constexpr int kGameStartEnergy = 3;
 enum class GameStartCost { Free, SpendEnergy, LowEnergy };
 GameStartCost judgeGameStart(int mission, int energy);
@@ -100,7 +102,8 @@ public:
     int grantItem() const { return setmagic; }
     bool inFlight() const { return inFlight_; }
     bool running() const { return setmagic >= 1 && setmagic <= 9; }
-    // The reply of the grant of item `n`; a reply for another step changes nothing.
+    // The reply of the grant of item `n`: it ends the flight; only a reply for the current step
+    // moves the grant on (a reply from before a restart does not).
     void granted(int n);
     void failed(int n);
 

@@ -4,6 +4,7 @@
 // component's first frame, update() once per frame while its object is active, and onDestroy()
 // when the object goes away.
 
+#include <memory>
 #include <string>
 
 namespace vantor {
@@ -33,6 +34,9 @@ public:
     virtual void onApplicationQuit() {}
     // Publishes handlers and fields by name, for scene bindings and scenario scripts.
     virtual void describe(Binder&) {}
+    // A copy for another object made from the same template (not attached, not started), or
+    // nullptr for types that are made from their description every time.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
     GameObject& gameObject() const { return *object_; }
     Scene& scene() const;

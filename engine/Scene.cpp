@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ObjectPrototype.h"
 #include "engine/SceneLoader.h"
 
 namespace vantor {
@@ -48,6 +49,7 @@ void Scene::renamed(GameObject* object, const std::string& oldName) {
 }
 
 void Scene::addTemplate(const std::string& name, nlohmann::json definition) {
+    prototypes_.erase(name);
     for (auto& [existing, json] : templates_) {
         if (existing == name) {
             json = std::move(definition);
@@ -63,10 +65,17 @@ bool Scene::hasTemplate(const std::string& templateName) const {
 }
 
 GameObject* Scene::instantiate(const std::string& templateName, Vec3 position, GameObject* parent) {
-    for (auto& [name, json] : templates_) {
-        if (name != templateName) continue;
-        GameObject* object = SceneLoader::buildObject(*this, json, parent);
-        object->setName(templateName + "(Clone)");
+    auto known = prototypes_.find(templateName);
+    if (known == prototypes_.end()) {
+        for (auto& [name, json] : templates_) {
+            if (name != templateName) continue;
+            known = prototypes_.emplace(name, SceneLoader::prototypeOf(*this, json)).first;
+            break;
+        }
+    }
+    if (known != prototypes_.end()) {
+        GameObject* object = SceneLoader::buildFromPrototype(*this, *known->second, parent,
+                                                             templateName + "(Clone)");
         object->templateName_ = templateName;
         object->setLocalPosition(position);
         engine_.flushAwake();

@@ -14,6 +14,7 @@
 namespace vantor {
 
 class Engine;
+struct ObjectPrototype;
 
 class Scene {
 public:
@@ -67,6 +68,8 @@ private:
     // Objects by name, each list in creation order: the game looks objects up by name often.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<std::pair<std::string, nlohmann::json>> templates_;
+    // Each template read once, on its first copy; a template that is replaced is read again.
+    std::unordered_map<std::string, std::unique_ptr<ObjectPrototype>> prototypes_;
 };
 
 }  // namespace vantor

@@ -17,6 +17,7 @@ Align parseAlign(const std::string& text);
 class Text : public Component {
 public:
     const char* className() const override { return "Text"; }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Text>(*this); }
     std::string text;
     float fontSize = 40;  // canvas pixels (interface) or world units (world objects)
     Color color;
@@ -30,6 +31,7 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 class Image : public Component {
 public:
     const char* className() const override { return "Image"; }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Image>(*this); }
     std::string sprite;  // "" draws nothing
     Color color;
     float fillAmount = 1;

@@ -25,7 +25,7 @@ Routine bindWhenStill(GameManager& game) {
             if (auto* source = sound->getComponent<AudioSource>()) source->play();
         }
         if (GameObject* icon = engine.findAny("dicon3")) icon->setActive(true);
-        game.obstacles.bindM = 25;
+        game.obstacles.bindM = ruleOf(ObstacleKind::Bind).resetMoves;
         if (GameObject* hint = engine.findAny("MagicFocus5")) hint->setActive(free.size() >= 3);
     }
     if (game.board.cells.freeRunes().empty()) game.gameover();

@@ -12,6 +12,7 @@ public:
     static constexpr const char* kMarkerTag = "Black";
 
     const char* className() const override { return "DarkRune"; }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<DarkRune>(*this); }
     void describe(Binder& binder) override;
 
     void Dark();

@@ -33,53 +33,39 @@ int cloudCell(GameManager& g, const std::string& name) {
 }  // namespace
 
 void GameManager::MoveGameObstacle() {
-    ObstacleState& o = obstacles;
-    struct Kind {
-        int& on;
-        int& count;
-        const char* text;
-        bool counting;
-    };
-    // Obstruction rune, X-block, cloud, bind, black; the X-block waits while one stands.
-    Kind kinds[] = {
-        {o.banghaegame, o.banghaeM, "BanghaeTxt", true},
-        {o.xblockgame, o.xblockM, "xblockTxt", o.xblockChk == 0},
-        {o.cloudgame, o.cloudM, "CloudTxt", true},
-        {o.bindgame, o.bindM, "BindTxt", true},
-        {o.blackgame, o.blackM, "BlackTxt", true},
-    };
-    for (int i = 0; i < 5; ++i) {
-        Kind& kind = kinds[i];
-        if (kind.on != 1 || !kind.counting) continue;
-        kind.count -= 1;
-        setText(kind.text, std::to_string(kind.count));
-        if (kind.count > 0) continue;
-        switch (i) {
-            case 0:
+    for (ObstacleKind kind : kCountdownOrder) {
+        // The X-block waits while one stands.
+        if (obstacles.switchOf(kind) != 1) continue;
+        if (kind == ObstacleKind::Xblock && obstacles.xblockChk != 0) continue;
+        int& count = obstacles.countdownOf(kind);
+        const char* text = ruleOf(kind).countdownText;
+        count -= 1;
+        setText(text, std::to_string(count));
+        if (count > 0) continue;
+        switch (kind) {
+            case ObstacleKind::Banghae:
                 fireBanghaeLater(*this);
                 break;
-            case 1:
+            case ObstacleKind::Xblock:
                 fireXblockLater(*this);
                 break;
-            case 2:
+            case ObstacleKind::Cloud:
                 CloudGame();
                 break;
-            case 3:
+            case ObstacleKind::Bind:
                 BindRune();
                 break;
-            case 4:
+            case ObstacleKind::Black:
                 BlackGame();
                 break;
         }
-        setText(kind.text, "0");
+        setText(text, "0");
     }
 }
 
 void GameManager::showObstacleIcons() {
-    const int on[] = {obstacles.blackgame, obstacles.cloudgame, obstacles.xblockgame,
-                      obstacles.bindgame, obstacles.banghaegame};
-    for (int i = 0; i < 5; ++i) {
-        if (on[i] == 1) show("dicon" + std::to_string(i), true);
+    for (ObstacleKind kind : kObstacleKinds) {
+        if (obstacles.switchOf(kind) == 1) show("dicon" + std::to_string(indexOf(kind)), true);
     }
 }
 

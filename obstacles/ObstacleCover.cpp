@@ -28,7 +28,7 @@ void GameManager::BlackGame() {
         }
     }
     show("dicon0", true);
-    obstacles.blackM = 20;
+    obstacles.blackM = ruleOf(ObstacleKind::Black).resetMoves;
     animate("BoardFrame", "bang1");
     playSound("sfx_black");
     if (DataController::Instance().gameData().runelv == 0 && engine().manager("UnlockManager")) {
@@ -52,7 +52,7 @@ void GameManager::CloudGame() {
         }
     }
     playSound("sfx_cloud");
-    obstacles.cloudM = 25;
+    obstacles.cloudM = ruleOf(ObstacleKind::Cloud).resetMoves;
     obstacles.smokecount = 1;
 }
 

@@ -1,6 +1,8 @@
 // The two obstacles that take a cell: the X-block and the obstruction rune. Each is placed on a
 // random empty cell; a placement that fills the board ends the game when nothing can merge.
 
+#include <string>
+
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -23,14 +25,14 @@ void GameManager::checkFullAfterPlacement(bool obstructionHints) {
         if (obstructionHints) show("MagicFocus3", false);
         return;
     }
-    board.l = board.cells.mergeablePairs();
+    board.l = stuckCheckPairs();
     if (!board.bgon) {
         animate("bgblack", "bgon");
         board.bgon = true;
     }
     if (obstructionHints) show("MagicFocus3", true);
     // Unlike an ordinary move there is no 0.2 s grace: the board is already final.
-    if (board.l == 0) board.over = 1;
+    if (board.l == 0 || trappedByObstaclePairs()) board.over = 1;
 }
 
 void GameManager::XblockGame() {
@@ -47,10 +49,10 @@ void GameManager::Xblockrune() {
     if (!block) return;
     playSound("sfx_xblock");
     show("dicon2", true);
-    obstacles.xblockM = 10;
+    obstacles.xblockM = ruleOf(ObstacleKind::Xblock).resetMoves;
     obstacles.xblockChk = 1;
     animate("BoardFrame", "xblock1");
-    setText("xblockTxt", "10");
+    setText("xblockTxt", std::to_string(obstacles.xblockM));
     Move();
 }
 
@@ -65,8 +67,8 @@ void GameManager::banghaerune() {
     if (!stone) return;
     playSound("sfx_banghae1");
     show("dicon4", true);
-    obstacles.banghaeM = 16;
-    setText("BanghaeTxt", "16");
+    obstacles.banghaeM = ruleOf(ObstacleKind::Banghae).resetMoves;
+    setText("BanghaeTxt", std::to_string(obstacles.banghaeM));
     obstacles.banghaecount += 1;
     show("MagicFocus2", board.cells.count(CellKind::Obstruction) >= 3);
     Move();

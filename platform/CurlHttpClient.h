@@ -24,6 +24,7 @@ public:
 
     HttpRequestId start(HttpRequest request, HttpDone done) override;
     void cancel(HttpRequestId id) override;
+    // Waits for the worker, so it must not be called from a `done` handler (which runs there).
     HttpResult perform(const HttpRequest& request) override;
 
     // For a self-signed server certificate in tests and private deployments; on by default.

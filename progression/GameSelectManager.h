@@ -3,6 +3,7 @@
 // level and score goal the next game is played with into the player record. The board reads
 // these codes when the Game scene starts. Stateless; the record is saved by whoever saves next.
 
+#include "app/MissionCodes.h"
 #include "engine/Component.h"
 
 namespace vantor {
@@ -12,12 +13,12 @@ struct GameData;
 
 class GameSelectManager : public Component {
 public:
-    // Selection codes of the player record's `mission`.
-    static constexpr int kTutorialMission = 100;  // tutorial and practice
-    static constexpr int kMoveMission = 200;
-    static constexpr int kTimeMission = 300;
-    static constexpr int kTimeAttackMission = 400;
-    static constexpr int kVantorMission = 7;  // the free, ranked mode
+    // Selection codes of the player record's `mission` (app/MissionCodes.h).
+    static constexpr int kTutorialMission = MissionCode::kPractice;
+    static constexpr int kMoveMission = MissionCode::kMoveMode;
+    static constexpr int kTimeMission = MissionCode::kTimeMode;
+    static constexpr int kTimeAttackMission = MissionCode::kTimeAttack;
+    static constexpr int kVantorMission = MissionCode::kVantor;
 
     const char* className() const override { return "GameSelectManager"; }
     bool isManager() const override { return true; }

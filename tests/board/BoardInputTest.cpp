@@ -8,6 +8,7 @@
 #include "board/GameManager.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Widgets.h"
 #include "platform/GameSetup.h"
 
 namespace vantor {
@@ -106,6 +107,53 @@ TEST_F(GameScene, AMovePlaysTheSpawnSoundAndABlockedOneTheBuzz) {
     frames(1, [&](Input& in) { in.keyPressed(Key::Up); });
     EXPECT_EQ(played("sfx_spawn"), spawns + 1);
     EXPECT_EQ(played("sfx_cantmove"), buzzes + 1);
+}
+
+TEST_F(GameScene, AMergeShowsItsPointsAndTheRollingScoreCatchesUpWithTheExactOne) {
+    auto clones = [&](const std::string& name) {
+        std::vector<GameObject*> found;
+        for (const auto& o : engine_->scene()->objects()) {
+            if (!o->destroyed() && o->name() == name + "(Clone)") found.push_back(o.get());
+        }
+        return found;
+    };
+    auto textOf = [&](const char* name) {
+        return engine_->findAny(name)->getComponent<Text>()->text;
+    };
+    ASSERT_EQ(setBoard(game(), ". . . . / . . . . / . . . . / 3 3 . ."), "");
+    frames(1, [&](Input& in) { in.keyPressed(Key::Right); });
+
+    // One flash and one "+32" (a level-4 rune) above the merged cell, the rightmost of the bottom
+    // row.
+    std::vector<GameObject*> points = clones("MergePoints");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0]->getComponent<Text>()->text, "+32");
+    Vec3 cell = GameManager::cellPosition(3, 0);
+    EXPECT_NEAR(points[0]->position().x, cell.x, 1e-4);
+    EXPECT_GT(points[0]->position().y, cell.y);
+    std::vector<GameObject*> flashes = clones("MergeFlash");
+    ASSERT_EQ(flashes.size(), 1u);
+    // Tinted like the level-4 rune it made (the scene's tints: #eacfff).
+    Color tint = flashes[0]->getComponent<Image>()->color;
+    EXPECT_NEAR(tint.r, 0xea / 255.0f, 1e-3);
+    EXPECT_NEAR(tint.g, 0xcf / 255.0f, 1e-3);
+    EXPECT_NEAR(tint.b, 1.0f, 1e-3);
+    // The rune that slid into the merge shows no level beside the new one's.
+    for (const auto& o : engine_->scene()->objects()) {
+        if (o->destroyed() || !o->compareTag("Merging")) continue;
+        EXPECT_FALSE(o->findChild("Lv")->activeSelf()) << o->name();
+    }
+
+    // The score text is exact at once; the overlay rolls up to it and then shows the same.
+    EXPECT_EQ(textOf("ScoreTxt"), "32");
+    frames(1);
+    int rolling = std::stoi(textOf("ScoreRoll"));
+    EXPECT_GT(rolling, 0);
+    EXPECT_LT(rolling, 32);
+    frames(50);
+    EXPECT_EQ(textOf("ScoreRoll"), "32");
+    EXPECT_TRUE(clones("MergePoints").empty());  // flourishes are gone after their time
+    EXPECT_TRUE(clones("MergeFlash").empty());
 }
 
 }  // namespace

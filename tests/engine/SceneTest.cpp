@@ -45,6 +45,37 @@ TEST(Scene, InstantiateNamesCopiesAfterTheTemplateAndDestroyHidesThemAtOnce) {
     EXPECT_TRUE(scene.objects().empty());
 }
 
+TEST(Scene, ATemplateFamilyMakesOneTemplatePerNumberWithItsExtras) {
+    EngineFixture f;
+    Scene& scene = f.sceneFrom(R"({"templateFamilies": [{"name": "Rune{NN}", "members": [0, 11],
+        "template": {"tag": "Block", "components": [{"type": "Image", "sprite": "rune{NN}"}],
+                     "events": {"Black": "DarkRune.Dark"},
+                     "children": [{"name": "Lv", "components": [{"type": "Text", "text": "{N}"}]}]},
+        "extras": [{"members": [1, 10], "add": {"events": {"gameclear": "GameManager.bscore{NN}"}}}]
+        }]})");
+    struct Case {
+        const char* name;
+        const char* sprite;
+        const char* label;
+        const char* bonus;  // "" when the member has no bonus event
+    };
+    const Case cases[] = {{"Rune00", "rune00", "0", ""},
+                          {"Rune01", "rune01", "1", "GameManager.bscore01"},
+                          {"Rune10", "rune10", "10", "GameManager.bscore10"},
+                          {"Rune11", "rune11", "11", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* rune = scene.instantiate(c.name, {});
+        ASSERT_NE(rune, nullptr);
+        EXPECT_EQ(rune->getComponent<Image>()->sprite, c.sprite);
+        EXPECT_EQ(rune->findChild("Lv")->getComponent<Text>()->text, c.label);
+        EXPECT_EQ(rune->animationEvents()["Black"], "DarkRune.Dark");
+        auto bonus = rune->animationEvents().find("gameclear");
+        EXPECT_EQ(bonus == rune->animationEvents().end() ? "" : bonus->second, c.bonus);
+    }
+    EXPECT_FALSE(scene.hasTemplate("Rune12"));
+}
+
 TEST(Scene, KeptObjectsSurviveSceneChangesAndRemainFindable) {
     EngineFixture f;
     Scene& first = f.sceneFrom(R"({"objects": [{"name": "Keeper"}, {"name": "Local"}]})");

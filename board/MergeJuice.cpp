@@ -1,0 +1,58 @@
+#include "board/MergeJuice.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+
+namespace vantor {
+
+void MergeJuice::update() {
+    float dt = engine().deltaTime();
+    for (Flourish& f : live_) {
+        f.age += dt;
+        if (f.age >= lifetime) scene().destroy(f.object);
+    }
+    std::erase_if(live_, [this](const Flourish& f) { return f.age >= lifetime; });
+}
+
+void MergeJuice::merged(Vec3 at, int level, int points) {
+    if (GameObject* flash = scene().instantiate(flashTemplate, at)) {
+        // The flash takes the colour of the rune it makes, and its sparks follow.
+        if (level >= 0 && level < static_cast<int>(tints.size())) {
+            if (auto* glow = flash->getComponent<Image>()) glow->color = tints[level];
+            if (GameObject* sparks = flash->findChild("Sparks")) {
+                if (auto* burst = sparks->getComponent<ParticleEffect>())
+                    burst->color = tints[level];
+            }
+        }
+        engine().playAnimation(*flash, "MergeFlash");
+        live_.push_back({flash, 0});
+    }
+    // The points start a little above the cell's centre, over the new rune's glyph.
+    if (GameObject* label = scene().instantiate(pointsTemplate, {at.x, at.y + 0.3f, at.z})) {
+        if (auto* text = label->getComponent<Text>()) {
+            std::string shown(1, '+');
+            shown.append(std::to_string(points));  // appended: GCC 12 misreads a concatenation
+            text->text = std::move(shown);
+        }
+        engine().playAnimation(*label, "PointsFloat");
+        live_.push_back({label, 0});
+    }
+}
+
+void showMergeFlourish(Engine& engine, Vec3 at, int level, int points) {
+    if (GameObject* holder = engine.findAny("MergeJuice")) {
+        if (auto* juice = holder->getComponent<MergeJuice>()) juice->merged(at, level, points);
+    }
+}
+
+void hideLevelLabel(GameObject& rune) {
+    if (GameObject* label = rune.findChild("Lv")) label->setActive(false);
+}
+
+}  // namespace vantor
