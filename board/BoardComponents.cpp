@@ -5,6 +5,7 @@
 #include "board/Moving.h"
 #include "board/ScoreRoll.h"
 #include "engine/Engine.h"
+#include "engine/SceneLoader.h"
 
 namespace vantor {
 
@@ -18,6 +19,11 @@ void registerBoard(Engine& engine) {
         juice->flashTemplate = p.value("flash", juice->flashTemplate);
         juice->pointsTemplate = p.value("points", juice->pointsTemplate);
         juice->lifetime = p.value("lifetime", juice->lifetime);
+        for (const auto& tint : p.value("tints", nlohmann::json::array())) {
+            Color c;
+            if (!parseColor(tint, c)) throw std::runtime_error("bad colour in 'tints'");
+            juice->tints.push_back(c);
+        }
         return juice;
     });
     engine.registerComponent("ScoreRoll", [](const nlohmann::json& p) {

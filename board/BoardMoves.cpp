@@ -234,7 +234,7 @@ void GameManager::applyMove(const MoveResult& result) {
         if (merged) {
             merged->setTag("Combine");
             engine().playAnimation(*merged, "Combine");
-            showMergeFlourish(engine(), cellPosition(step.to.x, step.to.y),
+            showMergeFlourish(engine(), cellPosition(step.to.x, step.to.y), step.level,
                               mergePoints(step.level));
         }
         board.combine = 1;

@@ -20,8 +20,16 @@ void MergeJuice::update() {
     std::erase_if(live_, [this](const Flourish& f) { return f.age >= lifetime; });
 }
 
-void MergeJuice::merged(Vec3 at, int points) {
+void MergeJuice::merged(Vec3 at, int level, int points) {
     if (GameObject* flash = scene().instantiate(flashTemplate, at)) {
+        // The flash takes the colour of the rune it makes, and its sparks follow.
+        if (level >= 0 && level < static_cast<int>(tints.size())) {
+            if (auto* glow = flash->getComponent<Image>()) glow->color = tints[level];
+            if (GameObject* sparks = flash->findChild("Sparks")) {
+                if (auto* burst = sparks->getComponent<ParticleEffect>())
+                    burst->color = tints[level];
+            }
+        }
         engine().playAnimation(*flash, "MergeFlash");
         live_.push_back({flash, 0});
     }
@@ -37,9 +45,9 @@ void MergeJuice::merged(Vec3 at, int points) {
     }
 }
 
-void showMergeFlourish(Engine& engine, Vec3 at, int points) {
+void showMergeFlourish(Engine& engine, Vec3 at, int level, int points) {
     if (GameObject* holder = engine.findAny("MergeJuice")) {
-        if (auto* juice = holder->getComponent<MergeJuice>()) juice->merged(at, points);
+        if (auto* juice = holder->getComponent<MergeJuice>()) juice->merged(at, level, points);
     }
 }
 

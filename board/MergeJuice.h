@@ -18,12 +18,14 @@ public:
     const char* className() const override { return "MergeJuice"; }
     void update() override;
 
-    // Shows the flourish of a merge that earned `points` on the cell at world position `at`.
-    void merged(Vec3 at, int points);
+    // Shows the flourish of a merge into `level` that earned `points` on the cell at world
+    // position `at`.
+    void merged(Vec3 at, int level, int points);
 
     std::string flashTemplate = "MergeFlash";  // scene properties
     std::string pointsTemplate = "MergePoints";
-    float lifetime = 0.9f;  // seconds a flourish stays, long enough for its animations
+    float lifetime = 0.9f;     // seconds a flourish stays, long enough for its animations
+    std::vector<Color> tints;  // the flash's colour by the new rune's level
 
 private:
     struct Flourish {
@@ -34,7 +36,7 @@ private:
 };
 
 // The flourish through the scene's MergeJuice object, when the scene has one.
-void showMergeFlourish(Engine& engine, Vec3 at, int points);
+void showMergeFlourish(Engine& engine, Vec3 at, int level, int points);
 
 // The rune sliding into a merge hides its level: only the new rune's level is read.
 void hideLevelLabel(GameObject& rune);

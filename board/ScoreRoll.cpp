@@ -1,5 +1,6 @@
 #include "board/ScoreRoll.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>

@@ -33,6 +33,9 @@ constexpr const char* kBackendFailed = "플레이팹 연결 실패";
 
 constexpr double kGrantStepSeconds = 0.5;
 
+constexpr const char* kNotices[] = {"LowEnergyUI", "MaxEnergyUI", "LowRubyUI",
+                                    "MaxMagicUI",  "BuyUI",       "BuyUI2"};
+
 constexpr Color rgb(unsigned hex) {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
             static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f,
@@ -112,6 +115,11 @@ void RubyManager::backendFailed(const char* failure, const BackendError& error, 
 void RubyManager::showPanel(const char* panel, const char* animation) {
     GameObject* object = engine().findAny(panel);
     if (!object) return;
+    // The notices share one place on screen: the newest replaces the one still showing.
+    for (const char* notice : kNotices) {
+        if (GameObject* other = engine().findAny(notice); other && other != object)
+            other->setActive(false);
+    }
     object->setActive(true);
     engine().playAnimation(*object, animation);
 }
@@ -338,6 +346,9 @@ void RubyManager::Magic(int n) {
 // ---- game start ------------------------------------------------------------------------------
 
 void RubyManager::GameStart() {
+    // Once the fade into the game has begun, a second press (Enter reaches the start button
+    // under the fade) would pay again for the same game.
+    if (gameStarting_) return;
     const int mission = DataController::Instance().gameData().mission;
     // A scene without an energy manager has no energy to check or spend.
     if (const std::optional<int> held = energy()) {
@@ -352,6 +363,7 @@ void RubyManager::GameStart() {
                 break;
         }
     }
+    gameStarting_ = true;
     if (GameObject* sound = engine().findAny(startSound_)) {
         if (auto* source = sound->getComponent<AudioSource>()) source->play();
     }

@@ -81,6 +81,7 @@ private:
     shop::Inventory inventory_;
     shop::MagicGrant grant_;
     bool grantRoutineRunning_ = false;
+    bool gameStarting_ = false;  // the fade into the game has begun; the next scene takes over
     // Replies hold a weak reference: one that arrives after the scene has gone does nothing.
     std::shared_ptr<RubyManager*> alive_;
 };

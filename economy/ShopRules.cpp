@@ -96,9 +96,10 @@ Inventory applyInventoryReply(Inventory inventory, const InventoryReply& reply) 
     return inventory;
 }
 
+// A grant still in flight stays so: its reply ends the flight, and the new run asks for item 1
+// at the next step after that.
 void MagicGrant::begin() {
     setmagic = 1;
-    inFlight_ = false;
 }
 
 MagicGrant::Action MagicGrant::step() {
@@ -114,14 +115,14 @@ MagicGrant::Action MagicGrant::step() {
     return Action::Wait;
 }
 
+// One grant is in flight at a time, so any reply ends it; only the reply of the step asked
+// for moves on.
 void MagicGrant::granted(int n) {
-    if (n != setmagic || !inFlight_) return;
     inFlight_ = false;
-    setmagic = n + 1;
+    if (n == setmagic) setmagic = n + 1;
 }
 
-void MagicGrant::failed(int n) {
-    if (n != setmagic) return;
+void MagicGrant::failed(int) {
     inFlight_ = false;
 }
 

@@ -102,7 +102,8 @@ public:
     int grantItem() const { return setmagic; }
     bool inFlight() const { return inFlight_; }
     bool running() const { return setmagic >= 1 && setmagic <= 9; }
-    // The reply of the grant of item `n`; a reply for another step changes nothing.
+    // The reply of the grant of item `n`: it ends the flight; only a reply for the current step
+    // moves the grant on (a reply from before a restart does not).
     void granted(int n);
     void failed(int n);
 

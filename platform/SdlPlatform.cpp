@@ -1,6 +1,9 @@
 #include "platform/SdlPlatform.h"
 
 #include <cairo.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -94,6 +97,12 @@ void translateEditingKey(const SDL_KeyboardEvent& key, Input& input) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(int width, int height, bool offscreen) {
+#ifdef __GLIBC__
+    // Textures and sound clips are large blocks made and freed as screens and music change. A
+    // fixed threshold keeps each in a mapping of its own, so freeing one gives the memory back;
+    // glibc would otherwise raise the threshold at the first such free and keep them in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

@@ -1,8 +1,10 @@
 #include "platform/SdlRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "art/SpriteArt.h"
@@ -12,8 +14,15 @@
 namespace vantor {
 namespace {
 
-constexpr size_t kTextCacheLimit = 600;
+// Labels are cheap to make again: past this many bytes, those not drawn in the last frames go.
+constexpr size_t kTextCacheBytes = size_t{2} << 20;
 constexpr int kMaxTextureSide = 4096;
+// A sprite not drawn for 5 s (a screen left behind) is let go of even under the bound, a look
+// that animations scale after 1 s.
+constexpr long kSpriteMaxAgeFrames = 250;
+constexpr long kLookMaxAgeFrames = 50;
+// Threads that paint the pictures a frame is missing.
+constexpr unsigned kPaintThreads = 4;
 // Evictions are logged at most once in this many frames.
 constexpr long kEvictionLogFrames = 250;
 
@@ -38,6 +47,10 @@ float paintStep(float scale) {
     return kSteps[std::size(kSteps) - 1];
 }
 
+// Large pictures (panels, overlays) pop briefly: their look is painted at the size at rest and
+// enlarged by the renderer while they grow, which spares megabytes for a few blurred frames.
+constexpr long kLargeLookPixels = 200 * 200;
+
 int side(float pixels) {
     return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxTextureSide);
 }
@@ -51,7 +64,8 @@ bool isOpaque(const SpriteBitmap& bitmap) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, size_t spriteCacheBytes)
     : renderer_(renderer),
-      sprites_(spriteCacheBytes, [](SDL_Texture* t) { SDL_DestroyTexture(t); }),
+      sprites_(spriteCacheBytes, kSpriteMaxAgeFrames, kLookMaxAgeFrames,
+               [](SDL_Texture* t) { SDL_DestroyTexture(t); }),
       layer_(*this) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -82,18 +96,25 @@ void SdlRenderer::beginFrame(Rect picture) {
     targetPrepared_ = false;
     layerDrawsShown_ = 0;
     SDL_RenderSetClipRect(renderer_, &picture_);
-    layer_.beginFrame();
+    frameDraws_.clear();
 }
 
 void SdlRenderer::endFrame() {
+    // The frame is drawn once all of it is known, so that the missing pictures are painted
+    // together first.
+    paintMissing();
+    layer_.beginFrame();
+    for (DrawCommand& draw : frameDraws_)
+        layer_.offer(std::move(draw));
     layer_.endFrame();
     if (!targetPrepared_) prepareTarget(nullptr);
     SDL_RenderPresent(renderer_);
     logEvictions(sprites_.trim(frame_));
-    if (texts_.size() > kTextCacheLimit) {
+    if (textBytes_ > kTextCacheBytes) {
         // Drop what was not drawn recently; labels that change every frame would pile up.
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (it->second.lastUsed < frame_ - 2) {
+                textBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
                 SDL_DestroyTexture(it->second.texture);
                 it = texts_.erase(it);
             } else {
@@ -118,6 +139,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     Stats s;
     s.sprites = sprites_.stats();
     s.texts = texts_.size();
+    s.textBytes = textBytes_;
     s.layerDraws = layerDrawsShown_;
     return s;
 }
@@ -140,51 +162,98 @@ void SdlRenderer::prepareTarget(const SDL_FRect* opaqueCover) {
     SDL_RenderSetClipRect(renderer_, &picture_);
 }
 
-SpriteCache::Entry SdlRenderer::paint(const std::string& name, int width, int height) {
+SdlRenderer::PaintOrder SdlRenderer::orderFor(const SpriteDraw& draw) {
+    PaintOrder order;
+    order.key.name = draw.sprite;
+    if (atRest(draw.animatedScale)) {
+        order.key.width = order.width = side(draw.rect.w);
+        order.key.height = order.height = side(draw.rect.h);
+        return order;
+    }
+    float scale = std::max(draw.animatedScale, 1e-3f);
+    order.key.width = side(draw.rect.w / scale);
+    order.key.height = side(draw.rect.h / scale);
+    order.key.scaled = true;
+    bool large = static_cast<long>(order.key.width) * order.key.height >= kLargeLookPixels;
+    order.step = large ? 1.0f : paintStep(scale);
+    order.width = side(static_cast<float>(order.key.width) * order.step);
+    order.height = side(static_cast<float>(order.key.height) * order.step);
+    return order;
+}
+
+const SpriteCache::Entry* SdlRenderer::cached(const PaintOrder& order) {
+    const SpriteCache::Entry* e = sprites_.find(order.key, frame_);
+    if (e && order.key.scaled && e->texture && e->paintedScale < order.step) return nullptr;
+    return e;
+}
+
+const SpriteCache::Entry* SdlRenderer::store(const PaintOrder& order, const SpriteBitmap& bitmap) {
     SpriteCache::Entry entry;
-    SpriteBitmap bitmap = paintSprite(name, width, height);
+    entry.paintedScale = order.step;
     if (bitmap.empty()) {
-        Log::warning("no art for sprite '" + name + "'");
-        return entry;
+        Log::warning("no art for sprite '" + order.key.name + "'");
+        return &sprites_.store(order.key, entry, frame_);
     }
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                       bitmap.width, bitmap.height);
-    if (!entry.texture) return entry;
-    SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
-    entry.width = bitmap.width;
-    entry.height = bitmap.height;
-    entry.opaque = isOpaque(bitmap);
-    return entry;
+    if (entry.texture) {
+        SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
+        // Looks are scaled while they are drawn; exact pictures are copied as they are.
+        if (order.key.scaled) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        entry.width = bitmap.width;
+        entry.height = bitmap.height;
+        entry.opaque = isOpaque(bitmap);
+    }
+    return &sprites_.store(order.key, entry, frame_);
 }
 
-const SpriteCache::Entry* SdlRenderer::exactSprite(const std::string& name, int width, int height) {
-    SpriteCache::Key key{name, width, height, false};
-    if (const SpriteCache::Entry* e = sprites_.find(key, frame_)) return e;
-    return &sprites_.store(key, paint(name, width, height), frame_);
+const SpriteCache::Entry* SdlRenderer::sprite(const SpriteDraw& draw) {
+    PaintOrder order = orderFor(draw);
+    if (const SpriteCache::Entry* e = cached(order)) return e;
+    return store(order, paintSprite(order.key.name, order.width, order.height));
 }
 
-const SpriteCache::Entry* SdlRenderer::scaledLook(const std::string& name, int width, int height,
-                                                  float scale) {
-    SpriteCache::Key key{name, width, height, true};
-    float step = paintStep(scale);
-    SpriteCache::Entry* e = sprites_.find(key, frame_);
-    if (e && (e->paintedScale >= step || !e->texture)) return e;
-    SpriteCache::Entry look = paint(name, side(static_cast<float>(width) * step),
-                                    side(static_cast<float>(height) * step));
-    look.paintedScale = step;
-    if (look.texture) SDL_SetTextureScaleMode(look.texture, SDL_ScaleModeLinear);
-    return &sprites_.store(key, look, frame_);
+void SdlRenderer::paintMissing() {
+    // The first frame of a screen needs many pictures at once: paint them side by side.
+    std::vector<PaintOrder> orders;
+    size_t shownByLayer = layer_.standsFor(frameDraws_);
+    for (size_t i = shownByLayer; i < frameDraws_.size(); ++i) {
+        const auto* draw = std::get_if<SpriteDraw>(&frameDraws_[i]);
+        if (!draw) continue;
+        PaintOrder order = orderFor(*draw);
+        if (cached(order)) continue;
+        bool listed = std::any_of(orders.begin(), orders.end(),
+                                  [&](const PaintOrder& o) { return o.key == order.key; });
+        if (!listed) orders.push_back(order);
+    }
+    if (orders.size() < 2) return;
+    std::vector<SpriteBitmap> bitmaps(orders.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < orders.size();)
+            bitmaps[i] = paintSprite(orders[i].key.name, orders[i].width, orders[i].height);
+    };
+    unsigned helpers = std::min<unsigned>(kPaintThreads, std::thread::hardware_concurrency());
+    helpers = std::min<unsigned>(helpers, static_cast<unsigned>(orders.size())) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < orders.size(); ++i)
+        store(orders[i], bitmaps[i]);
 }
 
 void SdlRenderer::drawSprite(const SpriteDraw& draw) {
     if (draw.rect.w < 0.5f || draw.rect.h < 0.5f || draw.tint.a <= 0.001f) return;
     if (draw.fill <= 0) return;
-    layer_.offer(draw);
+    frameDraws_.emplace_back(draw);
 }
 
 void SdlRenderer::drawText(const TextDraw& draw) {
     if (draw.color.a <= 0.001f) return;
-    layer_.offer(draw);
+    frameDraws_.emplace_back(draw);
 }
 
 void SdlRenderer::drawDirect(const DrawCommand& command) {
@@ -265,14 +334,7 @@ void SdlRenderer::drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float f
 }
 
 void SdlRenderer::executeSprite(const SpriteDraw& draw) {
-    const SpriteCache::Entry* entry = nullptr;
-    if (atRest(draw.animatedScale)) {
-        entry = exactSprite(draw.sprite, side(draw.rect.w), side(draw.rect.h));
-    } else {
-        float scale = std::max(draw.animatedScale, 1e-3f);
-        entry =
-            scaledLook(draw.sprite, side(draw.rect.w / scale), side(draw.rect.h / scale), scale);
-    }
+    const SpriteCache::Entry* entry = sprite(draw);
     if (!entry || !entry->texture) return;
     SDL_Texture* texture = entry->texture;
     SDL_Color tint = toSdl(draw.tint);
@@ -368,6 +430,7 @@ SDL_Texture* SdlRenderer::textTexture(const std::string& text, int pixelSize, bo
     if (texture) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         texts_[key] = CachedText{texture, w, h, frame_};
+        textBytes_ += static_cast<size_t>(w) * h * 4;
     }
     return texture;
 }

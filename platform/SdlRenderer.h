@@ -19,6 +19,8 @@
 
 namespace vantor {
 
+struct SpriteBitmap;
+
 class SdlRenderer : public Renderer, private LayerPainter {
 public:
     static constexpr size_t kDefaultSpriteCacheBytes = size_t{32} << 20;
@@ -38,6 +40,7 @@ public:
     struct Stats {
         SpriteCache::Stats sprites;
         size_t texts = 0;
+        size_t textBytes = 0;
         size_t layerDraws = 0;  // draws the static layer stood for in the last frame
     };
     Stats stats() const;
@@ -48,10 +51,17 @@ private:
     bool paintLayer(const std::vector<DrawCommand>& commands) override;
     void showLayer() override;
 
-    const SpriteCache::Entry* exactSprite(const std::string& name, int width, int height);
-    const SpriteCache::Entry* scaledLook(const std::string& name, int width, int height,
-                                         float scale);
-    SpriteCache::Entry paint(const std::string& name, int width, int height);
+    // Which picture a draw wants and the size to paint it at.
+    struct PaintOrder {
+        SpriteCache::Key key;
+        int width = 0, height = 0;
+        float step = 1;  // looks: the scale painted at
+    };
+    static PaintOrder orderFor(const SpriteDraw& draw);
+    const SpriteCache::Entry* cached(const PaintOrder& order);
+    const SpriteCache::Entry* store(const PaintOrder& order, const SpriteBitmap& bitmap);
+    const SpriteCache::Entry* sprite(const SpriteDraw& draw);
+    void paintMissing();
     void executeSprite(const SpriteDraw& draw);
     void executeText(const TextDraw& draw);
     // Called before the first draw into the current target: clears it unless the draw is an
@@ -75,11 +85,13 @@ private:
         long lastUsed;
     };
     std::map<std::tuple<std::string, int, bool, bool>, CachedText> texts_;
+    size_t textBytes_ = 0;
     long frame_ = 0;
     long lastEvictionLog_ = -1000000;
 
     SDL_Rect picture_{};
     bool targetPrepared_ = false;
+    std::vector<DrawCommand> frameDraws_;
     StaticLayer layer_;
     SDL_Texture* layerTexture_ = nullptr;
     int layerWidth_ = 0;

@@ -1,12 +1,17 @@
 #include "platform/SpriteCache.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace vantor {
 
-SpriteCache::SpriteCache(size_t byteLimit, std::function<void(SDL_Texture*)> release)
-    : limit_(byteLimit), release_(std::move(release)) {}
+SpriteCache::SpriteCache(size_t byteLimit, long maxAgeFrames, long lookMaxAgeFrames,
+                         std::function<void(SDL_Texture*)> release)
+    : limit_(byteLimit),
+      maxAge_(maxAgeFrames),
+      lookMaxAge_(lookMaxAgeFrames),
+      release_(std::move(release)) {}
 
 SpriteCache::~SpriteCache() {
     clear();
@@ -41,14 +46,25 @@ SpriteCache::Entry& SpriteCache::store(const Key& key, Entry entry, long frame) 
 }
 
 int SpriteCache::trim(long frame) {
-    if (bytes_ <= limit_) return 0;
-    std::vector<std::map<Key, Entry>::iterator> candidates;
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->second.lastUsed < frame) candidates.push_back(it);
-    }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
     int evicted = 0;
+    std::vector<std::map<Key, Entry>::iterator> candidates;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUsed < frame - (it->first.scaled ? lookMaxAge_ : maxAge_)) {
+            release(it->second);
+            it = entries_.erase(it);
+            ++evicted;
+            continue;
+        }
+        if (it->second.lastUsed < frame) candidates.push_back(it);
+        ++it;
+    }
+    if (bytes_ > limit_) {
+        std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+            return a->second.lastUsed < b->second.lastUsed;
+        });
+    } else {
+        candidates.clear();
+    }
     for (auto it : candidates) {
         if (bytes_ <= limit_) break;
         release(it->second);

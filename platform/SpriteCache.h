@@ -1,6 +1,7 @@
 #pragma once
 // The painted sprites kept as textures, bounded in bytes: when a frame ends over the bound, the
-// textures drawn longest ago go first (never one drawn in the frame that just ended). A sprite
+// textures drawn longest ago go first (never one drawn in the frame that just ended); a texture
+// not drawn for a while goes anyway, so the screens left behind do not hold memory. A sprite
 // has two kinds of entry: its exact size at rest, and one "look" per rest size that animations
 // scale at draw time, painted at the largest step of scale it has been drawn at.
 
@@ -38,8 +39,10 @@ public:
         long evictions = 0;
     };
 
-    // `release` frees a texture the cache lets go of.
-    SpriteCache(size_t byteLimit, std::function<void(SDL_Texture*)> release);
+    // `release` frees a texture the cache lets go of. One not used for `maxAgeFrames` goes, a
+    // look for `lookMaxAgeFrames` (animations are short: a look is seldom wanted again soon).
+    SpriteCache(size_t byteLimit, long maxAgeFrames, long lookMaxAgeFrames,
+                std::function<void(SDL_Texture*)> release);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -48,8 +51,8 @@ public:
     Entry* find(const Key& key, long frame);
     // Stores (or replaces) the entry for `key`, marked as used in `frame`.
     Entry& store(const Key& key, Entry entry, long frame);
-    // Evicts the least recently used entries not used in `frame` until the bytes are within the
-    // limit; returns how many went.
+    // Evicts the entries unused for too long, then the least recently used ones not used in
+    // `frame` until the bytes are within the limit; returns how many went.
     int trim(long frame);
     void clear();
     Stats stats() const;
@@ -59,6 +62,8 @@ private:
     void release(Entry& e);
 
     size_t limit_;
+    long maxAge_;
+    long lookMaxAge_;
     std::function<void(SDL_Texture*)> release_;
     std::map<Key, Entry> entries_;
     size_t bytes_ = 0;

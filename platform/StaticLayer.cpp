@@ -64,6 +64,11 @@ void StaticLayer::endFrame() {
     previous_.swap(current_);
 }
 
+size_t StaticLayer::standsFor(const std::vector<DrawCommand>& frame) const {
+    if (!painted_ || frame.size() < expected_.size()) return 0;
+    return std::equal(expected_.begin(), expected_.end(), frame.begin()) ? expected_.size() : 0;
+}
+
 void StaticLayer::invalidate() {
     expected_.clear();
     painted_ = false;

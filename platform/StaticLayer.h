@@ -39,6 +39,8 @@ public:
     // Forgets the layer (the window changed size, the textures were lost).
     void invalidate();
 
+    // How many first draws of `frame` the layer as painted would show (0: none).
+    size_t standsFor(const std::vector<DrawCommand>& frame) const;
     // Draws the layer stands for (0: none).
     size_t layerDraws() const { return painted_ ? expected_.size() : 0; }
 

@@ -171,7 +171,13 @@ TEST_F(GameScene, AMergeShowsItsPointsAndTheRollingScoreCatchesUpWithTheExactOne
     Vec3 cell = GameManager::cellPosition(3, 0);
     EXPECT_NEAR(points[0]->position().x, cell.x, 1e-4);
     EXPECT_GT(points[0]->position().y, cell.y);
-    EXPECT_EQ(clones("MergeFlash").size(), 1u);
+    std::vector<GameObject*> flashes = clones("MergeFlash");
+    ASSERT_EQ(flashes.size(), 1u);
+    // Tinted like the level-4 rune it made (the scene's tints: #eacfff).
+    Color tint = flashes[0]->getComponent<Image>()->color;
+    EXPECT_NEAR(tint.r, 0xea / 255.0f, 1e-3);
+    EXPECT_NEAR(tint.g, 0xcf / 255.0f, 1e-3);
+    EXPECT_NEAR(tint.b, 1.0f, 1e-3);
     // The rune that slid into the merge shows no level beside the new one's.
     for (const auto& o : engine_->scene()->objects()) {
         if (o->destroyed() || !o->compareTag("Merging")) continue;

@@ -155,15 +155,22 @@ TEST(ShopRules, TheFullSetGrantAsksForOneItemAtATime) {
     EXPECT_EQ(grant.step(), MagicGrant::Action::Wait);  // finished once
 }
 
-TEST(ShopRules, AGrantReplyForAnotherStepChangesNothing) {
+TEST(ShopRules, ARestartDuringAGrantWaitsForItsReplyAndStartsOverWithoutDoubling) {
     MagicGrant grant;
     grant.begin();
-    ASSERT_EQ(grant.step(), MagicGrant::Action::Grant);
-    grant.granted(4);
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_EQ(grant.step(), MagicGrant::Action::Grant);
+        if (n < 3) grant.granted(n);
+    }
+    // Item 3 in flight; the grant is started again.
+    grant.begin();
     EXPECT_EQ(grant.setmagic, 1);
-    EXPECT_TRUE(grant.inFlight());
-    grant.failed(4);
-    EXPECT_TRUE(grant.inFlight());
+    EXPECT_EQ(grant.step(), MagicGrant::Action::Wait);  // still one in flight
+    grant.granted(3);                                   // the old reply: no step forward
+    EXPECT_EQ(grant.setmagic, 1);
+    EXPECT_FALSE(grant.inFlight());
+    EXPECT_EQ(grant.step(), MagicGrant::Action::Grant);
+    EXPECT_EQ(grant.grantItem(), 1);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 namespace vantor::layers {
 namespace {
 
-// The OS libraries and the folders that may include them.
+// The OS libraries and the folders that may include them. The benchmarks measure the game against
+// bare SDL programs, so they use SDL as the platform does.
 struct LibraryRule {
     const char* library;
     std::regex header;
@@ -21,7 +22,7 @@ struct LibraryRule {
 
 const std::vector<LibraryRule>& libraryRules() {
     static const std::vector<LibraryRule> rules = {
-        {"SDL", std::regex(R"(^(SDL|SDL2/))"), {"platform"}},
+        {"SDL", std::regex(R"(^(SDL|SDL2/))"), {"platform", "bench"}},
         {"cairo", std::regex(R"(^cairo)"), {"platform", "art"}},
         {"curl", std::regex(R"(^curl/)"), {"platform"}},
         {"OpenSSL", std::regex(R"(^openssl/)"), {"platform"}},

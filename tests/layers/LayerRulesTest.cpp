@@ -24,8 +24,10 @@ TEST(LayerRules, EachBrokenRuleIsReportedWithItsFileAndLine) {
         std::string report;
     };
     const Case cases[] = {
-        // Allowed: the platform on SDL, art on cairo, game on engine and on other game folders.
+        // Allowed: the platform and the benchmarks on SDL, art on cairo, game on engine and on
+        // other game folders.
         {{{"platform/SdlAudio.h", "#include <SDL.h>\n"},
+          {"bench/BareSdlRun.cpp", "#include <SDL.h>\n"},
           {"art/ArtKit.h", "#include <cairo.h>\n#include \"engine/Math.h\"\n"},
           {"board/GameManager.h", "#include \"app/GameData.h\"\n#include <vector>\n"},
           {"obstacles/DarkRune.cpp", "#include \"board/GameManager.h\"\n"},
@@ -33,15 +35,15 @@ TEST(LayerRules, EachBrokenRuleIsReportedWithItsFileAndLine) {
           {"app/SaveFile.cpp", "#include <sys/stat.h>\n"}},
          ""},
         {{{"board/Probe.cpp", "// probe\n\n#include <SDL.h>\n"}},
-         "board/Probe.cpp:3: includes SDL (only platform/)\n"},
+         "board/Probe.cpp:3: includes SDL (only bench/, platform/)\n"},
         {{{"app/Net.cpp", "#include <curl/curl.h>\n #  include <openssl/evp.h>\n"}},
          "app/Net.cpp:1: includes curl (only platform/)\n"
          "app/Net.cpp:2: includes OpenSSL (only platform/)\n"},
         {{{"sound/Synth.cpp", "#include <cairo/cairo.h>\n#include <SDL2/SDL_audio.h>\n"}},
          "sound/Synth.cpp:1: includes cairo (only art/, platform/)\n"
-         "sound/Synth.cpp:2: includes SDL (only platform/)\n"},
+         "sound/Synth.cpp:2: includes SDL (only bench/, platform/)\n"},
         {{{"tests/board/Probe.cpp", "#include \"SDL_ttf.h\"\n"}},
-         "tests/board/Probe.cpp:1: includes SDL (only platform/)\n"},
+         "tests/board/Probe.cpp:1: includes SDL (only bench/, platform/)\n"},
         {{{"engine/Scene.cpp", "#include \"app/GameData.h\"\n"}},
          "engine/Scene.cpp:1: includes app/ (engine/ may include engine/)\n"},
         {{{"progression/Map.cpp", "#include \"platform/SdlAudio.h\"\n#include \"art/ArtKit.h\"\n"}},

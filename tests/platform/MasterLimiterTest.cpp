@@ -42,7 +42,7 @@ std::vector<float> limited(std::vector<float> s, MasterLimiter& limiter, int blo
     return s;
 }
 
-// What one swipe of six merges starts at once, at the volumes the board's sources use.
+// What one swipe of merges starts at once, louder than the board plays it, over loud music.
 std::vector<float> mergeEffects() {
     std::vector<float> mix(static_cast<size_t>(kRate), 0.0f);
     auto add = [&](const std::string& name, float volume) {

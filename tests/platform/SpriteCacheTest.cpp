@@ -25,10 +25,13 @@ SpriteCache::Key key(const char* name, int side) {
     return {name, side, side, false};
 }
 
+constexpr long kLongAge = 1000;
+
 TEST(SpriteCache, CountsBytesAndEvictsWhatWasDrawnLongestAgo) {
     std::vector<SDL_Texture*> released;
     // Room for three 32 x 32 pictures (4 KiB each).
-    SpriteCache cache(3 * 32 * 32 * 4, [&](SDL_Texture* t) { released.push_back(t); });
+    SpriteCache cache(3 * 32 * 32 * 4, kLongAge, kLongAge,
+                      [&](SDL_Texture* t) { released.push_back(t); });
     cache.store(key("a", 32), picture(1, 32), 1);
     cache.store(key("b", 32), picture(2, 32), 2);
     cache.store(key("c", 32), picture(3, 32), 3);
@@ -46,7 +49,8 @@ TEST(SpriteCache, CountsBytesAndEvictsWhatWasDrawnLongestAgo) {
 
 TEST(SpriteCache, NeverEvictsWhatTheCurrentFrameDrew) {
     std::vector<SDL_Texture*> released;
-    SpriteCache cache(32 * 32 * 4, [&](SDL_Texture* t) { released.push_back(t); });
+    SpriteCache cache(32 * 32 * 4, kLongAge, kLongAge,
+                      [&](SDL_Texture* t) { released.push_back(t); });
     cache.store(key("a", 32), picture(1, 32), 7);
     cache.store(key("b", 32), picture(2, 32), 7);
     EXPECT_EQ(cache.trim(7), 0);  // over the bound, but both are on screen
@@ -55,9 +59,24 @@ TEST(SpriteCache, NeverEvictsWhatTheCurrentFrameDrew) {
     EXPECT_EQ(cache.stats().bytes, 32u * 32 * 4);
 }
 
+TEST(SpriteCache, LetsGoOfWhatWasNotDrawnForLongEvenUnderTheBound) {
+    std::vector<SDL_Texture*> released;
+    SpriteCache cache(1 << 20, 250, 50, [&](SDL_Texture* t) { released.push_back(t); });
+    cache.store(key("menu", 32), picture(1, 32), 1);
+    cache.store(key("board", 32), picture(2, 32), 1);
+    cache.store({"rune", 32, 32, true}, picture(3, 48), 1);
+    cache.find(key("board", 32), 200);
+    EXPECT_EQ(cache.trim(51), 0);  // 50 frames old: the look is still kept
+    EXPECT_EQ(cache.trim(52), 1);
+    EXPECT_EQ(cache.trim(251), 0);  // 250 frames old: still kept
+    EXPECT_EQ(cache.trim(252), 1);
+    EXPECT_EQ(released, (std::vector<SDL_Texture*>{handle(3), handle(1)}));
+    EXPECT_NE(cache.find(key("board", 32), 252), nullptr);
+}
+
 TEST(SpriteCache, ReplacingAnEntryReleasesTheOldTexture) {
     std::vector<SDL_Texture*> released;
-    SpriteCache cache(1 << 20, [&](SDL_Texture* t) { released.push_back(t); });
+    SpriteCache cache(1 << 20, kLongAge, kLongAge, [&](SDL_Texture* t) { released.push_back(t); });
     SpriteCache::Key look{"rune", 96, 96, true};
     cache.store(look, picture(1, 96), 1);
     cache.store(look, picture(2, 120), 2);  // painted again, larger

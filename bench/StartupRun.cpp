@@ -1,0 +1,179 @@
+// Start-up and memory at the menu, each beside its baseline from the same binary: the game
+// (platform, engine, game setup, the menu scene) and a bare SDL program on the same drivers
+// (SDL's offscreen video with the software renderer, the dummy audio device, a 540 x 960
+// window). Each run is a new process of this program, the two kinds in turn; the figures are
+// the time from starting the process to its first presented frame, and its resident memory
+// after 5 s at that frame (250 frames at 50 per second).
+//
+//     vantor_startup_run [RUNS]
+
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/OffscreenGame.h"
+
+namespace vantor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kSettleFrames = 250;
+
+void report(int fd, const std::string& line) {
+    std::string text = line + "\n";
+    ssize_t written = ::write(fd, text.data(), text.size());
+    (void)written;
+}
+
+// Runs `frame` 50 times a second for kSettleFrames frames.
+template <typename F>
+void settle(F&& frame) {
+    auto next = Clock::now();
+    for (int i = 0; i < kSettleFrames; ++i) {
+        next += std::chrono::milliseconds(20);
+        frame();
+        std::this_thread::sleep_until(next);
+    }
+}
+
+int gameChild(int fd) {
+    OffscreenGame g;
+    g.engine().loadScene("menu");
+    g.render();
+    report(fd, "frame");
+    settle([&] { g.frame(); });
+    report(fd, "rss " + std::to_string(residentBytes()));
+    return 0;
+}
+
+void silence(void*, Uint8* stream, int length) {
+    std::memset(stream, 0, static_cast<size_t>(length));
+}
+
+int bareChild(int fd) {
+    useOffscreenDrivers();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          540, 960, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &silence;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    SDL_PauseAudioDevice(device, 0);
+    auto frame = [&] {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    };
+    frame();
+    report(fd, "frame");
+    settle(frame);
+    report(fd, "rss " + std::to_string(residentBytes()));
+    SDL_CloseAudioDevice(device);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+struct Run {
+    double firstFrameMs = 0;
+    double rssMiB = 0;
+};
+
+bool runChild(const char* self, const char* kind, Run& out) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    auto start = Clock::now();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        ::execl(self, self, "--child", kind, fd.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(fds[1]);
+    FILE* in = ::fdopen(fds[0], "r");
+    char line[128];
+    bool ok = false;
+    while (std::fgets(line, sizeof line, in)) {
+        if (std::strncmp(line, "frame", 5) == 0) {
+            out.firstFrameMs =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        } else if (std::strncmp(line, "rss ", 4) == 0) {
+            out.rssMiB = std::strtod(line + 4, nullptr) / (1 << 20);
+            ok = true;
+        }
+    }
+    std::fclose(in);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int parent(const char* self, int runs) {
+    std::vector<double> gameFrame, bareFrame, gameRss, bareRss, frameRatio, rssRatio;
+    for (int i = 0; i < runs; ++i) {
+        Run game, bare;
+        if (!runChild(self, "game", game) || !runChild(self, "bare", bare)) {
+            std::fprintf(stderr, "a child run failed\n");
+            return 1;
+        }
+        gameFrame.push_back(game.firstFrameMs);
+        bareFrame.push_back(bare.firstFrameMs);
+        gameRss.push_back(game.rssMiB);
+        bareRss.push_back(bare.rssMiB);
+        frameRatio.push_back(game.firstFrameMs / bare.firstFrameMs);
+        rssRatio.push_back(game.rssMiB / bare.rssMiB);
+    }
+    std::printf("start-up: %d runs of each, in turn; medians (ratios taken run by run)\n", runs);
+    std::printf("%-36s %10s %10s %8s\n", "", "game", "bare SDL", "ratio");
+    std::printf("%-36s %7.1f ms %7.1f ms %7.2fx\n", "start to the first (menu) frame",
+                median(gameFrame), median(bareFrame), median(frameRatio));
+    std::printf("%-36s %6.1f MiB %6.1f MiB %7.2fx\n", "resident memory after 5 s at it",
+                median(gameRss), median(bareRss), median(rssRatio));
+    return 0;
+}
+
+}  // namespace
+}  // namespace vantor
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+        int fd = std::atoi(argv[3]);
+        return std::strcmp(argv[2], "game") == 0 ? vantor::gameChild(fd) : vantor::bareChild(fd);
+    }
+    int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (runs < 1) {
+        std::fprintf(stderr, "usage: vantor_startup_run [RUNS]\n");
+        return 2;
+    }
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return 1;
+    self[n] = '\0';
+    return vantor::parent(self, runs);
+}
