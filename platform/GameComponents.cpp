@@ -14,6 +14,7 @@
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
+#include "progression/AchieveManager.h"
 #include "progression/GameSelectManager.h"
 
 namespace vantor {
@@ -25,6 +26,7 @@ void registerGameComponents(Engine& engine) {
     registerShell(engine);
     registerPanelSwitch(engine);
     registerProgression(engine);
+    registerAchieveManager(engine);
     registerOnline(engine);
     registerEconomy(engine);
     registerRubyManager(engine);
