@@ -103,9 +103,12 @@ struct ObstacleState {
     static constexpr int kBlackPreset = 0;
 };
 
-// Mana (only what the board itself feeds).
+// Mana, and the casts that wait for the player or for a delayed step (magic/).
 struct ManaState {
     int mp = 0;
+    int magicchk = 0;            // the skill waiting on the confirmation panel (kept after it)
+    bool deleteArmed = false;    // skill 4 waits for a cell
+    std::vector<Cell> shuffled;  // the free runes skill 1 has lifted and not yet put back
 };
 
 class GameManager : public Component {
@@ -144,6 +147,8 @@ public:
     void moveBoard(Direction direction);  // one move: the loops, then the after-move steps
     // Moves are refused once a move-limited game has used its last move.
     bool movesRefused() const;
+    // The pairs the stuck check counts: runes that can merge, and obstacles side by side.
+    int stuckCheckPairs() const;
     // The board changes through these, so the model and the objects always agree.
     GameObject* placeCell(int x, int y, Cell cell);
     // `cell` on a random empty cell (x, y), restarting `animation` on its object.
@@ -171,11 +176,36 @@ public:
 
     // --- Mana and notes (board/ManaSteps.cpp) ---
     void manaStep();
-    void MagicOn();
-    void MagicCool();
     void DiconCool();
     void DoreMi();
     void DoremiCancel();
+
+    // --- Mana displays and casting (magic/MagicCasting.cpp) ---
+    void MagicOn();
+    void MagicCool();
+    void MpBack();
+    void useMagic(int n);  // useMagic1 ... useMagic8: the tap on a ready control
+    void MagicChk(int n);  // MagicChk1 ... MagicChk8: cast, or ask first
+    void UseMagicChk();
+    void DelayUseMagic();
+    void UseMagic();
+    void closeMagicChk();       // the way out of the confirmation panel
+    void payForCast(int n, bool mpfx);  // mana, one item, the displays
+    // A full board held only by obstacle pairs that nothing can free any more ends the game.
+    bool trappedByObstaclePairs() const;
+    void describeMagic(Binder& binder);
+
+    // --- The eight effects (magic/MagicEffects.cpp) ---
+    void castMagic(int n);  // Magic1 ... Magic8
+    void skill1a();
+    void magic5rune();
+    void Del(int x, int y);  // Del00 ... Del33
+    void Magic4Use();
+    void DelOff();  // the way out of skill 4's cell picker
+    void FinalRune();
+    void HelpVideo();  // the help offer on a full board: a rewarded video grants skill 4
+    void showFreedBoard();
+    void showPlaced(GameObject* rune, const Cell& cell, const char* animation);
 
     // --- Modes, limits and the end of a game (board/GameModes.cpp) ---
     void GameSelection();

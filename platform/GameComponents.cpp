@@ -7,10 +7,13 @@
 #include "board/BoardNotation.h"
 #include "economy/EconomyComponents.h"
 #include "economy/NoticePanel.h"
+#include "economy/RubyMagicItems.h"
 #include "economy/RubyManager.h"
 #include "economy/ShopScriptCommands.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "magic/MagicComponents.h"
+#include "magic/MagicScriptCommands.h"
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
@@ -31,6 +34,8 @@ void registerGameComponents(Engine& engine) {
     registerEconomy(engine);
     registerRubyManager(engine);
     registerNoticePanel(engine);
+    registerMagic(engine);
+    installRubyMagicItems();
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
@@ -40,6 +45,7 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installEconomyScriptCommands(runner, engine);
     installBackendScriptCommands(runner);
     installShopScriptCommands(runner, engine);
+    installMagicScriptCommands(runner, engine);
 }
 
 }  // namespace vantor
