@@ -45,27 +45,27 @@ struct BoardState {
 // Merge scoring, the best rune, combos and the clear bonus.
 struct ScoreState {
     int score = 0;
-    int clearrune = 0;
-    int rg = 0;
-    int chainrune = 0;
-    int comboCount = 0;
-    int bestcomboCount = 0;
-    float cTime = 0;
-    int bc = 0;
-    int bscore = 0;
-    int bounsscore = 0;
+    int clearrune = 0;       // the best rune level reached in this game, one level at a time
+    int rg = 0;              // the level the best-rune display shows
+    int chainrune = 0;       // the level whose merge note plays next
+    int comboCount = 0;      // the running combo
+    int bestcomboCount = 0;  // the combo waiting to be judged
+    float cTime = 0;         // seconds since the combo timer last counted
+    int bc = 0;              // the best combo read back from its label
+    int bscore = 0;          // clear bonus for the runes left on the board
+    int bounsscore = 0;      // moves or whole seconds left at a clear
 };
 
 // The mode of this game and its limits.
 struct ModeState {
-    int gamemode = 0;  // 0 free, 1 move-limited, 2 time-limited
-    int random = 0;    // 0 to 7: the free mode's background (and music)
-    int moveCounter = 0;
-    float timeCost = 0;
-    int timechk = 0;
-    int TimeAttack = 0;  // seconds counted in time attack, 0 to 600
-    int levelclearrune = 0;
-    int bgchk = 0;  // 1 while the low-limit warning is on
+    int gamemode = 0;        // 0 free, 1 move-limited, 2 time-limited
+    int random = 0;          // 0 to 7: the free mode's background (and music)
+    int moveCounter = 0;     // moves left in a move-limited game
+    float timeCost = 0;      // seconds left in a time-limited game
+    int timechk = 0;         // timeCost rounded down, each frame
+    int TimeAttack = 0;      // seconds counted in time attack, 0 to 600
+    int levelclearrune = 0;  // the goal: the rune level that clears the game
+    int bgchk = 0;           // 1 while the low-limit warning is on
     // The game-set panel has been shown (it runs the result once); the time-attack clock runs.
     bool gameset = false;
     bool timeAttackRunning = false;
