@@ -14,6 +14,7 @@
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
+#include "online/RankingScriptCommands.h"
 #include "progression/AchieveManager.h"
 #include "progression/GameSelectManager.h"
 
@@ -39,6 +40,7 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installOnlineScriptCommands(runner, engine);
     installEconomyScriptCommands(runner, engine);
     installBackendScriptCommands(runner);
+    installRankingScriptCommands(runner, engine);
     installShopScriptCommands(runner, engine);
 }
 
