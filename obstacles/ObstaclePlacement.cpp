@@ -25,14 +25,14 @@ void GameManager::checkFullAfterPlacement(bool obstructionHints) {
         if (obstructionHints) show("MagicFocus3", false);
         return;
     }
-    board.l = board.cells.mergeablePairs();
+    board.l = stuckCheckPairs();
     if (!board.bgon) {
         animate("bgblack", "bgon");
         board.bgon = true;
     }
     if (obstructionHints) show("MagicFocus3", true);
     // Unlike an ordinary move there is no 0.2 s grace: the board is already final.
-    if (board.l == 0) board.over = 1;
+    if (board.l == 0 || trappedByObstaclePairs()) board.over = 1;
 }
 
 void GameManager::XblockGame() {

@@ -7,10 +7,13 @@
 #include "board/BoardNotation.h"
 #include "economy/EconomyComponents.h"
 #include "economy/NoticePanel.h"
+#include "economy/RubyMagicItems.h"
 #include "economy/RubyManager.h"
 #include "economy/ShopScriptCommands.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "magic/MagicComponents.h"
+#include "magic/MagicScriptCommands.h"
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
@@ -32,6 +35,8 @@ void registerGameComponents(Engine& engine) {
     registerEconomy(engine);
     registerRubyManager(engine);
     registerNoticePanel(engine);
+    registerMagic(engine);
+    installRubyMagicItems();
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
@@ -42,6 +47,7 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBackendScriptCommands(runner);
     installRankingScriptCommands(runner, engine);
     installShopScriptCommands(runner, engine);
+    installMagicScriptCommands(runner, engine);
 }
 
 }  // namespace vantor

@@ -109,6 +109,46 @@ TEST_F(GameScene, AMovePlaysTheSpawnSoundAndABlockedOneTheBuzz) {
     EXPECT_EQ(played("sfx_cantmove"), buzzes + 1);
 }
 
+TEST_F(GameScene, TheObjectsInTheCellsAlwaysShowTheBoardModel) {
+    // Every cell's object is made from the template of the model's cell and carries its tag,
+    // through slides, merges, spawns, a bind and its cure.
+    auto agree = [&] {
+        const GameManager& g = game();
+        for (int x = 0; x < 4; ++x) {
+            for (int y = 0; y < 4; ++y) {
+                const Cell& cell = g.board.cells.at(x, y);
+                const GameObject* o = g.board.Square[x][y];
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+                if (cell.empty()) {
+                    EXPECT_EQ(o, nullptr);
+                    continue;
+                }
+                ASSERT_NE(o, nullptr);
+                EXPECT_FALSE(o->destroyed());
+                EXPECT_EQ(o->templateName(), GameManager::templateOf(cell));
+                EXPECT_EQ(o->tag(), GameManager::tagOf(cell));
+            }
+        }
+    };
+    ASSERT_EQ(setBoard(game(), "2 . 1 . / . X 1 . / 3 3 . 2 / b1 1 O 2"), "");
+    agree();
+    const Key keys[] = {Key::Right, Key::Up, Key::Left, Key::Down, Key::Right, Key::Down};
+    for (int round = 0; round < 3; ++round) {
+        for (Key key : keys) {
+            frames(1, [&](Input& in) { in.keyPressed(key); });
+            agree();
+            frames(6);
+            agree();
+        }
+        if (round == 0) game().CureBind();
+        if (round == 1) {
+            game().BindGame();
+            frames(10);
+        }
+        agree();
+    }
+}
+
 TEST_F(GameScene, AMergeShowsItsPointsAndTheRollingScoreCatchesUpWithTheExactOne) {
     auto clones = [&](const std::string& name) {
         std::vector<GameObject*> found;
