@@ -189,7 +189,7 @@ public:
     void UseMagicChk();
     void DelayUseMagic();
     void UseMagic();
-    void closeMagicChk();       // the way out of the confirmation panel
+    void closeMagicChk();               // the way out of the confirmation panel
     void payForCast(int n, bool mpfx);  // mana, one item, the displays
     // A full board held only by obstacle pairs that nothing can free any more ends the game.
     bool trappedByObstaclePairs() const;

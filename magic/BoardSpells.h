@@ -41,7 +41,9 @@ Summon drawSummon(const BoardModel& board, Random& random);
 std::vector<CellPos> obstructionCells(const BoardModel& board);
 
 // Skill 4 takes whatever stands in the cell: a rune of any kind or an obstacle.
-inline bool deletable(const BoardModel& board, CellPos p) { return !board.at(p).empty(); }
+inline bool deletable(const BoardModel& board, CellPos p) {
+    return !board.at(p).empty();
+}
 
 // The bound runes, which the cure sets free, and whether anything is there to cure at all.
 std::vector<CellPos> boundRunes(const BoardModel& board);

@@ -9,11 +9,11 @@
 namespace vantor::magic {
 
 struct CastFacts {
-    int items = 0;               // magic items of the skill held
-    int obstructions = 0;        // obstruction runes standing (banghaecount)
-    bool cloud = false;          // a cloud covers the board (smokecount 1)
-    bool bindOrBlack = false;    // bind or black obstacles are switched on in this game
-    bool limitedGame = false;    // a move- or time-limited game (gamemode non-zero)
+    int items = 0;             // magic items of the skill held
+    int obstructions = 0;      // obstruction runes standing (banghaecount)
+    bool cloud = false;        // a cloud covers the board (smokecount 1)
+    bool bindOrBlack = false;  // bind or black obstacles are switched on in this game
+    bool limitedGame = false;  // a move- or time-limited game (gamemode non-zero)
 };
 
 // What a tap on a ready control leads to.

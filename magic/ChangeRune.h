@@ -30,8 +30,8 @@ public:
 
     void ChangeMagic();
     void selectrune();
-    void fromSource(CellPos source);                 // From00To ... From33To
-    void Select(CellPos source);                     // Select00 ... Select33
+    void fromSource(CellPos source);                    // From00To ... From33To
+    void Select(CellPos source);                        // Select00 ... Select33
     void fromSourceTo(CellPos source, CellPos target);  // From00To01 ... From33To32
     void useMagic();
     void selectOff();

@@ -13,7 +13,9 @@ struct Loadout {
     std::array<int, kSkillCount> magic{};  // magic[n-1] is 1 while skill n is carried
     int magicok = 0;                       // 1 once the starting set has been granted
 
-    bool carried(int n) const { return validSkill(n) && magic[static_cast<std::size_t>(n - 1)] == 1; }
+    bool carried(int n) const {
+        return validSkill(n) && magic[static_cast<std::size_t>(n - 1)] == 1;
+    }
     // Skills carried in n's group, n's own flag included.
     int carriedInGroup(int n) const;
 };

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "magic/CastRules.h"
+#include "magic/ChangeRune.h"
 #include "magic/MagicItems.h"
 #include "magic/MagicSlotManager.h"
 
@@ -58,7 +59,8 @@ void GameManager::MagicOn() {
             slider->fillColor = mana.mp == kMaxMana ? kManaFull : kManaFilling;
         }
     }
-    engine().invoke(*this, "MpBack", [this] { MpBack(); }, kMpBackDelay);
+    engine().invoke(
+        *this, "MpBack", [this] { MpBack(); }, kMpBackDelay);
     MagicCool();
 }
 
@@ -84,7 +86,7 @@ void GameManager::useMagic(int n) {
     // One cast at a time, and none once the game has ended.
     if (board.stop || mana.deleteArmed || !mana.shuffled.empty()) return;
     if (GameObject* panel = object("MagicchkUI"); panel && panel->activeSelf()) return;
-    if (GameObject* swap = object("FromtoUI"); swap && swap->activeInHierarchy()) return;
+    if (ChangeRune::instance && ChangeRune::instance->open()) return;
     magic::CastFacts facts;
     facts.items = magic::MagicItems::held(n);
     facts.obstructions = obstacles.banghaecount;
@@ -131,7 +133,8 @@ void GameManager::UseMagicChk() {
 void GameManager::DelayUseMagic() {
     // The panel goes at once, so a second press cannot cast twice.
     show("MagicchkUI", false);
-    engine().invoke(*this, "UseMagic", [this] { UseMagic(); }, kConfirmDelay);
+    engine().invoke(
+        *this, "UseMagic", [this] { UseMagic(); }, kConfirmDelay);
 }
 
 void GameManager::UseMagic() {

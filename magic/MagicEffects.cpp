@@ -56,7 +56,8 @@ void GameManager::castMagic(int n) {
                 mana.shuffled.push_back(board.cells.at(p));
                 removeCell(p.x, p.y);
             }
-            engine().invoke(*this, "skill1a", [this] { skill1a(); }, kShufflePutBack);
+            engine().invoke(
+                *this, "skill1a", [this] { skill1a(); }, kShufflePutBack);
             payForCast(1, true);
             return;
         }
@@ -108,7 +109,8 @@ void GameManager::castMagic(int n) {
             }
             animate("BoardFrame", "cure");
             CureBind();
-            engine().invoke(*this, "CureBlock", [this] { CureBlock(); }, kCureBlockDelay);
+            engine().invoke(
+                *this, "CureBlock", [this] { CureBlock(); }, kCureBlockDelay);
             if (obstacles.bindgame == 1) obstacles.bindM = kCuredBindCountdown;
             if (obstacles.blackgame == 1) obstacles.blackM = kCuredBlackCountdown;
             payForCast(6, true);
@@ -187,11 +189,13 @@ void GameManager::Del(int x, int y) {
         animate("CantMagic", "CantSkill");
     }
     startTimer();
-    engine().invoke(*this, "XblockChk", [this] { XblockChk(); }, kXblockCheckDelay);
+    engine().invoke(
+        *this, "XblockChk", [this] { XblockChk(); }, kXblockCheckDelay);
 }
 
 void GameManager::Magic4Use() {
-    engine().invoke(*this, "Move", [this] { Move(); }, kDeleteStuckCheck);
+    engine().invoke(
+        *this, "Move", [this] { Move(); }, kDeleteStuckCheck);
     showFreedBoard();
     if (board.adv == 1) {
         // The deletion was the help video's reward: nothing to pay.

@@ -89,25 +89,26 @@ struct PlayCount {
 
 void addTopic(ScriptRunner& runner, Engine& engine, const std::string& topic, Reader read,
               const std::string& what) {
-    runner.addPrintTopic(topic, [&engine, topic, read](const Args& args,
-                                                       std::ostream& out) -> std::string {
-        if (args.size() != 3) return "usage: print " + topic + " NAME";
-        std::string error;
-        std::string value = read(engine, args[2], error);
-        if (!error.empty()) return error;
-        out << args[2] << " " << topic << " " << value << "\n";
-        return {};
-    });
-    runner.addExpectTopic(topic, [&engine, topic, read, what](
-                                     const Args& args, std::string& scriptError) -> std::string {
-        if (args.size() != 4) {
-            scriptError = "usage: expect " + topic + " NAME " + what;
+    runner.addPrintTopic(
+        topic, [&engine, topic, read](const Args& args, std::ostream& out) -> std::string {
+            if (args.size() != 3) return "usage: print " + topic + " NAME";
+            std::string error;
+            std::string value = read(engine, args[2], error);
+            if (!error.empty()) return error;
+            out << args[2] << " " << topic << " " << value << "\n";
             return {};
-        }
-        std::string value = read(engine, args[2], scriptError);
-        if (!scriptError.empty() || value == args[3]) return {};
-        return args[2] + " " + topic + " is " + value + ", expected " + args[3];
-    });
+        });
+    runner.addExpectTopic(
+        topic,
+        [&engine, topic, read, what](const Args& args, std::string& scriptError) -> std::string {
+            if (args.size() != 4) {
+                scriptError = "usage: expect " + topic + " NAME " + what;
+                return {};
+            }
+            std::string value = read(engine, args[2], scriptError);
+            if (!scriptError.empty() || value == args[3]) return {};
+            return args[2] + " " + topic + " is " + value + ", expected " + args[3];
+        });
 }
 
 }  // namespace
@@ -125,25 +126,25 @@ void installMagicScriptCommands(ScriptRunner& runner, Engine& engine) {
         plays->from = all ? all->size() : 0;
         return {};
     });
-    runner.addPrintTopic("plays", [&engine, plays](const Args& args,
-                                                   std::ostream& out) -> std::string {
-        if (args.size() != 3) return "usage: print plays CLIP";
-        std::string error;
-        std::string n = plays->count(engine, args[2], error);
-        if (!error.empty()) return error;
-        out << args[2] << " played " << n << "\n";
-        return {};
-    });
-    runner.addExpectTopic("plays", [&engine, plays](const Args& args,
-                                                    std::string& scriptError) -> std::string {
-        if (args.size() != 4) {
-            scriptError = "usage: expect plays CLIP N";
-            return {};
-        }
-        std::string n = plays->count(engine, args[2], scriptError);
-        if (!scriptError.empty() || n == args[3]) return {};
-        return args[2] + " played " + n + " times, expected " + args[3];
-    });
+    runner.addPrintTopic("plays",
+                         [&engine, plays](const Args& args, std::ostream& out) -> std::string {
+                             if (args.size() != 3) return "usage: print plays CLIP";
+                             std::string error;
+                             std::string n = plays->count(engine, args[2], error);
+                             if (!error.empty()) return error;
+                             out << args[2] << " played " << n << "\n";
+                             return {};
+                         });
+    runner.addExpectTopic(
+        "plays", [&engine, plays](const Args& args, std::string& scriptError) -> std::string {
+            if (args.size() != 4) {
+                scriptError = "usage: expect plays CLIP N";
+                return {};
+            }
+            std::string n = plays->count(engine, args[2], scriptError);
+            if (!scriptError.empty() || n == args[3]) return {};
+            return args[2] + " played " + n + " times, expected " + args[3];
+        });
 }
 
 }  // namespace vantor

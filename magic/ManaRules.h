@@ -12,8 +12,12 @@ namespace vantor::magic {
 
 using SkillFlags = std::array<bool, kSkillCount>;  // [n-1] for skill n
 
-inline int manaAfterSpawn(int mp) { return mp < kMaxMana ? mp + 1 : mp; }
-inline bool ready(int n, int mp) { return mp >= costOf(n); }
+inline int manaAfterSpawn(int mp) {
+    return mp < kMaxMana ? mp + 1 : mp;
+}
+inline bool ready(int n, int mp) {
+    return mp >= costOf(n);
+}
 
 // The skill that rings the ready sound at `mp`: the first (1 to 8) that is carried, costs
 // exactly `mp` and whose ready control is not shown yet. Several skills reaching their cost
@@ -21,6 +25,8 @@ inline bool ready(int n, int mp) { return mp >= costOf(n); }
 std::optional<int> readySoundSkill(int mp, const SkillFlags& carried, const SkillFlags& shown);
 
 // The mana after skill n has been paid for: the cost is taken, except in the tutorial.
-inline int manaAfterCast(int mp, int n, bool tutorial) { return tutorial ? mp : mp - costOf(n); }
+inline int manaAfterCast(int mp, int n, bool tutorial) {
+    return tutorial ? mp : mp - costOf(n);
+}
 
 }  // namespace vantor::magic

@@ -30,12 +30,18 @@ struct SkillRule {
 
 // The rule of skill n (1 to 8).
 const SkillRule& skillRule(int n);
-inline int costOf(int n) { return skillRule(n).cost; }
-inline bool validSkill(int n) { return n >= 1 && n <= kSkillCount; }
+inline int costOf(int n) {
+    return skillRule(n).cost;
+}
+inline bool validSkill(int n) {
+    return n >= 1 && n <= kSkillCount;
+}
 
 // Group A is skills 1 to 4 (the board changers), group B skills 5 to 8 (summon, cure and the
 // two limits); the first skill of n's group.
-inline int groupStart(int n) { return n <= 4 ? 1 : 5; }
+inline int groupStart(int n) {
+    return n <= 4 ? 1 : 5;
+}
 
 // The charge gauge of skill n at `mp` mana: mp x factor, 1 at the cost (more shows as full).
 float gaugeFill(int n, int mp);

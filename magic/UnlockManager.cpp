@@ -102,9 +102,8 @@ void UnlockManager::describe(Binder& b) {
 }
 
 void registerUnlockManager(Engine& engine) {
-    engine.registerComponent("UnlockManager", [](const nlohmann::json&) {
-        return std::make_unique<UnlockManager>();
-    });
+    engine.registerComponent(
+        "UnlockManager", [](const nlohmann::json&) { return std::make_unique<UnlockManager>(); });
 }
 
 }  // namespace vantor

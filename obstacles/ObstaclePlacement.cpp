@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/DataController.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -26,6 +27,9 @@ void GameManager::checkFullAfterPlacement(bool obstructionHints) {
         return;
     }
     board.l = stuckCheckPairs();
+    // A board an obstacle filled offers the help video as a move's does.
+    if (DataController::Instance().gameData().tutorial == 0)
+        show("ADview", board.adv == 0 && board.l > 0);
     if (!board.bgon) {
         animate("bgblack", "bgon");
         board.bgon = true;

@@ -30,7 +30,8 @@ TEST(BoardSpells, TheShuffleKeepsBoundRunesObstaclesAndEveryLevel) {
     Random random(3);
     for (int round = 0; round < 50; ++round) {
         ShuffleResult r = shuffleFreeRunes(before, random);
-        for (CellPos p : before.cellsWhere([](const Cell& c) { return !c.isFreeRune() && !c.empty(); }))
+        for (CellPos p :
+             before.cellsWhere([](const Cell& c) { return !c.isFreeRune() && !c.empty(); }))
             EXPECT_EQ(r.board.at(p), before.at(p));
         EXPECT_EQ(freeLevels(r.board), freeLevels(before));
         EXPECT_EQ(r.board.emptyCount(), before.emptyCount());

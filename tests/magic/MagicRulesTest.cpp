@@ -50,8 +50,8 @@ TEST(ManaRules, OneReadySoundForTheFirstCarriedSkillReachedExactly) {
         std::optional<int> rings;
     };
     const Case cases[] = {
-        {10, flags({1, 5}), flags({}), 1},           // two at 10: one sound
-        {10, flags({5}), flags({}), 5},              // only carried skills ring
+        {10, flags({1, 5}), flags({}), 1},  // two at 10: one sound
+        {10, flags({5}), flags({}), 5},     // only carried skills ring
         {10, flags({2, 6}), flags({}), std::nullopt},
         {40, flags({4, 7}), flags({1, 2, 3, 5}), 4},
         {40, flags({4, 7}), flags({1, 2, 3, 4, 5}), 7},  // 4 already lit
