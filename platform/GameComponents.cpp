@@ -17,6 +17,7 @@
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
+#include "online/RankingScriptCommands.h"
 #include "progression/AchieveManager.h"
 #include "progression/GameSelectManager.h"
 
@@ -44,6 +45,7 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installOnlineScriptCommands(runner, engine);
     installEconomyScriptCommands(runner, engine);
     installBackendScriptCommands(runner);
+    installRankingScriptCommands(runner, engine);
     installShopScriptCommands(runner, engine);
     installMagicScriptCommands(runner, engine);
 }
