@@ -5,6 +5,8 @@
 #include "app/ShellComponents.h"
 #include "board/BoardComponents.h"
 #include "board/BoardNotation.h"
+#include "economy/AdScriptCommands.h"
+#include "economy/Admob.h"
 #include "economy/EconomyComponents.h"
 #include "economy/NoticePanel.h"
 #include "economy/RubyManager.h"
@@ -14,6 +16,7 @@
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
+#include "platform/DesktopAds.h"
 #include "progression/GameSelectManager.h"
 
 namespace vantor {
@@ -29,6 +32,8 @@ void registerGameComponents(Engine& engine) {
     registerEconomy(engine);
     registerRubyManager(engine);
     registerNoticePanel(engine);
+    registerAdmob(engine);
+    registerDesktopAdPanels(engine);
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
@@ -38,6 +43,7 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installEconomyScriptCommands(runner, engine);
     installBackendScriptCommands(runner);
     installShopScriptCommands(runner, engine);
+    installAdScriptCommands(runner, engine);
 }
 
 }  // namespace vantor
