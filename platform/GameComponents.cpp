@@ -1,22 +1,27 @@
 #include "platform/GameComponents.h"
 
+#include "ads/AdScriptCommands.h"
+#include "ads/Admob.h"
 #include "app/Diagnostics.h"
 #include "app/PanelSwitch.h"
 #include "app/ShellComponents.h"
 #include "board/BoardComponents.h"
 #include "board/BoardNotation.h"
-#include "economy/AdScriptCommands.h"
-#include "economy/Admob.h"
 #include "economy/EconomyComponents.h"
 #include "economy/NoticePanel.h"
+#include "economy/RubyMagicItems.h"
 #include "economy/RubyManager.h"
 #include "economy/ShopScriptCommands.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "magic/MagicComponents.h"
+#include "magic/MagicScriptCommands.h"
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
+#include "online/RankingScriptCommands.h"
 #include "platform/DesktopAds.h"
+#include "progression/AchieveManager.h"
 #include "progression/GameSelectManager.h"
 
 namespace vantor {
@@ -28,12 +33,15 @@ void registerGameComponents(Engine& engine) {
     registerShell(engine);
     registerPanelSwitch(engine);
     registerProgression(engine);
+    registerAchieveManager(engine);
     registerOnline(engine);
     registerEconomy(engine);
     registerRubyManager(engine);
     registerNoticePanel(engine);
     registerAdmob(engine);
     registerDesktopAdPanels(engine);
+    registerMagic(engine);
+    installRubyMagicItems();
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
@@ -42,8 +50,10 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installOnlineScriptCommands(runner, engine);
     installEconomyScriptCommands(runner, engine);
     installBackendScriptCommands(runner);
+    installRankingScriptCommands(runner, engine);
     installShopScriptCommands(runner, engine);
     installAdScriptCommands(runner, engine);
+    installMagicScriptCommands(runner, engine);
 }
 
 }  // namespace vantor

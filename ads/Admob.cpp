@@ -1,15 +1,18 @@
-#include "economy/Admob.h"
+#include "ads/Admob.h"
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdRewardRules.h"
 #include "app/Settings.h"
 #include "board/GameManager.h"
-#include "economy/AdRewardRules.h"
+#include "economy/RewardPanel.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneHelpers.h"
+#include "magic/SkillTable.h"
+#include "progression/AchieveManager.h"
 
 namespace vantor {
 
@@ -82,7 +85,7 @@ void Admob::handOut() {
     const ads::Reward reward = ads::takeReward(rewardAmount, scene().name());
     if (ads::countsAsWatched(reward)) {
         ++videosWatched;
-        handOff(engine(), "AchieveManager", "ADViewCount");
+        if (AchieveManager::instance) AchieveManager::instance->ADViewCount();
     }
     switch (reward) {
         case ads::Reward::RewardPanel:
@@ -100,11 +103,9 @@ void Admob::handOut() {
 }
 
 void Admob::openRewardPanel() {
-    for (const char* picture : {"Reward1", "Reward2", "Reward3"})
-        showObject(engine(), picture, false);
+    // The panel the achievements share, with none of their pictures: the video's own.
+    showRewardPanel(engine(), 0);
     showObject(engine(), rewardShown, true);
-    showObject(engine(), rewardPanel, true);
-    animateObject(engine(), rewardPanel, "restart");
 }
 
 void Admob::castFreeDelete() {
@@ -114,7 +115,7 @@ void Admob::castFreeDelete() {
     game->board.pause = true;
     showObject(engine(), pausedPanel, false);
     // The deletion skill with adv at 1 costs neither an item nor mana.
-    handOff(engine(), "GameManager", "Magic4");
+    game->castMagic(static_cast<int>(magic::Skill::Delete));
 }
 
 void Admob::describe(Binder& b) {
@@ -124,10 +125,6 @@ void Admob::describe(Binder& b) {
     b.handler("RequestInterstitial", [this] { RequestInterstitial(); });
     b.handler("RequestBanner", [this] { RequestBanner(); });
     b.handler("HandleOnAdLoaded", [this] { HandleOnAdLoaded(); });
-    b.handler("RewardOk", [this] {
-        showObject(engine(), rewardShown, false);
-        showObject(engine(), rewardPanel, false);
-    });
     b.field("rewardAmount", rewardAmount);
     b.field("interstitialsCreated", interstitialsCreated);
     b.field("videosWatched", videosWatched);
@@ -139,7 +136,6 @@ void Admob::describe(Binder& b) {
 void registerAdmob(Engine& engine) {
     engine.registerComponent("Admob", [](const nlohmann::json& p) {
         auto admob = std::make_unique<Admob>();
-        admob->rewardPanel = p.value("rewardPanel", admob->rewardPanel);
         admob->rewardShown = p.value("rewardShown", admob->rewardShown);
         admob->pausedPanel = p.value("pausedPanel", admob->pausedPanel);
         return admob;

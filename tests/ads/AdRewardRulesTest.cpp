@@ -1,6 +1,6 @@
 // The rewarded video's rules without a scene, and the scripted ad service the scenarios use.
 
-#include "economy/AdRewardRules.h"
+#include "ads/AdRewardRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "economy/AdRewardRules.h"
+#include "ads/AdRewardRules.h"
 
 #include <cmath>
 #include <limits>

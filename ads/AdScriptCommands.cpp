@@ -1,4 +1,4 @@
-#include "economy/AdScriptCommands.h"
+#include "ads/AdScriptCommands.h"
 
 #include <cstdlib>
 #include <ostream>

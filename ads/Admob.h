@@ -37,7 +37,6 @@ public:
 
     int rewardAmount = 0;
     // The scene's panels (scene properties).
-    std::string rewardPanel = "RewardUI";     // the menu's reward panel
     std::string rewardShown = "RewardAd";     // what the video earned, inside the reward panel
     std::string pausedPanel = "pauseMenuUI";  // the board's pause panel
 
