@@ -149,12 +149,17 @@ int parent(const char* self, int runs) {
         frameRatio.push_back(game.firstFrameMs / bare.firstFrameMs);
         rssRatio.push_back(game.rssMiB / bare.rssMiB);
     }
-    std::printf("start-up: %d runs of each, in turn; medians (ratios taken run by run)\n", runs);
-    std::printf("%-36s %10s %10s %8s\n", "", "game", "bare SDL", "ratio");
-    std::printf("%-36s %7.1f ms %7.1f ms %7.2fx\n", "start to the first (menu) frame",
-                median(gameFrame), median(bareFrame), median(frameRatio));
-    std::printf("%-36s %6.1f MiB %6.1f MiB %7.2fx\n", "resident memory after 5 s at it",
-                median(gameRss), median(bareRss), median(rssRatio));
+    std::printf(
+        "start-up: %d runs of each, in turn; medians, their ratio, and the median of the\n"
+        "ratios taken run by run\n",
+        runs);
+    std::printf("%-34s %10s %10s %7s %9s\n", "", "game", "bare SDL", "ratio", "by run");
+    std::printf("%-34s %7.1f ms %7.1f ms %6.2fx %8.2fx\n", "start to the first (menu) frame",
+                median(gameFrame), median(bareFrame), median(gameFrame) / median(bareFrame),
+                median(frameRatio));
+    std::printf("%-34s %6.1f MiB %6.1f MiB %6.2fx %8.2fx\n", "resident memory after 5 s at it",
+                median(gameRss), median(bareRss), median(gameRss) / median(bareRss),
+                median(rssRatio));
     return 0;
 }
 
