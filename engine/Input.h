@@ -10,7 +10,25 @@
 
 namespace vantor {
 
-enum class Key { Up, Down, Left, Right, Back, Enter, Space, Backspace, Delete, Home, End, Tab };
+// Digit1 ... Digit4: the number keys that cast the Game screen's four carried skills.
+enum class Key {
+    Up,
+    Down,
+    Left,
+    Right,
+    Back,
+    Enter,
+    Space,
+    Backspace,
+    Delete,
+    Home,
+    End,
+    Tab,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+};
 
 // What the platform's text input delivered, in order, for the focused text field: committed
 // text (typed, or the end of a composition), the composition in progress (Hangul syllables are
@@ -55,6 +73,12 @@ public:
     bool keyDown(Key key) const;
     const std::vector<Key>& keysDown() const { return keys_; }
     const std::vector<TextEvent>& textEvents() const { return text_; }
+    // This frame's keys and typing go nowhere (something covers the whole app, as a
+    // full-screen ad does on a phone).
+    void discardKeys() {
+        keys_.clear();
+        text_.clear();
+    }
 
     // Where the pointer is: the mouse, or touch 0 when a touch is on the screen.
     Vec2 pointerPosition() const;

@@ -63,6 +63,22 @@ std::string playerData(const Args& args) {
     return callAndWait(*backend, "UpdateUserData", {{"Data", {{args[2], args[3]}}}});
 }
 
+std::string ownStatistic(const Args& args) {
+    if (args.size() != 4) return "usage: backend stat STATISTIC VALUE";
+    BackendClient* backend = OnlineServices::backend();
+    if (!backend) return "backend stat: no backend";
+    try {
+        size_t used = 0;
+        const int value = std::stoi(args[3], &used);
+        if (used != args[3].size()) throw std::invalid_argument(args[3]);
+        return callAndWait(*backend, "UpdatePlayerStatistics",
+                           {{"Statistics", {{{"StatisticName", args[2]}, {"Value", value}}}}});
+    } catch (const std::invalid_argument&) {
+    } catch (const std::out_of_range&) {
+    }
+    return "backend stat: '" + args[3] + "' is not a number";
+}
+
 std::string otherPlayer(const Args& args) {
     if (args.size() < 3 || args.size() % 2 != 1)
         return "usage: backend player NAME [STATISTIC VALUE]...";
@@ -102,16 +118,15 @@ void installBackendScriptCommands(ScriptRunner& runner) {
             std::string (*run)(const Args&);
         };
         static const Subcommand kSubcommands[] = {
-            {"hold", holdOrRelease},
-            {"release", holdOrRelease},
-            {"data", playerData},
-            {"player", otherPlayer},
+            {"hold", holdOrRelease}, {"release", holdOrRelease}, {"data", playerData},
+            {"stat", ownStatistic},  {"player", otherPlayer},
         };
         const std::string what = args.size() >= 2 ? args[1] : "";
         for (const Subcommand& s : kSubcommands) {
             if (what == s.name) return s.run(args);
         }
-        return "usage: backend hold|release|data KEY VALUE|player NAME [STATISTIC VALUE]...";
+        return "usage: backend hold|release|data KEY VALUE|stat STATISTIC VALUE|player NAME "
+               "[STATISTIC VALUE]...";
     });
 }
 
