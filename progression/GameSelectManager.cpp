@@ -6,6 +6,8 @@
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "progression/ScoreManager.h"
+#include "progression/VantorUIManager.h"
 
 namespace vantor {
 namespace {
@@ -120,6 +122,11 @@ void GameSelectManager::describe(Binder& b) {
 void registerProgression(Engine& engine) {
     engine.registerComponent("GameSelectManager", [](const nlohmann::json&) {
         return std::make_unique<GameSelectManager>();
+    });
+    engine.registerComponent(
+        "ScoreManager", [](const nlohmann::json&) { return std::make_unique<ScoreManager>(); });
+    engine.registerComponent("VantorUIManager", [](const nlohmann::json&) {
+        return std::make_unique<VantorUIManager>();
     });
 }
 
