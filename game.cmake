@@ -1,5 +1,5 @@
-# The game: one static library per folder over the engine. board/ and obstacles/ build one
-# library, because their files define the members of one controller (GameManager).
+# The game: one static library per folder over the engine. board/, obstacles/ and magic/ build
+# one library, because their files define the members of one controller (GameManager).
 #
 # A folder's dependencies are the folders its files include, read from the sources each time
 # CMake configures, and linked PRIVATE. Whether they point the right way is checked by the
@@ -8,6 +8,7 @@
 
 set(VANTOR_NOT_GAME_FOLDERS engine platform art sound server tests bench scripts assets)
 set(VANTOR_SHARED_TARGET_obstacles board)
+set(VANTOR_SHARED_TARGET_magic board)
 
 function(vantor_target_of folder out)
     if(DEFINED VANTOR_SHARED_TARGET_${folder})

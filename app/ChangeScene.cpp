@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/Log.h"
+#include "engine/SceneHelpers.h"
 
 namespace vantor {
 
@@ -35,15 +36,15 @@ bool ChangeScene::loginLost(int login, std::optional<bool> reachable,
 }
 
 GameObject* ChangeScene::object(const std::string& name) const {
-    return engine().findAny(name);
+    return sceneObject(engine(), name);
 }
 
 void ChangeScene::show(const std::string& name, bool visible) const {
-    if (GameObject* o = object(name)) o->setActive(visible);
+    showObject(engine(), name, visible);
 }
 
 void ChangeScene::animate(const std::string& name, const std::string& id) const {
-    if (GameObject* o = object(name)) engine().playAnimation(*o, id);
+    animateObject(engine(), name, id);
 }
 
 bool ChangeScene::inScene(const char* name) const {
@@ -51,9 +52,7 @@ bool ChangeScene::inScene(const char* name) const {
 }
 
 bool ChangeScene::handOff(const std::string& managerClass, const std::string& handler) const {
-    Component* manager = engine().manager(managerClass);
-    if (!manager) return false;
-    return engine().callHandler(managerClass + "." + handler, &manager->gameObject());
+    return vantor::handOff(engine(), managerClass, handler);
 }
 
 void ChangeScene::awake() {

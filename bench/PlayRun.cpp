@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +36,13 @@ double percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
+// CPU time of this thread: what a frame cost the main thread, whatever else the machine runs.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double mib(size_t bytes) {
     return static_cast<double>(bytes) / (1 << 20);
 }
@@ -45,7 +54,7 @@ void printTimes(const char* what, const std::vector<double>& ms) {
 
 int playRun(int frames) {
     constexpr int kWarmFrames = 300;
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     size_t rssWarm = 0, rssEnd = 0, rssPeak = 0;
     int games = 1;
     SpriteCache::Stats cache;
@@ -66,12 +75,14 @@ int playRun(int frames) {
             std::this_thread::sleep_until(next);
             next += std::chrono::milliseconds(20);
             auto start = Clock::now();
+            double cpuStart = threadCpuMs();
             g.engine().input().beginFrame();
             if (i % 12 == 0) g.engine().input().keyPressed(keys[random() % 4]);
             g.engine().step();
             g.render();
             times.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            cpuTimes.push_back(threadCpuMs() - cpuStart);
             GameManager* game = GameManager::instance;
             resultFrames = game && game->mode.resultShown ? resultFrames + 1 : 0;
             if (resultFrames == 100) {
@@ -106,7 +117,8 @@ int playRun(int frames) {
 
     std::printf("play run: %d frames of the Game scene, %d games (move mode, seed 7)\n", frames,
                 games);
-    printTimes("frame (step + draw + present)", times);
+    printTimes("frame (step + draw + present), wall", times);
+    printTimes("the same, main thread CPU", cpuTimes);
     if (!bare.empty()) printTimes("baseline: bare SDL frame (clear + present)", bare);
     std::printf("%-44s 20 ms (50 frames per second)\n", "frame budget");
     std::printf(

@@ -88,6 +88,22 @@ int BoardModel::mergeablePairs() const {
     return pairs;
 }
 
+int BoardModel::obstaclePairs() const {
+    auto sameObstacle = [](const Cell& a, const Cell& b) {
+        return a.kind == b.kind && (a.kind == CellKind::Obstruction || a.kind == CellKind::Xblock);
+    };
+    int pairs = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x + 1 < kSize; ++x)
+            pairs += sameObstacle(cells_[x][y], cells_[x + 1][y]) ? 1 : 0;
+    }
+    for (int x = 0; x < kSize; ++x) {
+        for (int y = 0; y + 1 < kSize; ++y)
+            pairs += sameObstacle(cells_[x][y], cells_[x][y + 1]) ? 1 : 0;
+    }
+    return pairs;
+}
+
 CellPos BoardModel::randomEmptyCell(Random& random) const {
     CellPos p;
     do {

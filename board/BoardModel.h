@@ -75,6 +75,9 @@ public:
     // merge rule: obstacles and two top-level runes are no pair.
     int mergeablePairs() const;
     bool stuck() const { return emptyCount() == 0 && mergeablePairs() == 0; }
+    // Neighbouring obstacles of one kind (two obstruction runes, two X-blocks): never merged,
+    // but magic can clear them, so a full board held by them alone is not stuck yet.
+    int obstaclePairs() const;
 
     // A uniformly chosen empty cell: x then y drawn from 0 to 3 until the cell is empty, the
     // draws a placement has always made. The board must have an empty cell.

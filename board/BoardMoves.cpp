@@ -189,7 +189,12 @@ void GameManager::showBound(GameObject& rune, bool bound) {
 
 bool GameManager::movesRefused() const {
     // The last move of a move-limited game has been made; MoveOver ends the game 0.1 s later.
-    return mode.gamemode == 1 && mode.moveCounter <= 0;
+    // While the shuffle holds the free runes off the board, a move would spawn into their cells.
+    return (mode.gamemode == 1 && mode.moveCounter <= 0) || !mana.shuffled.empty();
+}
+
+int GameManager::stuckCheckPairs() const {
+    return board.cells.mergeablePairs() + board.cells.obstaclePairs();
 }
 
 void GameManager::moveBoard(Direction d) {
@@ -287,7 +292,7 @@ void GameManager::afterMove() {
             board.bgon = false;
         }
         if (board.k == 0) {
-            board.l = board.cells.mergeablePairs();
+            board.l = stuckCheckPairs();
             show("MagicFocus3", true);
             playSound("sfx_AD");
             if (!board.bgon) {
@@ -336,8 +341,8 @@ void GameManager::Move() {
     board.k = board.cells.emptyCount();
     board.l = 0;
     if (board.k > 0) return;
-    board.l = board.cells.mergeablePairs();
-    if (board.l == 0) board.over = 1;
+    board.l = stuckCheckPairs();
+    if (board.l == 0 || trappedByObstaclePairs()) board.over = 1;
 }
 
 GameObject* GameManager::placeRandom(Cell cell, const std::string& animation) {

@@ -201,6 +201,7 @@ void GameManager::describe(Binder& b) {
     b.field("tmove", tmove);
     describeModes(b);
     describeObstacles(b);
+    describeMagic(b);
 }
 
 }  // namespace vantor

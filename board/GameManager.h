@@ -45,27 +45,27 @@ struct BoardState {
 // Merge scoring, the best rune, combos and the clear bonus.
 struct ScoreState {
     int score = 0;
-    int clearrune = 0;
-    int rg = 0;
-    int chainrune = 0;
-    int comboCount = 0;
-    int bestcomboCount = 0;
-    float cTime = 0;
-    int bc = 0;
-    int bscore = 0;
-    int bounsscore = 0;
+    int clearrune = 0;       // the best rune level reached in this game, one level at a time
+    int rg = 0;              // the level the best-rune display shows
+    int chainrune = 0;       // the level whose merge note plays next
+    int comboCount = 0;      // the running combo
+    int bestcomboCount = 0;  // the combo waiting to be judged
+    float cTime = 0;         // seconds since the combo timer last counted
+    int bc = 0;              // the best combo read back from its label
+    int bscore = 0;          // clear bonus for the runes left on the board
+    int bounsscore = 0;      // moves or whole seconds left at a clear
 };
 
 // The mode of this game and its limits.
 struct ModeState {
-    int gamemode = 0;  // 0 free, 1 move-limited, 2 time-limited
-    int random = 0;    // 0 to 7: the free mode's background (and music)
-    int moveCounter = 0;
-    float timeCost = 0;
-    int timechk = 0;
-    int TimeAttack = 0;  // seconds counted in time attack, 0 to 600
-    int levelclearrune = 0;
-    int bgchk = 0;  // 1 while the low-limit warning is on
+    int gamemode = 0;        // 0 free, 1 move-limited, 2 time-limited
+    int random = 0;          // 0 to 7: the free mode's background (and music)
+    int moveCounter = 0;     // moves left in a move-limited game
+    float timeCost = 0;      // seconds left in a time-limited game
+    int timechk = 0;         // timeCost rounded down, each frame
+    int TimeAttack = 0;      // seconds counted in time attack, 0 to 600
+    int levelclearrune = 0;  // the goal: the rune level that clears the game
+    int bgchk = 0;           // 1 while the low-limit warning is on
     // The game-set panel has been shown (it runs the result once); the time-attack clock runs.
     bool gameset = false;
     bool timeAttackRunning = false;
@@ -103,9 +103,12 @@ struct ObstacleState {
     static constexpr int kBlackPreset = 0;
 };
 
-// Mana (only what the board itself feeds).
+// Mana, and the casts that wait for the player or for a delayed step (magic/).
 struct ManaState {
     int mp = 0;
+    int magicchk = 0;            // the skill waiting on the confirmation panel (kept after it)
+    bool deleteArmed = false;    // skill 4 waits for a cell
+    std::vector<Cell> shuffled;  // the free runes skill 1 has lifted and not yet put back
 };
 
 class GameManager : public Component {
@@ -144,6 +147,8 @@ public:
     void moveBoard(Direction direction);  // one move: the loops, then the after-move steps
     // Moves are refused once a move-limited game has used its last move.
     bool movesRefused() const;
+    // The pairs the stuck check counts: runes that can merge, and obstacles side by side.
+    int stuckCheckPairs() const;
     // The board changes through these, so the model and the objects always agree.
     GameObject* placeCell(int x, int y, Cell cell);
     // `cell` on a random empty cell (x, y), restarting `animation` on its object.
@@ -171,11 +176,36 @@ public:
 
     // --- Mana and notes (board/ManaSteps.cpp) ---
     void manaStep();
-    void MagicOn();
-    void MagicCool();
     void DiconCool();
     void DoreMi();
     void DoremiCancel();
+
+    // --- Mana displays and casting (magic/MagicCasting.cpp) ---
+    void MagicOn();
+    void MagicCool();
+    void MpBack();
+    void useMagic(int n);  // useMagic1 ... useMagic8: the tap on a ready control
+    void MagicChk(int n);  // MagicChk1 ... MagicChk8: cast, or ask first
+    void UseMagicChk();
+    void DelayUseMagic();
+    void UseMagic();
+    void closeMagicChk();               // the way out of the confirmation panel
+    void payForCast(int n, bool mpfx);  // mana, one item, the displays
+    // A full board held only by obstacle pairs that nothing can free any more ends the game.
+    bool trappedByObstaclePairs() const;
+    void describeMagic(Binder& binder);
+
+    // --- The eight effects (magic/MagicEffects.cpp) ---
+    void castMagic(int n);  // Magic1 ... Magic8
+    void skill1a();
+    void magic5rune();
+    void Del(int x, int y);  // Del00 ... Del33
+    void Magic4Use();
+    void DelOff();  // the way out of skill 4's cell picker
+    void FinalRune();
+    void HelpVideo();  // the help offer on a full board: a rewarded video grants skill 4
+    void showFreedBoard();
+    void showPlaced(GameObject* rune, const Cell& cell, const char* animation);
 
     // --- Modes, limits and the end of a game (board/GameModes.cpp) ---
     void GameSelection();

@@ -1,24 +1,18 @@
-// What a move feeds into the magic bar, and the merge notes.
+// What a move feeds into the magic bar, the obstacle gauges and the merge notes.
 
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
+#include "magic/ManaRules.h"
 
 namespace vantor {
 
 void GameManager::manaStep() {
-    if (mana.mp < kMaxMana) mana.mp += 1;
-    setText("MPTxt", std::to_string(mana.mp));
-    if (GameObject* bar = object("MpBar")) {
-        if (auto* slider = bar->getComponent<Slider>()) slider->value = static_cast<float>(mana.mp);
-    }
+    mana.mp = magic::manaAfterSpawn(mana.mp);
+    // MagicOn writes the text, the bars and their colour.
     MagicOn();
+    if (mana.mp == kMaxMana) show("mpfull", true);
 }
-
-// The skill controls and gauges follow the mana once skills are carried into a game; a board
-// without a magic bar has nothing to refresh.
-void GameManager::MagicOn() {}
-void GameManager::MagicCool() {}
 
 // The obstacle gauges: each countdown as a fraction of the moves it restarts from.
 void GameManager::DiconCool() {

@@ -282,13 +282,21 @@ void RubyManager::addEnergy(int energy) {
 }
 
 void RubyManager::GetRuby(int rubies) {
+    GetRuby(rubies, {});
+}
+
+void RubyManager::GetRuby(int rubies, std::function<void(bool credited)> done) {
     send(
         "AddUserVirtualCurrency", {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", rubies}},
-        [this](const json&) {
+        [this, done](const json&) {
             DataText();
             DataSave();
+            if (done) done(true);
         },
-        kBackendFailed);
+        kBackendFailed,
+        [done] {
+            if (done) done(false);
+        });
 }
 
 void RubyManager::lost5Ruby() {

@@ -51,6 +51,9 @@ public:
     void BuyMagic(int n);                          // BuyMagic1 ... BuyMagic8
     void BuyEnergy(const shop::EnergyPack& pack);  // Buy10Energy, Buy20Energy, BuyfullEnergy
     void GetRuby(int rubies);                      // GetRuby1 ... GetRuby100
+    // The same credit, telling `done` whether the backend took it (a reward that must not be
+    // lost retries on false).
+    void GetRuby(int rubies, std::function<void(bool credited)> done);
     void lost5Ruby();
     void SetMagic();
     void Magic(int n);  // Magic1 ... Magic8: grant one item N free

@@ -4,6 +4,7 @@
 #include "engine/InputField.h"
 #include "engine/RowLayout.h"
 #include "engine/SceneLoader.h"
+#include "engine/ScrollColumn.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
@@ -107,6 +108,17 @@ std::unique_ptr<Component> makeRow(const json& p) {
     return r;
 }
 
+std::unique_ptr<Component> makeScrollColumn(const json& p) {
+    auto s = std::make_unique<ScrollColumn>();
+    s->rowHeight = p.value("rowHeight", s->rowHeight);
+    s->visibleRows = p.value("visibleRows", s->visibleRows);
+    s->upButton = p.value("upButton", std::string());
+    s->downButton = p.value("downButton", std::string());
+    if (s->rowHeight <= 0 || s->visibleRows < 1)
+        throw std::runtime_error("a scroll column needs a row height and at least one row");
+    return s;
+}
+
 }  // namespace
 
 void registerBuiltinComponents(Engine& engine) {
@@ -118,6 +130,7 @@ void registerBuiltinComponents(Engine& engine) {
     engine.registerComponent("AudioSource", makeAudio);
     engine.registerComponent("InputField", makeInputField);
     engine.registerComponent("RowLayout", makeRow);
+    engine.registerComponent("ScrollColumn", makeScrollColumn);
 }
 
 }  // namespace vantor

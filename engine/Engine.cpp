@@ -88,8 +88,11 @@ void Engine::componentAttached(Component& component) {
 
 void Engine::componentDestroyed(Component& component) {
     scheduler_.cancelAll(&component);
-    auto it = managers_.find(component.className());
-    if (it != managers_.end() && it->second == &component) managers_.erase(it);
+    // Only managers are registered by class name: spare the lookup for every other component.
+    if (component.isManager()) {
+        auto it = managers_.find(component.className());
+        if (it != managers_.end() && it->second == &component) managers_.erase(it);
+    }
     std::erase(pendingAwake_, &component);
     if (&component.gameObject() == pressedButton_) pressedButton_ = nullptr;
     if (&component == focusedField_) focusedField_ = nullptr;

@@ -41,6 +41,7 @@ public:
 class Button : public Component {
 public:
     const char* className() const override { return "Button"; }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
     bool interactable = true;
     std::vector<std::string> onClick;  // bound handler names, "Class.handler"
     std::vector<std::function<void()>> listeners;
@@ -54,6 +55,7 @@ public:
 class Slider : public Component {
 public:
     const char* className() const override { return "Slider"; }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Slider>(*this); }
     float minValue = 0;
     float maxValue = 1;
     float value = 0;
@@ -66,6 +68,9 @@ public:
 class ParticleEffect : public Component {
 public:
     const char* className() const override { return "ParticleEffect"; }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<ParticleEffect>(*this);
+    }
     void play();
     void stop();
     void pause();
@@ -104,6 +109,9 @@ private:
 class AudioSource : public Component {
 public:
     const char* className() const override { return "AudioSource"; }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<AudioSource>(*this);
+    }
     ~AudioSource() override;
     void awake() override;
     void onDestroy() override;

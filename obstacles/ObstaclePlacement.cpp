@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/DataController.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -25,14 +26,17 @@ void GameManager::checkFullAfterPlacement(bool obstructionHints) {
         if (obstructionHints) show("MagicFocus3", false);
         return;
     }
-    board.l = board.cells.mergeablePairs();
+    board.l = stuckCheckPairs();
+    // A board an obstacle filled offers the help video as a move's does.
+    if (DataController::Instance().gameData().tutorial == 0)
+        show("ADview", board.adv == 0 && board.l > 0);
     if (!board.bgon) {
         animate("bgblack", "bgon");
         board.bgon = true;
     }
     if (obstructionHints) show("MagicFocus3", true);
     // Unlike an ordinary move there is no 0.2 s grace: the board is already final.
-    if (board.l == 0) board.over = 1;
+    if (board.l == 0 || trappedByObstaclePairs()) board.over = 1;
 }
 
 void GameManager::XblockGame() {

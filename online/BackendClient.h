@@ -56,6 +56,8 @@ public:
     void ForgetAllCredentials();
 
     const std::string& baseUrl() const { return baseUrl_; }
+    // The HTTP client the calls go through (a second client of the same server shares it).
+    HttpClient& http() const { return http_; }
     const std::string& titleId() const { return titleId_; }
     std::chrono::milliseconds timeout() const { return timeout_; }
     // Requests in flight whose reply has not been delivered by pump() yet.

@@ -337,6 +337,10 @@ void LoginManager::describe(Binder& b) {
         {"PlayfabLogout", &LoginManager::PlayfabLogout},
         {"RateUs", &LoginManager::RateUs},
         {"LoginError", &LoginManager::LoginError},
+        {"GetRankList", &LoginManager::GetRankList},
+        {"GetTimeAttackList", &LoginManager::GetTimeAttackList},
+        {"GetVantorList", &LoginManager::GetVantorList},
+        {"CloseLeaderboardPanel", &LoginManager::CloseLeaderboardPanel},
     };
     for (const auto& [name, method] : handlers)
         b.handler(name, [this, method = method] { (this->*method)(); });

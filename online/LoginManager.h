@@ -23,6 +23,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "online/LeaderboardRows.h"
 
 namespace vantor {
 
@@ -94,6 +95,14 @@ public:
     void PlayfabLogout();
     void RateUs();
     void LoginError();
+    // The ranking panel (LoginLeaderboard.cpp): leaderboardPanel, its rows made from the
+    // template listingTemplate under listingContainer, the tab marks TimeAttackTabOn and
+    // VantorTabOn, and rankingEmpty for a ranking without entries.
+    void GetRankList();
+    void GetTimeAttackList();
+    void GetVantorList();
+    void CloseLeaderboardPanel();
+    void OnErrorLeaderboard(const BackendError& error);
 
     // Shows the connection-error panel (hiding the waiting one); `animate` restarts its "start".
     void showError(bool animate = false);
@@ -121,6 +130,9 @@ private:
     bool handOff(const std::string& call);
     void handBack(const std::string& manager, const std::string& call, const char* fallback);
     bool loggedIn() const;
+    void fetchRanking(rankings::Ranking ranking);
+    void fillRanking(rankings::Ranking ranking, const std::vector<rankings::Entry>& entries);
+    void removeRankingRows();
 
     GameObject* object(const std::string& name) const;
     void show(const std::string& name, bool visible) const;
@@ -132,6 +144,7 @@ private:
     bool inScene(const char* name) const;
 
     std::optional<bool> reachable_;
+    unsigned rankingRequest_ = 0;  // the fetch whose reply the panel waits for
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

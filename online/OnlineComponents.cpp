@@ -9,6 +9,7 @@
 #include "online/BackendClient.h"
 #include "online/DesktopSignIn.h"
 #include "online/GoogleManager.h"
+#include "online/LearderboardListing.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
 
@@ -29,6 +30,7 @@ void registerOnline(Engine& engine) {
     engine.registerComponent("LoginManager", plain<LoginManager>());
     engine.registerComponent("GoogleManager", plain<GoogleManager>());
     engine.registerComponent("OfflineProviderPanels", plain<OfflineProviderPanels>());
+    registerLearderboardListing(engine);
 }
 
 void installOnlineScriptCommands(ScriptRunner& runner, Engine&) {

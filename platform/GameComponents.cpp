@@ -7,13 +7,18 @@
 #include "board/BoardNotation.h"
 #include "economy/EconomyComponents.h"
 #include "economy/NoticePanel.h"
+#include "economy/RubyMagicItems.h"
 #include "economy/RubyManager.h"
 #include "economy/ShopScriptCommands.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+#include "magic/MagicComponents.h"
+#include "magic/MagicScriptCommands.h"
 #include "obstacles/ObstacleComponents.h"
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
+#include "online/RankingScriptCommands.h"
+#include "progression/AchieveManager.h"
 #include "progression/GameSelectManager.h"
 
 namespace vantor {
@@ -25,10 +30,13 @@ void registerGameComponents(Engine& engine) {
     registerShell(engine);
     registerPanelSwitch(engine);
     registerProgression(engine);
+    registerAchieveManager(engine);
     registerOnline(engine);
     registerEconomy(engine);
     registerRubyManager(engine);
     registerNoticePanel(engine);
+    registerMagic(engine);
+    installRubyMagicItems();
 }
 
 void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
@@ -37,7 +45,9 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installOnlineScriptCommands(runner, engine);
     installEconomyScriptCommands(runner, engine);
     installBackendScriptCommands(runner);
+    installRankingScriptCommands(runner, engine);
     installShopScriptCommands(runner, engine);
+    installMagicScriptCommands(runner, engine);
 }
 
 }  // namespace vantor

@@ -12,7 +12,7 @@ namespace {
 constexpr int kEffectPatienceFrames = 10;
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(ClipBank::Synthesizer synthesize) : bank_(synthesize) {
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_F32SYS;
@@ -114,7 +114,11 @@ void SdlAudio::frame() {
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
         if (device_ == 0 && !v.loop) v.done = true;  // nothing plays without a device
-        if (!v.clip && !v.done) {
+        // Music switched off holds its place but not its samples; switched on, it is made
+        // again and goes on from there.
+        bool silentMusic = v.muted && ClipBank::isMusic(v.name);
+        if (silentMusic) v.clip.reset();
+        if (!v.clip && !v.done && !silentMusic) {
             v.clip = bank_.get(v.name);
             if (!v.clip && !v.loop && ++v.waitFrames > kEffectPatienceFrames) v.done = true;
         }

@@ -17,7 +17,8 @@ namespace vantor {
 
 class SdlAudio : public Audio {
 public:
-    SdlAudio();
+    // synthesize: how clips are made (the game's synthesiser; tests pass a quick one).
+    explicit SdlAudio(ClipBank::Synthesizer synthesize = &synthesizeClip);
     ~SdlAudio() override;
     bool ok() const { return device_ != 0; }
 
@@ -26,6 +27,8 @@ public:
     void adjust(int voice, float volume, float pitch, bool muted) override;
     bool isPlaying(int voice) const override;
     void frame() override;
+    // Bytes of sound samples kept now.
+    size_t residentBytes() const { return bank_.residentBytes(); }
 
 private:
     struct Voice {

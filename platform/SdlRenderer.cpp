@@ -217,11 +217,12 @@ void SdlRenderer::paintMissing() {
     // The first frame of a screen needs many pictures at once: paint them side by side.
     std::vector<PaintOrder> orders;
     size_t shownByLayer = layer_.standsFor(frameDraws_);
-    for (size_t i = shownByLayer; i < frameDraws_.size(); ++i) {
+    for (size_t i = 0; i < frameDraws_.size(); ++i) {
         const auto* draw = std::get_if<SpriteDraw>(&frameDraws_[i]);
         if (!draw) continue;
         PaintOrder order = orderFor(*draw);
-        if (cached(order)) continue;
+        // What the layer shows is on screen too: its pictures stay, ready for when it breaks.
+        if (cached(order) || i < shownByLayer) continue;
         bool listed = std::any_of(orders.begin(), orders.end(),
                                   [&](const PaintOrder& o) { return o.key == order.key; });
         if (!listed) orders.push_back(order);

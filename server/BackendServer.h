@@ -35,7 +35,7 @@ struct BackendServerOptions {
     std::size_t maxConnectionsPerAddress = 256;
     std::int64_t sessionSweepMs = 60000;  // how often expired sessions are deleted
     // The write-ahead log is checkpointed back to this size whenever a commit takes it past.
-    std::int64_t walLimitBytes = 16 << 20;
+    std::int64_t walLimitBytes = 64 << 20;
     Clock clock;  // empty: the system clock
 };
 

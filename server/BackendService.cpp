@@ -23,6 +23,7 @@ BackendService::BackendService(TitleConfig title, std::unique_ptr<Store> store, 
       store_(std::move(store)),
       clock_(clock ? std::move(clock) : Clock(systemNowMs)),
       limitState_(limits ? std::move(limits) : std::make_unique<MemoryLimitState>()),
+      limitsInMemory_(dynamic_cast<MemoryLimitState*>(limitState_.get()) != nullptr),
       limits_(title_, *limitState_) {
     initCrypto();
 }
@@ -53,6 +54,38 @@ std::optional<std::string> BackendService::sessionPlayer(const std::string& tick
     if (sessions_.size() >= kMaxCachedSessions) sessions_.clear();
     sessions_[ticket] = *session;
     return session->playerId;
+}
+
+std::optional<ServiceReply> BackendService::answerFromMemory(const ServiceRequest& request) {
+    if (!limitsInMemory_ || request.ticket.empty()) return std::nullopt;
+    const CallEntry* call = findCall(request.callName);
+    if (!call || !call->memoryHandler) return std::nullopt;
+    const std::int64_t now = clock_();
+    std::string playerId;
+    {
+        std::shared_lock lock(sessionsMutex_);
+        auto found = sessions_.find(request.ticket);
+        if (found == sessions_.end() || found->second.expires <= now) return std::nullopt;
+        playerId = found->second.playerId;
+    }
+    json body = json::object();
+    if (request.body.find_first_not_of(" \t\r\n") != std::string::npos) {
+        body = json::parse(request.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object()) return std::nullopt;
+    }
+    try {
+        CallContext context{title_, *store_, now, playerId, replies_, limits_, request.clientAddress};
+        const auto data = call->memoryHandler(context, body);
+        if (!data) return std::nullopt;
+        // Counted only once the reply is certain, so a miss is not counted twice.
+        if (const auto wait = limits_.request(playerId, now))
+            throw ApiError::rateLimited("The client has exceeded its request rate limit.", wait);
+        return ServiceReply{200, R"({"code":200,"status":"OK","data":)" + *data + "}"};
+    } catch (const ApiError& error) {
+        ServiceReply reply = errorReply(error.name(), error.what(), error.details());
+        reply.retryAfterSeconds = error.retryAfterSeconds();
+        return reply;
+    }
 }
 
 ServiceReply BackendService::handle(const ServiceRequest& serviceRequest) {

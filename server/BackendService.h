@@ -40,6 +40,10 @@ public:
                    std::unique_ptr<LimitState> limits = {});
 
     ServiceReply handle(const ServiceRequest& request);
+    // The reply of a hot read when everything it needs is in memory already (ticket, rate
+    // bucket, versions, the cached reply), so an I/O thread can send it without a hand-over
+    // to the workers; nullopt otherwise. Never touches the database.
+    std::optional<ServiceReply> answerFromMemory(const ServiceRequest& request);
 
     // Drops expired sessions from the store and from the memory of tickets seen; the HTTP
     // layer runs it on a timer.
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<Store> store_;
     Clock clock_;
     std::unique_ptr<LimitState> limitState_;
+    bool limitsInMemory_ = true;  // a shared limit state is a database too
     CallLimits limits_;
     ReplyCache replies_;
     std::shared_mutex sessionsMutex_;

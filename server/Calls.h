@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,11 +29,17 @@ using CallHandler = nlohmann::json (*)(CallContext& context, const nlohmann::jso
 // For the hot reads whose "data" is served from the ReplyCache already serialised.
 using SerialisedCallHandler = std::string (*)(CallContext& context, const nlohmann::json& request);
 
+// The same reads answered from the ReplyCache alone, never touching the store's database:
+// nullopt whenever that is not possible (then the call runs on a worker as usual).
+using MemoryCallHandler = std::optional<std::string> (*)(CallContext& context,
+                                                         const nlohmann::json& request);
+
 struct CallEntry {
     const char* name;
     bool needsSession;
     CallHandler handler;
     SerialisedCallHandler serialisedHandler = nullptr;
+    MemoryCallHandler memoryHandler = nullptr;
 };
 
 // The text of a "data" object, with invalid UTF-8 replaced rather than thrown on.
@@ -49,12 +56,16 @@ nlohmann::json updateUserTitleDisplayName(CallContext& context, const nlohmann::
 
 // Player data.
 std::string getUserData(CallContext& context, const nlohmann::json& request);
+std::optional<std::string> getUserDataFromMemory(CallContext& context,
+                                                 const nlohmann::json& request);
 nlohmann::json updateUserData(CallContext& context, const nlohmann::json& request);
 
 // Statistics and leaderboards.
 nlohmann::json updatePlayerStatistics(CallContext& context, const nlohmann::json& request);
 nlohmann::json getPlayerStatistics(CallContext& context, const nlohmann::json& request);
 std::string getLeaderboard(CallContext& context, const nlohmann::json& request);
+std::optional<std::string> getLeaderboardFromMemory(CallContext& context,
+                                                    const nlohmann::json& request);
 
 // Currencies, catalogue and inventory.
 nlohmann::json getCatalogItems(CallContext& context, const nlohmann::json& request);

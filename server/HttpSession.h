@@ -217,6 +217,9 @@ private:
         callName_ = std::string(clientCallName(target).value_or(std::string_view()));
         ServiceRequest call{callName_, ticketOf(request.base()), std::move(request.body()),
                             slot_->address()};
+        // The hot reads usually come straight from memory; only the rest goes to a worker.
+        if (auto answer = server_.service.answerFromMemory(call))
+            return reply(std::move(*answer), !keepAlive_);
         const bool queued = server_.workers.trySubmit([self = this->shared_from_this(),
                                                        call = std::move(call)]() mutable {
             ServiceReply answer = self->server_.service.handle(call);

@@ -22,6 +22,15 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
+std::optional<std::string> getUserDataFromMemory(CallContext& context, const json& request) {
+    // Only the common case: all of one's own data, asked without options.
+    for (const char* option : {"Keys", "PlayFabId", "IfChangedFromDataVersion"})
+        if (request.contains(option) && !request[option].is_null()) return std::nullopt;
+    const auto version = context.store.knownPlayerDataVersion(context.playerId);
+    if (!version) return std::nullopt;
+    return context.replies.find("data:" + context.playerId, *version);
+}
+
 std::string getUserData(CallContext& context, const json& request) {
     RequestReader reader(request);
     const auto keys = reader.optionalStringArray("Keys");

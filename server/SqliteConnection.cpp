@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace vantor::backend {
 
@@ -81,8 +83,19 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
         sqlite3_close(db_);
         throw std::runtime_error("cannot open database " + path + ": " + message);
     }
-    // Other processes (a second server, the sqlite3 shell) may hold the lock briefly.
-    sqlite3_busy_timeout(db_, 5000);
+    // Other connections (the checkpointer, a second process, the sqlite3 shell) hold locks
+    // briefly. SQLite's own busy timeout sleeps in steps of milliseconds, long against a
+    // checkpoint's wait for readers of a few microseconds; this one polls every 100 us, for
+    // up to 5 s.
+    sqlite3_busy_handler(
+        db_,
+        [](void*, int attempts) {
+            constexpr int kMaxAttempts = 50000;
+            if (attempts >= kMaxAttempts) return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return 1;
+        },
+        nullptr);
     exec("PRAGMA journal_mode=WAL");
     // In WAL mode NORMAL writes every commit to the log before it returns, so a killed process
     // loses nothing it acknowledged; only a power cut can drop the last commits. FULL also

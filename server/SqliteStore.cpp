@@ -103,14 +103,16 @@ void SqliteStore::checkpointLoop() {
 
 void SqliteStore::boundWriteAheadLog() {
     if (static_cast<std::int64_t>(walPages_) * pageBytes_ <= options_.walLimitBytes) return;
-    // The passive checkpoints beside the writer never finish under steady writes: readers
-    // keep old frames alive and each commit appends more, so the log only grows. TRUNCATE
-    // holds the next commit while it copies what is left (little, after the passive ones)
-    // and waits for the readers of old frames, which are short reads; readers that start
-    // meanwhile read the database file and are never held.
+    // The passive checkpoints beside the writer never let the log start over under steady
+    // writes: each commit appends frames before the last ones are copied, and some reader
+    // always holds a snapshot in the log, so it only grows. RESTART holds the next commit
+    // while it copies what is left (little, after the passive ones), syncs the database and
+    // waits for the readers of old frames, which are short reads; readers that start
+    // meanwhile read the database file and are never held. The next commit then writes the
+    // log from its start, over the same file (journal_size_limit cuts it back to the limit).
     int logFrames = 0;
     int copied = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+    const int rc = sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_RESTART,
                                              &logFrames, &copied);
     if (rc == SQLITE_OK) walPages_ = 0;
     // SQLITE_BUSY: a reader outlasted the busy timeout; the next commit tries again.
@@ -338,6 +340,13 @@ bool SqliteStore::setDisplayName(const std::string& playerId, const std::string&
         return free;
     });
     return free;
+}
+
+std::optional<std::uint32_t> SqliteStore::knownPlayerDataVersion(const std::string& playerId) {
+    std::lock_guard lock(versionsMutex_);
+    auto found = dataVersions_.find(playerId);
+    if (found == dataVersions_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::uint32_t SqliteStore::playerDataVersion(const std::string& playerId) {

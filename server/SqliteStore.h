@@ -27,7 +27,7 @@ struct SqliteStoreOptions {
     bool fullSync = false;  // fsync every commit (survives power loss, not only a killed process)
     // When a commit leaves the write-ahead log larger than this, the writer checkpoints it
     // completely and truncates it before the next commit.
-    std::int64_t walLimitBytes = 16 << 20;
+    std::int64_t walLimitBytes = 64 << 20;
 };
 
 class SqliteStore : public Store {
@@ -47,6 +47,7 @@ public:
     std::optional<Profile> profile(const std::string& playerId) override;
     bool setDisplayName(const std::string& playerId, const std::string& name) override;
     std::uint32_t playerDataVersion(const std::string& playerId) override;
+    std::optional<std::uint32_t> knownPlayerDataVersion(const std::string& playerId) override;
     PlayerData playerData(const std::string& playerId) override;
     DataChangeResult updatePlayerData(const std::string& playerId,
                                       const DataChange& change) override;
@@ -54,6 +55,7 @@ public:
     void updateStatistics(const std::string& playerId, const std::vector<StatisticWrite>& writes,
                           TimeMs now) override;
     std::uint64_t statisticsVersion() override;
+    std::optional<std::uint64_t> knownStatisticsVersion() override { return statisticsVersion(); }
     std::vector<LeaderboardRow> leaderboard(const std::string& statistic, std::int32_t start,
                                             std::int32_t count) override;
     Inventory inventory(const std::string& playerId) override;

@@ -64,6 +64,28 @@ json getPlayerStatistics(CallContext& context, const json& request) {
     return {{"Statistics", statistics}};
 }
 
+namespace {
+
+std::string leaderboardCacheKey(const std::string& name, std::int32_t start, std::int32_t rows) {
+    return "board:" + name + ":" + std::to_string(start) + ":" + std::to_string(rows);
+}
+
+}  // namespace
+
+std::optional<std::string> getLeaderboardFromMemory(CallContext& context, const json& request) {
+    RequestReader reader(request);
+    const auto name = reader.optionalString("StatisticName");
+    const std::int32_t start = reader.optionalInt32("StartPosition").value_or(0);
+    const std::int32_t count =
+        reader.optionalInt32("MaxResultsCount").value_or(kDefaultLeaderboardRows);
+    // Anything to complain about is left to the full call.
+    if (reader.hasProblems() || !name || start < 0 || count < 1) return std::nullopt;
+    const auto version = context.store.knownStatisticsVersion();
+    if (!version) return std::nullopt;
+    return context.replies.find(leaderboardCacheKey(*name, start, std::min(count, kMaxLeaderboardRows)),
+                                *version);
+}
+
 std::string getLeaderboard(CallContext& context, const json& request) {
     RequestReader reader(request);
     const std::string name = reader.requiredString("StatisticName");
@@ -83,8 +105,7 @@ std::string getLeaderboard(CallContext& context, const json& request) {
 
     // Every player asks for the same top 50: build it once per change of any statistic.
     const std::int32_t rowsWanted = std::min(count, kMaxLeaderboardRows);
-    const std::string cacheKey =
-        "board:" + name + ":" + std::to_string(start) + ":" + std::to_string(rowsWanted);
+    const std::string cacheKey = leaderboardCacheKey(name, start, rowsWanted);
     const std::uint64_t version = context.store.statisticsVersion();
     if (auto cached = context.replies.find(cacheKey, version)) return *cached;
 

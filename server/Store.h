@@ -154,6 +154,11 @@ public:
 
     // Cheap: lets a caller reuse what it built from playerData() of the same version.
     virtual std::uint32_t playerDataVersion(const std::string& playerId) = 0;
+    // The version as this process already knows it, without asking the database (nullopt
+    // when it does not): lets a cached reply be served from memory on an I/O thread.
+    virtual std::optional<std::uint32_t> knownPlayerDataVersion(const std::string&) {
+        return std::nullopt;
+    }
     virtual PlayerData playerData(const std::string& playerId) = 0;
     // Raises the version by one, unless nothing changes (values as stored, removals of keys
     // that are not there): then the version stays.
@@ -165,6 +170,7 @@ public:
                                   const std::vector<StatisticWrite>& writes, TimeMs now) = 0;
     // Changes whenever any statistic or display name changes; cheap, like playerDataVersion().
     virtual std::uint64_t statisticsVersion() = 0;
+    virtual std::optional<std::uint64_t> knownStatisticsVersion() { return std::nullopt; }
     // Highest value first; equal values in the order the players reached them.
     virtual std::vector<LeaderboardRow> leaderboard(const std::string& statistic,
                                                     std::int32_t start, std::int32_t count) = 0;

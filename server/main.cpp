@@ -26,6 +26,7 @@ const char* kUsage = R"(usage: vantor-backend [options]
   --workers N         threads for the calls: database and password hashing (default 64)
   --max-connections N             open connections in all (default 10000)
   --max-connections-per-address N open connections of one client address (default 256)
+  --wal-limit MIB     checkpoint the write-ahead log back to empty past this size (default 64)
   --sync-full         fsync every commit, so even a power cut loses no acknowledged write
   --help              show this text
   --version           show the version
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
             usageError(
                 "--threads is gone: connections no longer take a thread each; use --io-threads "
                 "for the event loops and --workers for the calls");
+        } else if (arg == "--wal-limit") {
+            options.walLimitBytes = std::int64_t{parseCount(value(), "--wal-limit", 65536)} << 20;
         } else if (arg == "--sync-full") {
             options.fullSync = true;
         } else {

@@ -16,6 +16,7 @@ end
 
 local headers
 local sent = 0
+local trades = 0
 
 function init(args)
     headers = { ["Content-Type"] = "application/json", ["X-Authorization"] = ticket }
@@ -43,7 +44,8 @@ function request()
                           '{"StatisticName":"Vantor","StartPosition":0,"MaxResultsCount":50}')
     elseif call == "PurchaseConsume" then
         -- Buy one use, spend one use: the stock stays where seeding left it.
-        if sent % 2 == 1 then
+        trades = trades + 1
+        if trades % 2 == 1 then
             return wrk.format("POST", "/Client/PurchaseItem", headers, purchase)
         end
         return wrk.format("POST", "/Client/ConsumeItem", headers,

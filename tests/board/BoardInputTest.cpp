@@ -109,6 +109,81 @@ TEST_F(GameScene, AMovePlaysTheSpawnSoundAndABlockedOneTheBuzz) {
     EXPECT_EQ(played("sfx_cantmove"), buzzes + 1);
 }
 
+TEST_F(GameScene, NoControlShownDuringPlayCoversACell) {
+    // A full board brings up the help offer: it, like every other button of play, leaves the
+    // cells free for swipes. Panels that block play on purpose (pause, banner, result) are not
+    // part of play and are left out with their buttons.
+    ASSERT_EQ(setBoard(game(), "1 2 1 2 / 1 2 1 2 / 2 1 2 1 / . 3 4 5"), "");
+    frames(1, [&](Input& in) { in.keyPressed(Key::Left); });
+    frames(30);
+    ASSERT_TRUE(engine_->find("ADview")) << "the help offer is up";
+    auto insideBlockingPanel = [](const GameObject* o) {
+        for (const GameObject* p = o->parent(); p; p = p->parent()) {
+            if (p->blocksPointer()) return true;
+        }
+        return false;
+    };
+    auto overlap = [](Rect a, Rect b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    int controls = 0;
+    for (const auto& o : engine_->scene()->objects()) {
+        if (o->space() != Space::Ui || !o->activeInHierarchy() || !o->getComponent<Button>())
+            continue;
+        if (o->blocksPointer() || insideBlockingPanel(o.get())) continue;
+        ++controls;
+        for (int x = 0; x < 4; ++x) {
+            for (int y = 0; y < 4; ++y) {
+                GameObject* cell = engine_->findAny("Cell" + std::to_string(x) + std::to_string(y));
+                ASSERT_NE(cell, nullptr);
+                EXPECT_FALSE(overlap(engine_->screenRect(*o), engine_->screenRect(*cell)))
+                    << o->name() << " covers cell " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GE(controls, 3);  // at least pause, restart and the help offer were checked
+}
+
+TEST_F(GameScene, TheObjectsInTheCellsAlwaysShowTheBoardModel) {
+    // Every cell's object is made from the template of the model's cell and carries its tag,
+    // through slides, merges, spawns, a bind and its cure.
+    auto agree = [&] {
+        const GameManager& g = game();
+        for (int x = 0; x < 4; ++x) {
+            for (int y = 0; y < 4; ++y) {
+                const Cell& cell = g.board.cells.at(x, y);
+                const GameObject* o = g.board.Square[x][y];
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+                if (cell.empty()) {
+                    EXPECT_EQ(o, nullptr);
+                    continue;
+                }
+                ASSERT_NE(o, nullptr);
+                EXPECT_FALSE(o->destroyed());
+                EXPECT_EQ(o->templateName(), GameManager::templateOf(cell));
+                EXPECT_EQ(o->tag(), GameManager::tagOf(cell));
+            }
+        }
+    };
+    ASSERT_EQ(setBoard(game(), "2 . 1 . / . X 1 . / 3 3 . 2 / b1 1 O 2"), "");
+    agree();
+    const Key keys[] = {Key::Right, Key::Up, Key::Left, Key::Down, Key::Right, Key::Down};
+    for (int round = 0; round < 3; ++round) {
+        for (Key key : keys) {
+            frames(1, [&](Input& in) { in.keyPressed(key); });
+            agree();
+            frames(6);
+            agree();
+        }
+        if (round == 0) game().CureBind();
+        if (round == 1) {
+            game().BindGame();
+            frames(10);
+        }
+        agree();
+    }
+}
+
 TEST_F(GameScene, AMergeShowsItsPointsAndTheRollingScoreCatchesUpWithTheExactOne) {
     auto clones = [&](const std::string& name) {
         std::vector<GameObject*> found;

@@ -49,9 +49,9 @@ bool isGameFolder(const std::string& folder) {
     return !isTopLayer(folder) && !layerIncludes().contains(folder) && folder != "server";
 }
 
-// board/ and obstacles/ define one controller's members and build as one library.
+// board/, obstacles/ and magic/ define one controller's members and build as one library.
 std::string libraryOf(const std::string& folder) {
-    return folder == "obstacles" ? "board" : folder;
+    return folder == "obstacles" || folder == "magic" ? "board" : folder;
 }
 
 std::string firstComponent(const std::string& path) {

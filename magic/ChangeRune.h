@@ -1,0 +1,51 @@
+#pragma once
+// The rune swap of skill 2: the player picks a free rune, then one of its free neighbours, and
+// the two change places; paid only when the exchange happens. The sixteen source handlers
+// (From00To ... From33To) and the 48 target handlers (From00To01 ...) are one implementation
+// each, bound by name.
+//
+// Objects found by name: FromtoUI (the first step's panel), From00ToUI ... From33ToUI (the
+// second step's panel of each source), select00 ... select33 (the marks), selectFX, fx00 ...
+// fx33 (played where a rune lands), BoardFrame (the board picture), the sounds
+// sfx_magic2ready, sfx_magic2choice, sfx_magic2end; GameManager's CantMagic and mpfull.
+
+#include <optional>
+
+#include "board/BoardModel.h"
+#include "engine/Component.h"
+
+namespace vantor {
+
+class GameManager;
+
+class ChangeRune : public Component {
+public:
+    static ChangeRune* instance;
+
+    const char* className() const override { return "ChangeRune"; }
+    bool isManager() const override { return true; }
+    void awake() override { instance = this; }
+    void onDestroy() override;
+    void describe(Binder& binder) override;
+
+    void ChangeMagic();
+    void selectrune();
+    void fromSource(CellPos source);                    // From00To ... From33To
+    void Select(CellPos source);                        // Select00 ... Select33
+    void fromSourceTo(CellPos source, CellPos target);  // From00To01 ... From33To32
+    void useMagic();
+    void selectOff();
+    void closeUI();
+
+    bool open() const { return open_; }
+
+private:
+    void refuse();
+    void playFx(const char* name, bool on);
+    bool open_ = false;
+    std::optional<CellPos> held_;  // the source whose rune is held (the held copy of cSquare)
+};
+
+void registerChangeRune(Engine& engine);
+
+}  // namespace vantor

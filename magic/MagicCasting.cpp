@@ -1,0 +1,204 @@
+// The magic bar during a game: the mana displays and the ready controls, the tap chain that
+// turns a tap on a ready skill into a cast (its checks, the optional confirmation panel), and
+// the payment that ends every cast.
+
+#include <cstdio>
+
+#include "app/DataController.h"
+#include "board/GameManager.h"
+#include "engine/Binder.h"
+#include "engine/Engine.h"
+#include "engine/Widgets.h"
+#include "magic/CastRules.h"
+#include "magic/ChangeRune.h"
+#include "magic/MagicItems.h"
+#include "magic/MagicSlotManager.h"
+
+namespace vantor {
+namespace {
+
+constexpr Color kManaFull{10 / 255.0f, 245 / 255.0f, 95 / 255.0f, 1};
+constexpr Color kManaFilling{12 / 255.0f, 221 / 255.0f, 243 / 255.0f, 1};
+constexpr double kMpBackDelay = 0.5;
+constexpr double kConfirmDelay = 0.2;
+
+std::string numbered(const char* stem, int n, const char* tail = "") {
+    return stem + std::to_string(n) + tail;
+}
+
+bool tutorialGame() {
+    return DataController::Instance().gameData().tutorial != 0;
+}
+
+magic::SkillFlags carriedSkills() {
+    magic::SkillFlags carried{};
+    for (int n = 1; n <= magic::kSkillCount; ++n)
+        carried[static_cast<std::size_t>(n - 1)] =
+            MagicSlotManager::instance && MagicSlotManager::instance->carried(n);
+    return carried;
+}
+
+}  // namespace
+
+void GameManager::MagicOn() {
+    if (!tutorialGame()) {
+        magic::SkillFlags shown{};
+        for (int n = 1; n <= magic::kSkillCount; ++n) {
+            GameObject* control = object(numbered("Magic", n, "ON"));
+            shown[static_cast<std::size_t>(n - 1)] = control && control->activeSelf();
+        }
+        if (magic::readySoundSkill(mana.mp, carriedSkills(), shown)) playSound("sfx_skillOn");
+        for (int n = 1; n <= magic::kSkillCount; ++n)
+            show(numbered("Magic", n, "ON"), magic::ready(n, mana.mp));
+    }
+    setText("MPTxt", std::to_string(mana.mp));
+    if (GameObject* bar = object("MpBar")) {
+        if (auto* slider = bar->getComponent<Slider>()) {
+            slider->maxValue = kMaxMana;
+            slider->value = static_cast<float>(mana.mp);
+            slider->fillColor = mana.mp == kMaxMana ? kManaFull : kManaFilling;
+        }
+    }
+    engine().invoke(
+        *this, "MpBack", [this] { MpBack(); }, kMpBackDelay);
+    MagicCool();
+}
+
+void GameManager::MagicCool() {
+    for (int n = 1; n <= magic::kSkillCount; ++n) {
+        if (GameObject* gauge = object(numbered("Magicgage", n - 1))) {
+            if (auto* image = gauge->getComponent<Image>())
+                image->fillAmount = magic::gaugeFill(n, mana.mp);
+        }
+    }
+}
+
+void GameManager::MpBack() {
+    if (GameObject* bar = object("MpBarBack")) {
+        if (auto* slider = bar->getComponent<Slider>()) {
+            slider->maxValue = kMaxMana;
+            slider->value = static_cast<float>(mana.mp);
+        }
+    }
+}
+
+void GameManager::useMagic(int n) {
+    // One cast at a time, and none once the game has ended.
+    if (board.stop || mana.deleteArmed || !mana.shuffled.empty()) return;
+    if (GameObject* panel = object("MagicchkUI"); panel && panel->activeSelf()) return;
+    if (ChangeRune::instance && ChangeRune::instance->open()) return;
+    magic::CastFacts facts;
+    facts.items = magic::MagicItems::held(n);
+    facts.obstructions = obstacles.banghaecount;
+    facts.cloud = obstacles.smokecount == 1;
+    facts.bindOrBlack = obstacles.bindgame != 0 || obstacles.blackgame != 0;
+    facts.limitedGame = mode.gamemode != 0;
+    switch (magic::judgeTap(n, facts)) {
+        case magic::TapResult::Magic3Error:
+            show("Magic3ErrorUI", true);
+            animate("Magic3ErrorUI", "magic3error");
+            return;
+        case magic::TapResult::Magic6Error:
+            show("Magic6ErrorUI", true);
+            animate("Magic6ErrorUI", "magic6error");
+            return;
+        case magic::TapResult::CantMagic:
+            show("CantMagic", true);
+            animate("CantMagic", "CantSkill");
+            return;
+        case magic::TapResult::Cast:
+            break;
+    }
+    MagicChk(n);
+}
+
+void GameManager::MagicChk(int n) {
+    if (DataController::Instance().gameData().magicchk != 1) {
+        castMagic(n);
+        return;
+    }
+    mana.magicchk = n;
+    UseMagicChk();
+    show("MagicchkUI", true);
+    animate("MagicchkUI", "start");
+}
+
+void GameManager::UseMagicChk() {
+    board.pause = true;
+    for (int i = 0; i < magic::kSkillCount; ++i)
+        show(numbered("Magicchk", i), false);
+    if (magic::validSkill(mana.magicchk)) show(numbered("Magicchk", mana.magicchk - 1), true);
+}
+
+void GameManager::DelayUseMagic() {
+    // The panel goes at once, so a second press cannot cast twice.
+    show("MagicchkUI", false);
+    engine().invoke(
+        *this, "UseMagic", [this] { UseMagic(); }, kConfirmDelay);
+}
+
+void GameManager::UseMagic() {
+    startTimer();
+    if (magic::validSkill(mana.magicchk)) castMagic(mana.magicchk);
+}
+
+void GameManager::closeMagicChk() {
+    show("MagicchkUI", false);
+    startTimer();
+}
+
+void GameManager::payForCast(int n, bool mpfx) {
+    if (mpfx && mana.mp == kMaxMana) animate("Mpfx", "mpfx");
+    show("mpfull", false);
+    if (!tutorialGame()) {
+        magic::MagicItems::useOne(n);
+        mana.mp = magic::manaAfterCast(mana.mp, n, false);
+    }
+    MagicOn();
+    // Less mana may leave a board held by obstacle pairs with nothing that can free it.
+    if (board.cells.emptyCount() == 0 && trappedByObstaclePairs()) board.over = 1;
+}
+
+bool GameManager::trappedByObstaclePairs() const {
+    if (!magic::heldOnlyByObstaclePairs(board.cells)) return false;
+    magic::RescueFacts facts;
+    facts.adv = board.adv;
+    facts.mp = mana.mp;
+    facts.carried = carriedSkills();
+    for (int n = 1; n <= magic::kSkillCount; ++n)
+        facts.items[static_cast<std::size_t>(n - 1)] = magic::MagicItems::held(n);
+    facts.obstructions = board.cells.count(CellKind::Obstruction);
+    return !magic::canStillFreeACell(facts);
+}
+
+void GameManager::describeMagic(Binder& b) {
+    for (int n = 1; n <= magic::kSkillCount; ++n) {
+        b.handler(numbered("useMagic", n), [this, n] { useMagic(n); });
+        b.handler(numbered("MagicChk", n), [this, n] { MagicChk(n); });
+        b.handler(numbered("Magic", n), [this, n] { castMagic(n); });
+    }
+    for (int x = 0; x < BoardModel::kSize; ++x) {
+        for (int y = 0; y < BoardModel::kSize; ++y) {
+            char name[8];
+            std::snprintf(name, sizeof name, "Del%d%d", x, y);
+            b.handler(name, [this, x, y] { Del(x, y); });
+        }
+    }
+    b.handler("MagicOn", [this] { MagicOn(); });
+    b.handler("MagicCool", [this] { MagicCool(); });
+    b.handler("DiconCool", [this] { DiconCool(); });
+    b.handler("MpBack", [this] { MpBack(); });
+    b.handler("UseMagicChk", [this] { UseMagicChk(); });
+    b.handler("DelayUseMagic", [this] { DelayUseMagic(); });
+    b.handler("UseMagic", [this] { UseMagic(); });
+    b.handler("closeMagicChk", [this] { closeMagicChk(); });
+    b.handler("skill1a", [this] { skill1a(); });
+    b.handler("magic5rune", [this] { magic5rune(); });
+    b.handler("Magic4Use", [this] { Magic4Use(); });
+    b.handler("DelOff", [this] { DelOff(); });
+    b.handler("FinalRune", [this] { FinalRune(); });
+    b.handler("HelpVideo", [this] { HelpVideo(); });
+    b.field("magicchk", mana.magicchk);
+}
+
+}  // namespace vantor

@@ -1,0 +1,17 @@
+#include "magic/MagicComponents.h"
+
+#include "magic/ChangeRune.h"
+#include "magic/MagicSlot.h"
+#include "magic/MagicSlotManager.h"
+#include "magic/UnlockManager.h"
+
+namespace vantor {
+
+void registerMagic(Engine& engine) {
+    registerMagicSlotManager(engine);
+    registerMagicSlot(engine);
+    registerUnlockManager(engine);
+    registerChangeRune(engine);
+}
+
+}  // namespace vantor

@@ -1,0 +1,76 @@
+#include "online/LearderboardListing.h"
+
+#include "engine/Binder.h"
+#include "engine/Engine.h"
+#include "engine/Widgets.h"
+#include "online/LoginManager.h"
+#include "online/RankTitles.h"
+
+namespace vantor {
+namespace {
+
+// Bright enough to read on the dark rows; the names are what the colours are.
+Color colourOf(rankings::TitleColour colour) {
+    switch (colour) {
+        case rankings::TitleColour::Yellow:
+            return {1.0f, 0.88f, 0.3f, 1};
+        case rankings::TitleColour::Green:
+            return {0.37f, 0.88f, 0.42f, 1};
+        case rankings::TitleColour::Blue:
+            return {0.35f, 0.66f, 1.0f, 1};
+        case rankings::TitleColour::White:
+            break;
+    }
+    return {1, 1, 1, 1};
+}
+
+}  // namespace
+
+Text* LearderboardListing::text(const char* child) const {
+    GameObject* o = gameObject().findChild(child);
+    return o ? o->getComponent<Text>() : nullptr;
+}
+
+void LearderboardListing::fill(const std::string& displayName, const rankings::RowTexts& texts) {
+    const std::pair<const char*, const std::string*> shown[] = {
+        {"DisplayNameText", &displayName},
+        {"playerRankText", &texts.rank},
+        {"playerScoreText", &texts.score},
+        {"timescoreTxt", &texts.timeScore},
+    };
+    for (const auto& [child, value] : shown) {
+        if (Text* t = text(child)) t->text = *value;
+    }
+}
+
+void LearderboardListing::SetUp() {
+    Text* rank = text("playerRankText");
+    const std::string rankText = rank ? rank->text : std::string();
+    if (rank) {
+        if (auto colour = rankings::rankTextColour(rankText)) rank->color = colourOf(*colour);
+    }
+    Text* name = text("DisplayNameText");
+    myname = name ? name->text : std::string();
+    const std::string own = LoginManager::instance ? LoginManager::instance->myname : std::string();
+    if (GameObject* highlight = gameObject().findChild("mycolor"))
+        highlight->setActive(rankings::isOwnRow(myname, own));
+    const auto position = rankings::positionOf(rankText);
+    const auto title = position ? rankings::rankTitle(*position) : std::nullopt;
+    Text* titleText = text("TitleText");
+    if (title && titleText) {
+        titleText->text = rankings::titleText(*title, engine().prefs().getInt("Lang", 0));
+        titleText->color = colourOf(title->colour);
+    }
+}
+
+void LearderboardListing::describe(Binder& b) {
+    b.field("myname", myname);
+}
+
+void registerLearderboardListing(Engine& engine) {
+    engine.registerComponent("LearderboardListing", [](const nlohmann::json&) {
+        return std::make_unique<LearderboardListing>();
+    });
+}
+
+}  // namespace vantor

@@ -1,0 +1,38 @@
+#pragma once
+// One row of the ranking panel, made from the row template for each entry: its rank, display
+// name, score or time, and the title of its position. Once shown it colours the top three
+// ranks, gives the title in the player's language and lights `mycolor` on the player's own
+// row (the display name the login manager received in the profile).
+//
+// Children found by name: playerRankText, DisplayNameText, playerScoreText, timescoreTxt,
+// TitleText (texts) and the highlight mycolor.
+
+#include <string>
+
+#include "engine/Component.h"
+#include "online/LeaderboardRows.h"
+
+namespace vantor {
+
+class Text;
+
+class LearderboardListing : public Component {
+public:
+    const char* className() const override { return "LearderboardListing"; }
+    void start() override { SetUp(); }
+    void describe(Binder& binder) override;
+
+    // The texts of an entry, set by the fetch before the row is first shown.
+    void fill(const std::string& displayName, const rankings::RowTexts& texts);
+    // Colours, own-row highlight and title from the texts the row holds.
+    void SetUp();
+
+    std::string myname;  // the row's display name
+
+private:
+    Text* text(const char* child) const;
+};
+
+void registerLearderboardListing(Engine& engine);
+
+}  // namespace vantor

@@ -1,0 +1,100 @@
+// The ranking panel: the top fifty of the time-attack or the Vantor-mode ranking, one row per
+// entry under listingContainer, made from the template listingTemplate.
+
+#include "app/DataController.h"
+#include "app/MissionCodes.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "online/BackendError.h"
+#include "online/LeaderboardRows.h"
+#include "online/LearderboardListing.h"
+#include "online/LoginManager.h"
+
+namespace vantor {
+
+void LoginManager::GetRankList() {
+    const int mission = DataController::Instance().gameData().mission;
+    if (mission != MissionCode::kTimeAttack && mission != MissionCode::kVantor) return;
+    show("leaderboardPanel", true);
+    if (mission == MissionCode::kTimeAttack) {
+        GetTimeAttackList();
+    } else {
+        GetVantorList();
+    }
+}
+
+void LoginManager::GetTimeAttackList() {
+    fetchRanking(rankings::Ranking::TimeAttack);
+}
+
+void LoginManager::GetVantorList() {
+    fetchRanking(rankings::Ranking::Vantor);
+}
+
+// Every fetch starts from an empty list, so opening the panel again, or switching between the
+// two rankings, never shows a row twice.
+void LoginManager::fetchRanking(rankings::Ranking ranking) {
+    removeRankingRows();
+    show("TimeAttackTabOn", ranking == rankings::Ranking::TimeAttack);
+    show("VantorTabOn", ranking == rankings::Ranking::Vantor);
+    show("rankingEmpty", false);
+    const unsigned asked = ++rankingRequest_;
+    if (!loggedIn()) {
+        Log::info("로그인 실패");
+        return;
+    }
+    request(
+        "GetLeaderboard",
+        {{"StatisticName", rankings::statisticOf(ranking)},
+         {"StartPosition", 0},
+         {"MaxResultsCount", rankings::kRowsFetched}},
+        [this, ranking, asked](const nlohmann::json& data) {
+            // A later fetch or the closing of the panel came first: this list is not wanted.
+            if (asked != rankingRequest_) return;
+            const auto entries = rankings::entriesOf(data);
+            if (!entries) {
+                OnErrorLeaderboard(
+                    BackendError::fromReply("/Client/GetLeaderboard", 200, data.dump()));
+                return;
+            }
+            fillRanking(ranking, *entries);
+        },
+        [this](const BackendError& error) { OnErrorLeaderboard(error); });
+}
+
+void LoginManager::fillRanking(rankings::Ranking ranking,
+                               const std::vector<rankings::Entry>& entries) {
+    GameObject* container = object("listingContainer");
+    if (!container) return;
+    for (const rankings::Entry& entry : entries) {
+        GameObject* row = scene().instantiate("listingTemplate", {0, 0, 0}, container);
+        if (!row) return;
+        rank = entry.position + 1;
+        if (ranking == rankings::Ranking::TimeAttack)
+            timeresult = rankings::kTimeAttackSeconds - entry.statValue;
+        if (auto* listing = row->getComponent<LearderboardListing>())
+            listing->fill(entry.displayName, rankings::rowTexts(ranking, entry));
+    }
+    show("rankingEmpty", entries.empty());
+}
+
+void LoginManager::removeRankingRows() {
+    GameObject* container = object("listingContainer");
+    if (!container) return;
+    const std::vector<GameObject*> rows = container->children();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        scene().destroy(*row);
+}
+
+// Rows go for every kind of account: a guest who opens the panel again sees each row once.
+void LoginManager::CloseLeaderboardPanel() {
+    ++rankingRequest_;
+    removeRankingRows();
+    show("leaderboardPanel", false);
+}
+
+void LoginManager::OnErrorLeaderboard(const BackendError& error) {
+    Log::error(error.GenerateErrorReport());
+}
+
+}  // namespace vantor

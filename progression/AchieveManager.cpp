@@ -1,0 +1,357 @@
+#include "progression/AchieveManager.h"
+
+#include "app/ChangeScene.h"
+#include "app/DataController.h"
+#include "economy/RewardPanel.h"
+#include "economy/RubyManager.h"
+#include "engine/Binder.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Widgets.h"
+#include "online/BackendClient.h"
+#include "online/GoogleManager.h"
+#include "online/LoginCredentials.h"
+#include "online/LoginManager.h"
+#include "online/OnlineServices.h"
+
+namespace vantor {
+
+AchieveManager* AchieveManager::instance = nullptr;
+
+namespace {
+
+using achievements::Goal;
+using achievements::goals;
+using achievements::kGoals;
+using nlohmann::json;
+
+constexpr int kRubies20 = 20;
+constexpr int kRubies100 = 100;
+
+const Goal& goalAt(int goal) {
+    return goals()[static_cast<size_t>(goal)];
+}
+
+std::string named(const Goal& goal, const char* suffix) {
+    return std::string(goal.object) + suffix;
+}
+
+// The text of a player-data key in a GetUserData reply; nullopt when the key is missing.
+std::optional<std::string> dataValue(const json& data, const char* key) {
+    const auto all = data.find("Data");
+    if (all == data.end() || !all->is_object()) return std::nullopt;
+    const auto entry = all->find(key);
+    if (entry == all->end() || !entry->is_object()) return std::nullopt;
+    const auto value = entry->find("Value");
+    if (value == entry->end() || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+// A field another manager publishes, as an int; 0 when the scene has no such manager or field.
+int publishedInt(Engine& engine, const char* manager, const std::string& field) {
+    const std::optional<std::string> text = engine.getField(manager, field);
+    if (!text) return 0;
+    const int value = achievements::flagValue(text);
+    return value < 0 ? 0 : value;
+}
+
+}  // namespace
+
+void AchieveManager::awake() {
+    instance = this;
+}
+
+void AchieveManager::start() {
+    // Nobody loads the records of a player who is not signed in, so nobody would ask for the
+    // check either: reveal the menu now. A scene without a score manager asks by itself.
+    if (!loggedIn()) {
+        revealMenu();
+    } else if (!engine().manager("ScoreManager")) {
+        Load();
+    }
+}
+
+void AchieveManager::onDestroy() {
+    *alive_ = false;
+    alive_.reset();
+    if (instance == this) instance = nullptr;
+}
+
+GameObject* AchieveManager::object(const std::string& name) const {
+    return engine().findAny(name);
+}
+
+void AchieveManager::show(const std::string& name, bool visible) const {
+    if (GameObject* o = object(name)) o->setActive(visible);
+}
+
+void AchieveManager::setText(const std::string& name, const std::string& text) const {
+    if (GameObject* o = object(name)) {
+        if (auto* t = o->getComponentInChildren<Text>()) t->text = text;
+    }
+}
+
+bool AchieveManager::loggedIn() const {
+    BackendClient* backend = OnlineServices::existing();
+    return backend && backend->IsClientLoggedIn();
+}
+
+void AchieveManager::send(const std::string& call, json request, Reply onSuccess, Failure onError) {
+    BackendClient* backend = OnlineServices::backend();
+    std::weak_ptr<bool> alive = alive_;
+    if (!backend) {
+        // Never inside the press that asked: the failure comes a frame later.
+        engine().invoke(
+            *this, "backendUnavailable",
+            [call, onError] {
+                if (onError) onError(BackendError::fromTransport("/Client/" + call, "no backend"));
+            },
+            0);
+        return;
+    }
+    backend->call(
+        call, std::move(request),
+        [alive, onSuccess](const json& data) {
+            if (alive.lock() && onSuccess) onSuccess(data);
+        },
+        [alive, onError](const BackendError& error) {
+            if (alive.lock() && onError) onError(error);
+        });
+}
+
+void AchieveManager::revealMenu() {
+    if (revealed_) return;
+    revealed_ = true;
+    if (ChangeScene::instance) ChangeScene::instance->OutFade();
+}
+
+void AchieveManager::Load() {
+    if (!loggedIn()) {
+        Log::info("로그인 실패");
+        revealMenu();
+        return;
+    }
+    send(
+        "GetUserData", json::object(),
+        [this](const json& data) {
+            for (int i = 0; i < kGoals; ++i)
+                flags_[static_cast<size_t>(i)] =
+                    achievements::flagValue(dataValue(data, goalAt(i).key));
+            const int views = achievements::flagValue(dataValue(data, "adview"));
+            adview_ = views < 0 ? 0 : views;
+            if (loadchk == 1) return;  // the check of an earlier load is on its way
+            loadchk = 1;
+            engine().startRoutine(*this, checkAfterLoad());
+        },
+        [this](const BackendError& error) {
+            Log::info("데이터 불러오기 실패");
+            Log::info(error.GenerateErrorReport());
+            // The screen stays empty, but the menu must not stay dark.
+            revealMenu();
+        });
+}
+
+Routine AchieveManager::checkAfterLoad() {
+    while (loadchk != 1)
+        co_await nextFrame();
+    co_await WaitSeconds{kCheckDelaySeconds};
+    AchievementChk();
+    revealMenu();
+    Log::info("업적체크완료");
+}
+
+achievements::Sources AchieveManager::gatherSources() {
+    achievements::Sources s;
+    Engine& e = engine();
+    // Read by the names those managers publish, so a scene without them shows no progress.
+    s.practicescore = publishedInt(e, "ScoreManager", "practicescore");
+    s.movescore = publishedInt(e, "ScoreManager", "movescore");
+    s.timescore = publishedInt(e, "ScoreManager", "timescore");
+    s.rankscore = publishedInt(e, "ScoreManager", "rankscore");
+    s.score70 = publishedInt(e, "ScoreManager", "score70");
+    s.bestcombo = publishedInt(e, "ScoreManager", "bestcombo");
+    for (int n = 1; n <= achievements::kCampaignLevels; ++n) {
+        const std::string field = (n < 10 ? "score0" : "score") + std::to_string(n);
+        s.campaign[static_cast<size_t>(n - 1)] = publishedInt(e, "ScoreManager", field);
+    }
+    s.starcount = publishedInt(e, "VantorUIManager", "starcount");
+    s.adview = adview_;
+    return s;
+}
+
+void AchieveManager::showProgress(int goal) {
+    const Goal& g = goalAt(goal);
+    const int value = progress_[static_cast<size_t>(goal)];
+    if (GameObject* bar = object(g.object)) {
+        if (auto* slider = bar->getComponent<Slider>()) {
+            slider->maxValue = static_cast<float>(g.barMaximum);
+            slider->value = static_cast<float>(achievements::barValue(goal, value));
+        }
+    }
+    if (goal != achievements::kAdView)
+        setText(named(g, "Txt"), achievements::progressText(goal, value));
+}
+
+void AchieveManager::showAdCount() {
+    progress_[achievements::kAdView] = adview_;
+    showProgress(achievements::kAdView);
+    setText("AdCountTxt", achievements::progressText(achievements::kAdView, adview_));
+    setText("AdCount2Txt", std::to_string(adview_));
+}
+
+void AchieveManager::AchievementChk() {
+    progress_ = achievements::progressOf(gatherSources());
+    for (int i = 0; i < kGoals; ++i)
+        showProgress(i);
+    showAdCount();
+    UIChk();
+    Log::info("몇번?");
+}
+
+void AchieveManager::UIChk() {
+    bool anyClaimable = false;
+    for (int i = 0; i < kGoals; ++i) {
+        const Goal& g = goalAt(i);
+        const auto state =
+            achievements::rowState(i, progress_[static_cast<size_t>(i)],
+                                   achievements::flagOf(flags_[static_cast<size_t>(i)]));
+        show(named(g, "Btn"), state == achievements::RowState::Claimable);
+        show(named(g, "Chk"), state == achievements::RowState::Claimed);
+        anyClaimable = anyClaimable || state == achievements::RowState::Claimable;
+    }
+    // Hidden by a claim, lit again while another goal waits.
+    if (anyClaimable) show("Chk", true);
+}
+
+void AchieveManager::SetFlag(int goal, std::function<void(bool stored)> done) {
+    const Goal& g = goalAt(goal);
+    send(
+        "UpdateUserData", {{"Data", {{g.key, "1"}}}},
+        [done](const json&) {
+            if (done) done(true);
+        },
+        [done](const BackendError& error) {
+            Log::error(error.GenerateErrorReport());
+            if (done) done(false);
+        });
+}
+
+// The flag is written first and the reward paid only once it is stored, so a failed write
+// can neither pay twice nor lose the goal: it stays claimable.
+void AchieveManager::Claim(int goal) {
+    if (goal < 0 || goal >= kGoals) return;
+    const size_t at = static_cast<size_t>(goal);
+    if (pending_[at]) return;
+    const auto state =
+        achievements::rowState(goal, progress_[at], achievements::flagOf(flags_[at]));
+    if (state != achievements::RowState::Claimable) return;
+    pending_[at] = true;
+    SetFlag(goal, [this, goal, at](bool stored) {
+        pending_[at] = false;
+        if (!stored) {
+            if (LoginManager::instance) LoginManager::instance->showError();
+            return;
+        }
+        flags_[at] = 1;
+        showRewardPanel(engine(), achievements::rewardPicture(goalAt(goal).reward));
+        show("Chk", false);
+        UIChk();
+        pay(goal);
+        const int login = LoginManager::instance ? LoginManager::instance->login
+                                                 : DataController::Instance().gameData().login;
+        const int platform = goalAt(goal).platformAchievement;
+        if (login == kGoogleLogin && platform > 0 && GoogleManager::instance)
+            GoogleManager::instance->UnlockAchievement(platform);
+        DataController::Instance().SaveGameData();
+    });
+}
+
+void AchieveManager::pay(int goal) {
+    switch (goalAt(goal).reward) {
+        case achievements::Reward::Ruby20:
+            creditRubies(kRubies20);
+            break;
+        case achievements::Reward::Ruby100:
+            creditRubies(kRubies100);
+            break;
+        case achievements::Reward::MagicSet:
+            // The grant asks again by itself until every item has been given.
+            if (RubyManager::instance) RubyManager::instance->SetMagic();
+            break;
+    }
+}
+
+// The flag is stored already, so this credit must not be lost: asked again until the backend
+// takes it, for as long as the menu is open (RubyManager shows the error panel each time).
+void AchieveManager::creditRubies(int rubies) {
+    std::weak_ptr<bool> alive = alive_;
+    auto retry = [this, alive, rubies] {
+        if (!alive.lock()) return;
+        engine().invoke(
+            *this, "retryCredit", [this, rubies] { creditRubies(rubies); }, kCreditRetrySeconds);
+    };
+    if (!RubyManager::instance) {
+        Log::warning("루비 지급 대기");
+        retry();
+        return;
+    }
+    RubyManager::instance->GetRuby(rubies, [retry](bool credited) {
+        if (!credited) retry();
+    });
+}
+
+// Views counted while a write is on its way go with the next one, and a failed write keeps
+// them for the next view: the count on the backend only grows by what was watched.
+void AchieveManager::ADViewCount() {
+    ++unsentAdViews_;
+    if (!adCountInFlight_) sendAdCount();
+}
+
+void AchieveManager::sendAdCount() {
+    const int sent = unsentAdViews_;
+    const int total = adview_ + sent;
+    adCountInFlight_ = true;
+    send(
+        "UpdateUserData", {{"Data", {{"adview", std::to_string(total)}}}},
+        [this, sent, total](const json&) {
+            adCountInFlight_ = false;
+            adview_ = total;
+            unsentAdViews_ -= sent;
+            showAdCount();
+            UIChk();
+            if (unsentAdViews_ > 0) sendAdCount();
+        },
+        [this](const BackendError& error) {
+            adCountInFlight_ = false;
+            Log::info(error.GenerateErrorReport());
+        });
+}
+
+void AchieveManager::describe(Binder& b) {
+    b.handler("Load", [this] { Load(); });
+    b.handler("AchievementChk", [this] { AchievementChk(); });
+    b.handler("UIChk", [this] { UIChk(); });
+    b.handler("ADViewCount", [this] { ADViewCount(); });
+    for (int i = 0; i < kGoals; ++i) {
+        const Goal& g = goalAt(i);
+        b.handler(g.claimHandler, [this, i] { Claim(i); });
+        b.handler(g.flagWriter, [this, i] { SetFlag(i); });
+        if (i != achievements::kAdView) b.field(g.progressField, progress_[static_cast<size_t>(i)]);
+        b.field(g.flagField, flags_[static_cast<size_t>(i)]);
+    }
+    b.field("adview", adview_);
+    b.field("loadchk", loadchk);
+    b.fields().addReadOnly("pendingClaims", [this] {
+        int count = 0;
+        for (bool p : pending_)
+            count += p ? 1 : 0;
+        return std::to_string(count);
+    });
+}
+
+void registerAchieveManager(Engine& engine) {
+    engine.registerComponent("AchieveManager",
+                             [](const json&) { return std::make_unique<AchieveManager>(); });
+}
+
+}  // namespace vantor

@@ -1,0 +1,92 @@
+#pragma once
+// The menu's twelve achievements: loads the claimed flags and the watched-ads count from the
+// backend, fills the bars and texts of the achievement screen from the score records, shows a
+// claim button for every goal reached and not yet claimed (and the marker Chk beside the
+// screen's button while one is), and pays a claim once the backend has recorded it. The first
+// check of a menu visit reveals the menu; so does a load that fails or a player who is not
+// signed in, so the menu never stays dark. The rules are in AchievementRules.h.
+//
+// Widgets found by name, per goal (AchievementRules.h names them): the bar (a Slider), its
+// text, the claim button and the claimed mark; AdCountTxt and AdCount2Txt for the
+// advertisements; Chk; RewardUI with Reward1..Reward3 (RewardPanel.h).
+//
+// The records come from ScoreManager and the star total from VantorUIManager; while the scene
+// has neither, their goals show no progress. Rewards go through RubyManager, platform
+// achievements through GoogleManager (Google Play Games players only), the error panel through
+// LoginManager.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "progression/AchievementRules.h"
+
+namespace vantor {
+
+struct BackendError;
+
+class AchieveManager : public Component {
+public:
+    static AchieveManager* instance;
+    // A ruby credit the backend refused is asked again this often while the menu is open.
+    static constexpr double kCreditRetrySeconds = 3.0;
+    // The pause between the flags arriving and the check.
+    static constexpr double kCheckDelaySeconds = 0.1;
+
+    const char* className() const override { return "AchieveManager"; }
+    bool isManager() const override { return true; }
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void describe(Binder& binder) override;
+
+    void Load();
+    void AchievementChk();
+    void UIChk();
+    // Mission1OK ... FindRubyOK: claims goal `goal` (an index of achievements::goals()).
+    void Claim(int goal);
+    // SetMission1 ... SetAD: writes the goal's claimed flag; `done` hears whether it was stored.
+    void SetFlag(int goal, std::function<void(bool stored)> done = {});
+    void ADViewCount();
+
+    int progress(int goal) const { return progress_[static_cast<size_t>(goal)]; }
+    int flag(int goal) const { return flags_[static_cast<size_t>(goal)]; }
+    int adview() const { return adview_; }
+    bool claimPending(int goal) const { return pending_[static_cast<size_t>(goal)]; }
+
+private:
+    using Reply = std::function<void(const nlohmann::json&)>;
+    using Failure = std::function<void(const BackendError&)>;
+    void send(const std::string& call, nlohmann::json request, Reply onSuccess, Failure onError);
+    bool loggedIn() const;
+    void revealMenu();
+    Routine checkAfterLoad();
+    achievements::Sources gatherSources();
+    void showProgress(int goal);
+    void showAdCount();
+    void pay(int goal);
+    void creditRubies(int rubies);
+    void sendAdCount();
+
+    GameObject* object(const std::string& name) const;
+    void show(const std::string& name, bool visible) const;
+    void setText(const std::string& name, const std::string& text) const;
+
+    std::array<int, achievements::kGoals> progress_{};
+    std::array<int, achievements::kGoals> flags_{};
+    std::array<bool, achievements::kGoals> pending_{};
+    int adview_ = 0;
+    int unsentAdViews_ = 0;  // counted, not yet stored on the backend
+    bool adCountInFlight_ = false;
+    int loadchk = 0;
+    bool revealed_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+void registerAchieveManager(Engine& engine);
+
+}  // namespace vantor

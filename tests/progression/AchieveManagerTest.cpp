@@ -1,0 +1,220 @@
+// AchieveManager against a backend that the test plays: a claim records its flag before it
+// pays, a refused ruby credit is asked again until it goes through, and only a Google Play
+// Games player's claim reaches the platform.
+
+#include "progression/AchieveManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "app/DataController.h"
+#include "economy/RubyManager.h"
+#include "engine/HttpClient.h"
+#include "engine/Log.h"
+#include "online/BackendClient.h"
+#include "online/LoginCredentials.h"
+#include "online/OnlineComponents.h"
+#include "online/OnlineServices.h"
+#include "online/ScriptedSignIn.h"
+#include "online/SignInProviders.h"
+#include "tests/app/ShellFixture.h"
+
+namespace vantor {
+namespace {
+
+constexpr const char* kScreen = R"({"objects": [
+  {"name": "Shell", "components": [{"type": "ChangeScene"}]},
+  {"name": "StartBlack", "active": false},
+  {"name": "fadeout", "active": false},
+  {"name": "Login", "components": [{"type": "LoginManager"}]},
+  {"name": "Google", "components": [{"type": "GoogleManager"}]},
+  {"name": "Rubies", "components": [{"type": "RubyManager"}]},
+  {"name": "Achievements", "components": [{"type": "AchieveManager"}]},
+  {"name": "ErrorUI", "active": false},
+  {"name": "waitUI", "active": false},
+  {"name": "Chk", "active": false},
+  {"name": "Mission1", "components": [{"type": "Slider"}], "children": [
+    {"name": "Mission1Txt", "components": [{"type": "Text"}]}]},
+  {"name": "Mission1Btn", "active": false, "components": [{"type": "Button"}]},
+  {"name": "Mission1Chk", "active": false},
+  {"name": "BestComboBtn", "active": false, "components": [{"type": "Button"}]},
+  {"name": "BestComboChk", "active": false},
+  {"name": "RewardUI", "active": false, "children": [
+    {"name": "Reward1", "active": false}, {"name": "Reward2", "active": false},
+    {"name": "Reward3", "active": false}]}
+]})";
+
+constexpr const char* kOk = R"({"code":200,"status":"OK","data":{}})";
+constexpr const char* kRefused =
+    R"({"code":401,"status":"Unauthorized","error":"NotAuthenticated","errorCode":1074,
+        "errorMessage":"refused"})";
+
+// Replies by call name, in turn (the last one stays); every request is recorded.
+class ScriptedServer : public HttpClient {
+public:
+    ~ScriptedServer() override { finishStartedRequests(); }
+    HttpResult perform(const HttpRequest& request) override {
+        const std::string call = request.url.substr(request.url.rfind('/') + 1);
+        std::lock_guard lock(mutex);
+        requests.push_back(call + " " + request.body);
+        auto& queue = replies[call];
+        if (queue.empty()) return {"no reply scripted", {}};
+        const auto [status, body] = queue.front();
+        if (queue.size() > 1) queue.pop_front();
+        return {"", {status, {}, body}};
+    }
+    int count(const std::string& prefix) {
+        std::lock_guard lock(mutex);
+        int n = 0;
+        for (const auto& r : requests)
+            n += r.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    std::mutex mutex;
+    std::map<std::string, std::deque<std::pair<int, std::string>>> replies;
+    std::vector<std::string> requests;
+};
+
+struct AchieveManagerTest : ::testing::Test {
+    testing::ShellFixture fx;
+    ScriptedServer server;
+    std::unique_ptr<BackendClient> client;
+    ScriptedGoogleSignIn* google = nullptr;
+
+    void SetUp() override {
+        registerOnline(*fx.engine);
+        registerRubyManager(*fx.engine);
+        registerAchieveManager(*fx.engine);
+        client = std::make_unique<BackendClient>(server, "http://backend.test", "VANTOR",
+                                                 std::chrono::milliseconds(2000));
+        OnlineServices::installBackendFactory([this] { return client.get(); });
+        auto g = std::make_unique<ScriptedGoogleSignIn>();
+        google = g.get();
+        google->authenticated = true;
+        SignInProviders::install(std::move(g), std::make_unique<ScriptedFacebookSignIn>());
+        fx.engine->addFrameHook([] { OnlineServices::pump(); });
+        fx.writeScene("achievements", kScreen);
+        server.replies["LoginWithEmailAddress"] = {
+            {200, R"({"code":200,"status":"OK","data":{"SessionTicket":"T","PlayFabId":"P"}})"}};
+        server.replies["GetPlayerProfile"] = {{200, kOk}};
+        server.replies["GetUserData"] = {
+            {200, R"({"code":200,"status":"OK","data":{"Data":{"mission1":{"Value":"0"}}}})"}};
+        server.replies["UpdateUserData"] = {{200, kOk}};
+        server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
+        server.replies["GetUserInventory"] = {
+            {200,
+             R"({"code":200,"status":"OK","data":{"VirtualCurrency":{"RB":50},"Inventory":[]}})"}};
+        server.replies["GetCatalogItems"] = {{200, kOk}};
+        client->call("LoginWithEmailAddress", {{"Email", "a@b.c"}, {"Password", "pw"}}, {}, {});
+        settle();
+        ASSERT_TRUE(client->IsClientLoggedIn());
+        Log::clearHistory();
+    }
+    void TearDown() override {
+        fx.engine->loadSceneNow("__none__");
+        client.reset();
+        OnlineServices::reset();
+        SignInProviders::reset();
+    }
+    void settle() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (client->pendingCount() > 0 && std::chrono::steady_clock::now() < end) {
+            client->pump();  // also before any scene is open
+            fx.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        fx.frames(1);
+    }
+    // Opens the screen for an account of `kind` with mission 1 reached and unclaimed.
+    AchieveManager& openWithMissionOneReached(int kind) {
+        DataController::Instance().gameData().login = kind;
+        fx.open("achievements");
+        settle();
+        fx.frames(10);  // the check after the load
+        EXPECT_EQ(fx.engine->getField("AchieveManager", "loadchk"), "1");
+        EXPECT_FALSE(visible("StartBlack"));  // the check revealed the screen
+        EXPECT_TRUE(fx.engine->setField("AchieveManager", "mission1", "10"));
+        AchieveManager::instance->UIChk();
+        EXPECT_TRUE(visible("Mission1Btn"));
+        EXPECT_TRUE(visible("Chk"));
+        return *AchieveManager::instance;
+    }
+    bool visible(const char* name) { return fx.engine->findAny(name)->activeSelf(); }
+};
+
+TEST_F(AchieveManagerTest, AFailedFlagWritePaysNothingAndLeavesTheGoalClaimable) {
+    server.replies["UpdateUserData"] = {{401, kRefused}};
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    achieve.Claim(achievements::kMission1);  // pending: does nothing
+    settle();
+    EXPECT_EQ(server.count("UpdateUserData"), 1);
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 0);
+    EXPECT_EQ(achieve.flag(achievements::kMission1), 0);
+    EXPECT_TRUE(visible("ErrorUI"));
+    EXPECT_FALSE(visible("RewardUI"));
+    EXPECT_TRUE(visible("Mission1Btn"));
+    EXPECT_FALSE(visible("Mission1Chk"));
+    EXPECT_FALSE(achieve.claimPending(achievements::kMission1));
+}
+
+TEST_F(AchieveManagerTest, ARefusedCreditIsAskedAgainUntilItGoesThroughAndTheFlagOnce) {
+    server.replies["AddUserVirtualCurrency"] = {{401, kRefused}, {401, kRefused}, {200, kOk}};
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    settle();
+    EXPECT_EQ(server.count("UpdateUserData {\"Data\":{\"mission1\":\"1\"}}"), 1);
+    EXPECT_EQ(achieve.flag(achievements::kMission1), 1);
+    EXPECT_TRUE(visible("Mission1Chk"));
+    EXPECT_FALSE(visible("Mission1Btn"));
+    EXPECT_TRUE(visible("RewardUI"));
+    EXPECT_TRUE(visible("Reward1"));
+    EXPECT_FALSE(visible("Reward3"));
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+    EXPECT_TRUE(visible("ErrorUI"));
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 1);
+        settle();
+        EXPECT_EQ(server.count("AddUserVirtualCurrency"), attempt);
+    }
+    // Credited now: no more attempts, and the flag was written only once.
+    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) * 2);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 3);
+    EXPECT_EQ(server.count("UpdateUserData"), 1);
+    EXPECT_EQ(RubyManager::instance->totalRuby(), 50);
+}
+
+TEST_F(AchieveManagerTest, OnlyAGooglePlayGamesClaimReachesThePlatform) {
+    for (int kind : {kGuestLogin, kFacebookLogin, kGoogleLogin}) {
+        google->calls.clear();
+        AchieveManager& achieve = openWithMissionOneReached(kind);
+        achieve.Claim(achievements::kMission1);
+        settle();
+        ASSERT_EQ(achieve.flag(achievements::kMission1), 1) << kind;
+        int progressCalls = 0;
+        for (const auto& c : google->calls)
+            progressCalls += c.rfind("progress", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(progressCalls, kind == kGoogleLogin ? 1 : 0) << kind;
+    }
+}
+
+TEST_F(AchieveManagerTest, AFailedLoadStillRevealsTheMenuAndFillsNothing) {
+    server.replies["GetUserData"] = {{401, kRefused}};
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    EXPECT_EQ(fx.engine->getField("AchieveManager", "loadchk"), "0");
+    EXPECT_FALSE(visible("StartBlack"));
+    EXPECT_TRUE(visible("fadeout"));
+    EXPECT_NE(Log::history().find("데이터 불러오기 실패"), std::string::npos);
+    EXPECT_EQ(Log::history().find("업적체크완료"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantor
