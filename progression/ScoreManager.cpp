@@ -223,8 +223,8 @@ void ScoreManager::revealWithoutScores(double afterSeconds) {
         ScoreToScore();
         if (inScene("menu")) {
             if (VantorUIManager::instance) VantorUIManager::instance->VantorBtn();
-            // The achievement check reveals the menu; it has nothing to check against now.
-            if (engine().manager("AchieveManager")) reveal();
+            // The achievement check reveals the menu, whatever the scores did.
+            if (engine().manager("AchieveManager")) engine().callHandler("AchieveManager.Load");
         } else {
             reveal();
         }

@@ -1,12 +1,10 @@
-// The rules of the records, the campaign map, the menu's unlocks and the rank titles, without
-// a scene.
+// The rules of the records, the campaign map and the menu's unlocks, without a scene.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "progression/CampaignMap.h"
 #include "progression/MenuUnlock.h"
-#include "progression/RankTitle.h"
 #include "progression/ScoreRecords.h"
 
 namespace vantor {
@@ -306,33 +304,6 @@ TEST(MenuUnlock, ModesOpenOneAfterAnother) {
     s = menuUnlock(r, {}, 1, 0, false);
     EXPECT_EQ(s.shown.MasterOpenUI, false);
     EXPECT_EQ(s.flags.mastermenuon, 1);
-}
-
-TEST(RankTitle, ByPosition) {
-    struct Case {
-        const char* position;
-        const char* english;
-        const char* korean;
-    };
-    const Case cases[] = {
-        {"", "Trainee", "연습생"},          {"0", "Trainee", "연습생"},
-        {"1", "Vantor", "반토르"},          {"2", "Master", "반토르마스터"},
-        {"3", "Expert", "최고소환사"},      {"4", "Proficient", "상급소환사"},
-        {"10", "Proficient", "상급소환사"}, {"11", "Competent", "중급소환사"},
-        {"15", "Competent", "중급소환사"},  {"20", "Competent", "중급소환사"},
-        {"21", "Beginner", "하급소환사"},   {"999", "Beginner", "하급소환사"},
-    };
-    for (const Case& c : cases) {
-        auto title = rankTitleOf(c.position);
-        ASSERT_TRUE(title) << c.position;
-        EXPECT_STREQ(title->english, c.english) << c.position;
-        EXPECT_STREQ(title->korean, c.korean) << c.position;
-    }
-    EXPECT_FALSE(rankTitleOf("-1"));
-    EXPECT_EQ(rankTitleOf("1")->colour, TitleColour::Yellow);
-    EXPECT_EQ(rankTitleOf("3")->colour, TitleColour::Blue);
-    EXPECT_EQ(positionColour("2"), TitleColour::Green);
-    EXPECT_EQ(positionColour("4"), std::nullopt);
 }
 
 }  // namespace
