@@ -10,7 +10,25 @@
 
 namespace vantor {
 
-enum class Key { Up, Down, Left, Right, Back, Enter, Space, Backspace, Delete, Home, End, Tab };
+// Digit1 ... Digit4: the number keys that cast the Game screen's four carried skills.
+enum class Key {
+    Up,
+    Down,
+    Left,
+    Right,
+    Back,
+    Enter,
+    Space,
+    Backspace,
+    Delete,
+    Home,
+    End,
+    Tab,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+};
 
 // What the platform's text input delivered, in order, for the focused text field: committed
 // text (typed, or the end of a composition), the composition in progress (Hangul syllables are

@@ -48,7 +48,11 @@ bool parseKey(const std::string& name, Key& key) {
                                                        {"delete", Key::Delete},
                                                        {"home", Key::Home},
                                                        {"end", Key::End},
-                                                       {"tab", Key::Tab}};
+                                                       {"tab", Key::Tab},
+                                                       {"1", Key::Digit1},
+                                                       {"2", Key::Digit2},
+                                                       {"3", Key::Digit3},
+                                                       {"4", Key::Digit4}};
     for (auto& [n, k] : keys) {
         if (name == n) {
             key = k;

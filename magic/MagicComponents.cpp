@@ -1,6 +1,7 @@
 #include "magic/MagicComponents.h"
 
 #include "magic/ChangeRune.h"
+#include "magic/MagicKeys.h"
 #include "magic/MagicSlot.h"
 #include "magic/MagicSlotManager.h"
 #include "magic/UnlockManager.h"
@@ -12,6 +13,7 @@ void registerMagic(Engine& engine) {
     registerMagicSlot(engine);
     registerUnlockManager(engine);
     registerChangeRune(engine);
+    registerMagicKeys(engine);
 }
 
 }  // namespace vantor

@@ -39,6 +39,18 @@ std::optional<Key> keyFor(SDL_Keycode code) {
             return Key::Enter;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_1:
+        case SDLK_KP_1:
+            return Key::Digit1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return Key::Digit2;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return Key::Digit3;
+        case SDLK_4:
+        case SDLK_KP_4:
+            return Key::Digit4;
         default:
             return std::nullopt;
     }

@@ -3,7 +3,7 @@
 #include "server/BackendService.h"
 #include "server/ConnectionLimits.h"
 #include "server/HttpSession.h"
-#include "server/SqliteStore.h"
+#include "server/StoreSelection.h"
 #include "server/WorkerPool.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -101,10 +101,10 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     impl.options = options;
     TitleConfig title =
         TitleConfig::load(options.titlePath.empty() ? shippedTitleConfigPath() : options.titlePath);
-    auto store = std::make_unique<SqliteStore>(
-        SqliteStoreOptions{options.dbPath, options.fullSync, options.walLimitBytes});
-    impl.service =
-        std::make_unique<BackendService>(std::move(title), std::move(store), options.clock);
+    OpenedStore opened =
+        openStore({options.dbPath, options.dbPoolSize, options.fullSync, options.walLimitBytes});
+    impl.service = std::make_unique<BackendService>(std::move(title), std::move(opened.store),
+                                                    options.clock, std::move(opened.limits));
 
     if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
         impl.tls = std::make_unique<net::ssl::context>(net::ssl::context::tls_server);

@@ -17,7 +17,9 @@ struct BackendServerOptions {
     int port = 0;  // 0 picks a free port
     std::string tlsCertFile;
     std::string tlsKeyFile;
+    // An SQLite file, or a PostgreSQL connection string (postgresql://... or key=value ...).
     std::string dbPath = "vantor-backend.db";
+    int dbPoolSize = 16;    // PostgreSQL connections of this process
     std::string titlePath;  // empty: the shipped title.json
     int ioThreads = 0;      // event loops; 0: one per core
     // Threads for the calls (database and password hashing). Writes wait for their group

@@ -20,7 +20,10 @@ const char* kUsage = R"(usage: vantor-backend [options]
   --port N            port to listen on; 0 picks a free one (default 0)
   --tls-cert FILE     serve HTTPS with this PEM certificate (needs --tls-key)
   --tls-key FILE      the PEM private key of --tls-cert
-  --db FILE           SQLite database file (default vantor-backend.db)
+  --db FILE|URL       SQLite database file (default vantor-backend.db), or a PostgreSQL
+                      connection string (postgresql://... or "host=... dbname=...") that
+                      several server processes can share
+  --db-pool-size N    PostgreSQL connections of this process (default 16)
   --title FILE        title configuration JSON (default: the shipped title.json)
   --io-threads N      event-loop threads for the connections (default: one per core)
   --workers N         threads for the calls: database and password hashing (default 64)
@@ -91,6 +94,8 @@ int main(int argc, char** argv) {
             options.tlsKeyFile = value();
         } else if (arg == "--db") {
             options.dbPath = value();
+        } else if (arg == "--db-pool-size") {
+            options.dbPoolSize = parseCount(value(), "--db-pool-size", 10000);
         } else if (arg == "--title") {
             options.titlePath = value();
         } else if (arg == "--io-threads") {

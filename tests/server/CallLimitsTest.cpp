@@ -5,7 +5,6 @@
 #include "tests/server/TestServer.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <thread>
 
@@ -117,17 +116,7 @@ TEST(CallLimits, ExpiredSessionsAreSweptOnATimer) {
                       [](backend::BackendServerOptions& options) { options.sessionSweepMs = 50; });
     server.registerPlayer("hal");
     server.registerPlayer("ivy");
-    auto sessions = [&] {
-        sqlite3* db = nullptr;
-        sqlite3_open(server.dir().file("backend.db").c_str(), &db);
-        sqlite3_stmt* count = nullptr;
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM sessions", -1, &count, nullptr);
-        sqlite3_step(count);
-        const int rows = sqlite3_column_int(count, 0);
-        sqlite3_finalize(count);
-        sqlite3_close(db);
-        return rows;
-    };
+    auto sessions = [&] { return server.queryInteger("SELECT count(*) FROM sessions"); };
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(sessions(), 2);  // unexpired sessions stay
     server.advanceClock(24 * 3600 * 1000);

@@ -1,6 +1,7 @@
 // Display names: what is refused, what counts as the same name, and that the database itself
 // keeps two players from carrying one name.
 
+#include "tests/server/PostgresCluster.h"
 #include "tests/server/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -126,14 +127,21 @@ TEST(DisplayName, TheDatabaseRefusesTwoPlayersWithOneFoldedName) {
     const Player ann = server.registerPlayer("ann", "\u00c9clair");
     const Player bob = server.registerPlayer("bob");
     // Written past the server's calls, straight into its database: the unique index refuses.
-    EXPECT_EQ(execute(server.dir().file("backend.db"),
-                      "UPDATE players SET display_name = 'x', display_name_folded = "
-                      "(SELECT display_name_folded FROM players WHERE id = '" +
-                          ann.playerId + "') WHERE id = '" + bob.playerId + "'"),
-              SQLITE_CONSTRAINT);
+    const std::string sql =
+        "UPDATE players SET display_name = 'x', display_name_folded = "
+        "(SELECT display_name_folded FROM players WHERE id = '" +
+        ann.playerId + "') WHERE id = '" + bob.playerId + "'";
+    if (testingPostgres())
+        EXPECT_NE(PostgresCluster::execute(server.database(), sql).find("duplicate key"),
+                  std::string::npos);
+    else
+        EXPECT_EQ(execute(server.database(), sql), SQLITE_CONSTRAINT);
 }
 
 TEST(DisplayName, ADatabaseOfTheFormerSchemaGainsFoldedNames) {
+    if (testingPostgres())
+        GTEST_SKIP() << "an SQLite file of the former schema; PostgreSQL databases begin with "
+                        "folded names";
     TempDir keep;
     const std::string db = keep.file("old.db");
     {

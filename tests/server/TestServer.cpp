@@ -1,8 +1,11 @@
 #include "tests/server/TestServer.h"
 
 #include "server/TitleConfig.h"
+#include "tests/server/PostgresCluster.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,14 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string testDatabase(const TempDir& dir, const std::string& path) {
+    const std::string file = path.empty() ? dir.file("backend.db") : path;
+    // The PostgreSQL pass: a database of its own per file, the same one for a second server
+    // on the same file.
+    if (testingPostgres()) return PostgresCluster::shared().databaseFor(file);
+    return file;
 }
 
 json testTitle(const std::function<void(json&)>& edit) {
@@ -44,7 +55,8 @@ TestServer::TestServer(const std::function<void(json&)>& editTitle, const std::s
     const std::string titlePath = dir_.file("title.json");
     std::ofstream(titlePath) << testTitle(editTitle).dump(2);
     backend::BackendServerOptions options;
-    options.dbPath = dbPath.empty() ? dir_.file("backend.db") : dbPath;
+    options.dbPath = testDatabase(dir_, dbPath);
+    database_ = options.dbPath;
     options.titlePath = titlePath;
     options.ioThreads = 2;
     options.workerThreads = 64;
@@ -57,6 +69,21 @@ TestServer::TestServer(const std::function<void(json&)>& editTitle, const std::s
 
 TestServer::~TestServer() {
     server_->stop();
+}
+
+std::int64_t TestServer::queryInteger(const std::string& sql) const {
+    if (testingPostgres()) return PostgresCluster::queryInteger(database_, sql);
+    sqlite3* db = nullptr;
+    sqlite3_open(database_.c_str(), &db);
+    sqlite3_stmt* query = nullptr;
+    const bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr) == SQLITE_OK &&
+                    sqlite3_step(query) == SQLITE_ROW;
+    const std::int64_t value = ok ? sqlite3_column_int64(query, 0) : 0;
+    const std::string error = sqlite3_errmsg(db);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    if (!ok) throw std::runtime_error("query failed: " + error);
+    return value;
 }
 
 Reply TestServer::post(const std::string& name, const std::string& body, const std::string& ticket,
@@ -87,5 +114,22 @@ Player TestServer::registerPlayer(const std::string& name, const std::string& di
     if (reply.status != 200) throw std::runtime_error("registration failed: " + reply.body.dump());
     return {reply.data()["PlayFabId"], reply.data()["SessionTicket"]};
 }
+
+namespace {
+
+// In the PostgreSQL pass, every test is skipped, with the reason, where PostgreSQL is not
+// installed.
+class PostgresEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!testingPostgres()) return;
+        if (const auto reason = PostgresCluster::unavailable()) GTEST_SKIP() << *reason;
+    }
+};
+
+const auto* const kPostgresEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
+
+}  // namespace
 
 }  // namespace vantor::testing

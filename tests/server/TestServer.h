@@ -40,6 +40,10 @@ private:
     std::string path_;
 };
 
+// What the server of a test gets as --db: the SQLite file `path` (default: backend.db in
+// `dir`), or in the PostgreSQL pass the connection string of a database that stands for it.
+std::string testDatabase(const TempDir& dir, const std::string& path = {});
+
 // The shipped title.json with a test-sized password cost; `edit` may change anything else.
 nlohmann::json testTitle(const std::function<void(nlohmann::json&)>& edit = {});
 
@@ -69,12 +73,18 @@ public:
     const std::string& baseUrl() const { return baseUrl_; }
     int port() const { return port_; }
     const TempDir& dir() const { return dir_; }
+    // The server's --db: a file, or a PostgreSQL connection string.
+    const std::string& database() const { return database_; }
+    // The first column of the first row of `sql`, run straight in the server's database
+    // (SQLite or PostgreSQL); throws when the query fails.
+    std::int64_t queryInteger(const std::string& sql) const;
 
 private:
     TempDir dir_;
     std::atomic<std::int64_t> nowMs_;
     std::unique_ptr<backend::BackendServer> server_;
     std::string baseUrl_;
+    std::string database_;
     int port_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // The SQLite write-ahead log stays bounded under a burst of writes from many clients.
 
+#include "tests/server/PostgresCluster.h"
 #include "tests/server/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace {
 using nlohmann::json;
 
 TEST(WriteAheadLog, ABurstOfWritesKeepsTheLogUnderItsBound) {
+    if (testingPostgres()) GTEST_SKIP() << "SQLite's own log; PostgreSQL bounds its WAL itself";
     constexpr std::int64_t kLimit = 256 << 10;
     TestServer server(
         [](json& title) {

@@ -1,0 +1,549 @@
+#include "server/PostgresStore.h"
+
+#include "server/DisplayName.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace vantor::backend {
+
+namespace {
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+
+std::int32_t clampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp(value, kInt32Min, kInt32Max));
+}
+
+// E-mail addresses and user names are unique without regard to ASCII case, as in SQLite's
+// NOCASE; the folded form carries the unique index.
+std::string foldedAscii(const std::string& text) {
+    std::string folded = text;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+// Held (for the transaction) by the process that brings the schema up to date, so two
+// processes starting at once migrate one after the other.
+constexpr std::int64_t kMigrationLock = 0x76616e746f72;  // "vantor"
+
+// One entry per schema version, applied in order, each in the migration's transaction.
+// Existing entries never change: a new version appends one.
+const char* const kMigrations[] = {
+    // 1: accounts, sessions, player data, statistics, balances, items, limit buckets.
+    R"sql(
+    CREATE TABLE players(
+        id text PRIMARY KEY,
+        email text NOT NULL,
+        email_folded text NOT NULL UNIQUE,
+        username text,
+        username_folded text UNIQUE,
+        password_hash text NOT NULL,
+        display_name text,
+        display_name_folded text UNIQUE,
+        created bigint NOT NULL,
+        last_login bigint NOT NULL DEFAULT 0,
+        data_version bigint NOT NULL DEFAULT 0,
+        data_bytes bigint NOT NULL DEFAULT 0
+    );
+    CREATE TABLE sessions(
+        digest text PRIMARY KEY,
+        player_id text NOT NULL,
+        expires bigint NOT NULL
+    );
+    CREATE INDEX sessions_expiry ON sessions(expires);
+    CREATE TABLE player_data(
+        player_id text NOT NULL,
+        key bytea NOT NULL,
+        value bytea NOT NULL,
+        public boolean NOT NULL,
+        updated bigint NOT NULL,
+        PRIMARY KEY(player_id, key)
+    );
+    CREATE TABLE statistics(
+        player_id text NOT NULL,
+        name text NOT NULL,
+        value integer NOT NULL,
+        reached bigint NOT NULL,
+        PRIMARY KEY(player_id, name)
+    );
+    CREATE INDEX statistics_rank ON statistics(name, value DESC, reached);
+    -- The order of reaching a value breaks ties; a sequence hands it out without a lock.
+    CREATE SEQUENCE statistic_writes;
+    CREATE TABLE balances(
+        player_id text NOT NULL,
+        currency text NOT NULL,
+        amount integer NOT NULL,
+        PRIMARY KEY(player_id, currency)
+    );
+    CREATE TABLE items(
+        instance_id text PRIMARY KEY,
+        player_id text NOT NULL,
+        item_id text NOT NULL,
+        item_class text NOT NULL,
+        catalog_version text NOT NULL,
+        display_name text NOT NULL,
+        unit_currency text NOT NULL,
+        unit_price integer NOT NULL,
+        remaining_uses integer NOT NULL,
+        purchased bigint NOT NULL
+    );
+    CREATE INDEX items_by_player ON items(player_id, item_id);
+    -- Rate limits of all processes. Unlogged: a crash of the database forgets them, which
+    -- only hands out fresh buckets.
+    CREATE UNLOGGED TABLE limit_buckets(
+        key text PRIMARY KEY,
+        tokens double precision NOT NULL,
+        updated_ms bigint NOT NULL,
+        full_at_ms bigint NOT NULL,
+        taken boolean NOT NULL
+    );
+    CREATE INDEX limit_buckets_full ON limit_buckets(full_at_ms);
+    )sql",
+};
+
+constexpr int kMigrationCount = static_cast<int>(std::size(kMigrations));
+
+}  // namespace
+
+int PostgresStore::schemaVersion() {
+    return kMigrationCount;
+}
+
+PostgresStore::PostgresStore(const PostgresStoreOptions& options)
+    : PostgresStore(
+          std::make_shared<PgConnectionPool>(options.connectionString, options.poolSize)) {}
+
+PostgresStore::PostgresStore(std::shared_ptr<PgConnectionPool> pool) : pool_(std::move(pool)) {
+    migrate();
+}
+
+template <typename Work>
+auto PostgresStore::withConnection(Work&& work) -> decltype(work(std::declval<PgConnection&>())) {
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        auto connection = pool_->borrow();
+        try {
+            return work(*connection);
+        } catch (const PgError& error) {
+            if (!error.retryable() || attempt == kAttempts) throw;
+        }
+    }
+}
+
+void PostgresStore::migrate() {
+    withConnection([](PgConnection& db) {
+        PgTransaction transaction(db);
+        db.run("SELECT pg_advisory_xact_lock($1)", {kMigrationLock});
+        db.exec(
+            "CREATE TABLE IF NOT EXISTS schema_migrations("
+            "version integer PRIMARY KEY, applied timestamptz NOT NULL DEFAULT now())");
+        const auto current = db.run("SELECT coalesce(max(version), 0) FROM schema_migrations");
+        const int version = static_cast<int>(current.integer(0, 0));
+        if (version > kMigrationCount)
+            throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                                     ", newer than this server's " +
+                                     std::to_string(kMigrationCount));
+        for (int next = version + 1; next <= kMigrationCount; ++next) {
+            db.exec(kMigrations[next - 1]);
+            db.run("INSERT INTO schema_migrations(version) VALUES($1)", {next});
+        }
+        transaction.commit();
+    });
+}
+
+CreateAccountResult PostgresStore::createAccount(const NewAccount& account) {
+    return withConnection([&](PgConnection& db) {
+        PgTransaction transaction(db);
+        const bool named = !account.displayName.empty();
+        const bool hasUsername = !account.username.empty();
+        // Every unique index is an arbiter: a taken e-mail, user name or folded display name
+        // inserts nothing, even against an insert of another process still in flight.
+        const auto inserted = db.run(
+            "INSERT INTO players(id, email, email_folded, username, username_folded, "
+            "password_hash, display_name, display_name_folded, created) "
+            "VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT DO NOTHING",
+            {account.playerId, account.email, foldedAscii(account.email),
+             hasUsername ? PgParam(account.username) : PgParam::null(),
+             hasUsername ? PgParam(foldedAscii(account.username)) : PgParam::null(),
+             account.passwordHash, named ? PgParam(account.displayName) : PgParam::null(),
+             named ? PgParam(foldedDisplayName(account.displayName)) : PgParam::null(),
+             account.created});
+        if (inserted.affected() == 0) {
+            // Which one was taken, in the order the calls report them.
+            auto result = CreateAccountResult::DisplayNameTaken;
+            if (!db.run("SELECT 1 FROM players WHERE email_folded = $1",
+                        {foldedAscii(account.email)})
+                     .empty())
+                result = CreateAccountResult::EmailTaken;
+            else if (hasUsername && !db.run("SELECT 1 FROM players WHERE username_folded = $1",
+                                            {foldedAscii(account.username)})
+                                         .empty())
+                result = CreateAccountResult::UsernameTaken;
+            transaction.rollback();
+            return result;
+        }
+        for (const auto& [currency, amount] : account.initialBalances)
+            db.run("INSERT INTO balances VALUES($1, $2, $3)", {account.playerId, currency, amount});
+        transaction.commit();
+        return CreateAccountResult::Created;
+    });
+}
+
+std::optional<AccountLogin> PostgresStore::findAccountByEmail(const std::string& email) {
+    return withConnection([&](PgConnection& db) -> std::optional<AccountLogin> {
+        const auto row = db.run("SELECT id, password_hash FROM players WHERE email_folded = $1",
+                                {foldedAscii(email)});
+        if (row.empty()) return std::nullopt;
+        return AccountLogin{row.text(0, 0), row.text(0, 1)};
+    });
+}
+
+bool PostgresStore::playerExists(const std::string& playerId) {
+    return withConnection([&](PgConnection& db) {
+        return !db.run("SELECT 1 FROM players WHERE id = $1", {playerId}).empty();
+    });
+}
+
+TimeMs PostgresStore::startSession(const std::string& ticketDigest, const std::string& playerId,
+                                   TimeMs now, TimeMs expires) {
+    return withConnection([&](PgConnection& db) {
+        PgTransaction transaction(db);
+        TimeMs previous = 0;
+        const auto old =
+            db.run("SELECT last_login FROM players WHERE id = $1 FOR UPDATE", {playerId});
+        if (!old.empty()) previous = old.integer(0, 0);
+        db.run("UPDATE players SET last_login = $2 WHERE id = $1", {playerId, now});
+        db.run("INSERT INTO sessions VALUES($1, $2, $3)", {ticketDigest, playerId, expires});
+        transaction.commit();
+        return previous;
+    });
+}
+
+void PostgresStore::deleteExpiredSessions(TimeMs now) {
+    withConnection(
+        [&](PgConnection& db) { db.run("DELETE FROM sessions WHERE expires <= $1", {now}); });
+}
+
+std::optional<Session> PostgresStore::findSession(const std::string& ticketDigest, TimeMs now) {
+    return withConnection([&](PgConnection& db) -> std::optional<Session> {
+        const auto row =
+            db.run("SELECT player_id, expires FROM sessions WHERE digest = $1 AND expires > $2",
+                   {ticketDigest, now});
+        if (row.empty()) return std::nullopt;
+        return Session{row.text(0, 0), row.integer(0, 1)};
+    });
+}
+
+std::optional<Profile> PostgresStore::profile(const std::string& playerId) {
+    return withConnection([&](PgConnection& db) -> std::optional<Profile> {
+        const auto row = db.run(
+            "SELECT coalesce(display_name, ''), created, last_login FROM players WHERE id = $1",
+            {playerId});
+        if (row.empty()) return std::nullopt;
+        return Profile{playerId, row.text(0, 0), row.integer(0, 1), row.integer(0, 2)};
+    });
+}
+
+bool PostgresStore::setDisplayName(const std::string& playerId, const std::string& name) {
+    const std::string folded = foldedDisplayName(name);
+    const bool free = withConnection([&](PgConnection& db) {
+        // The unique index on the folded name decides, also between processes: a second
+        // writer of the same name waits for the first one's commit and then fails.
+        try {
+            db.run("UPDATE players SET display_name = $2, display_name_folded = $3 WHERE id = $1",
+                   {playerId, name, folded});
+            return true;
+        } catch (const PgError& error) {
+            if (error.uniqueViolation()) return false;
+            throw;
+        }
+    });
+    if (free) ++ownStatisticWrites_;  // leaderboard pages carry display names
+    return free;
+}
+
+std::uint32_t PostgresStore::playerDataVersion(const std::string& playerId) {
+    // Asked of the database every time: another process may have written since.
+    return withConnection([&](PgConnection& db) {
+        const auto row = db.run("SELECT data_version FROM players WHERE id = $1", {playerId});
+        return row.empty() ? 0u : static_cast<std::uint32_t>(row.integer(0, 0));
+    });
+}
+
+PlayerData PostgresStore::playerData(const std::string& playerId) {
+    return withConnection([&](PgConnection& db) {
+        // One snapshot, so the version matches the rows.
+        PgTransaction transaction(db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        PlayerData data;
+        const auto version = db.run("SELECT data_version FROM players WHERE id = $1", {playerId});
+        if (!version.empty()) data.version = static_cast<std::uint32_t>(version.integer(0, 0));
+        const auto rows = db.run(
+            "SELECT key, value, public, updated FROM player_data WHERE player_id = $1", {playerId});
+        for (int i = 0; i < rows.rows(); ++i)
+            data.records.emplace(rows.bytes(i, 0), DataRecord{rows.bytes(i, 1), rows.boolean(i, 2),
+                                                              rows.integer(i, 3)});
+        transaction.commit();
+        return data;
+    });
+}
+
+DataChangeResult PostgresStore::updatePlayerData(const std::string& playerId,
+                                                 const DataChange& change) {
+    return withConnection([&](PgConnection& db) {
+        DataChangeResult result;
+        PgTransaction transaction(db);
+        std::int64_t bytes = 0;
+        // The player's row lock orders all writes of this player, in every process.
+        const auto player = db.run(
+            "SELECT data_bytes, data_version FROM players WHERE id = $1 FOR UPDATE", {playerId});
+        if (!player.empty()) {
+            bytes = player.integer(0, 0);
+            result.version = static_cast<std::uint32_t>(player.integer(0, 1));
+        }
+        bool changed = false;
+        for (const auto& [key, value] : change.set) {
+            const auto old = db.run(
+                "SELECT octet_length(value), value = $3 AND public = $4 FROM player_data "
+                "WHERE player_id = $1 AND key = $2",
+                {playerId, PgParam::bytes(key), PgParam::bytes(value.value_or(std::string())),
+                 change.isPublic});
+            const bool present = !old.empty();
+            // Writing what is stored, or removing what is not there, changes nothing.
+            if (value ? present && old.boolean(0, 1) : !present) continue;
+            if (present) bytes -= static_cast<std::int64_t>(key.size()) + old.integer(0, 0);
+            changed = true;
+            if (value) {
+                db.run(
+                    "INSERT INTO player_data VALUES($1, $2, $3, $4, $5) "
+                    "ON CONFLICT(player_id, key) DO UPDATE SET value = excluded.value, "
+                    "public = excluded.public, updated = excluded.updated",
+                    {playerId, PgParam::bytes(key), PgParam::bytes(*value), change.isPublic,
+                     change.now});
+                bytes += static_cast<std::int64_t>(key.size() + value->size());
+            } else {
+                db.run("DELETE FROM player_data WHERE player_id = $1 AND key = $2",
+                       {playerId, PgParam::bytes(key)});
+            }
+        }
+        if (!changed) return result;  // the version stays as it is; the guard rolls back
+        if (bytes > static_cast<std::int64_t>(change.maxTotalBytes)) {
+            result.tooLarge = true;
+            return result;
+        }
+        const auto updated = db.run(
+            "UPDATE players SET data_version = data_version + 1, data_bytes = $2 WHERE id = $1 "
+            "RETURNING data_version",
+            {playerId, bytes});
+        if (!updated.empty()) result.version = static_cast<std::uint32_t>(updated.integer(0, 0));
+        transaction.commit();
+        return result;
+    });
+}
+
+std::vector<StatisticRecord> PostgresStore::statistics(const std::string& playerId) {
+    return withConnection([&](PgConnection& db) {
+        const auto rows = db.run(
+            "SELECT name, value FROM statistics WHERE player_id = $1 ORDER BY name", {playerId});
+        std::vector<StatisticRecord> result;
+        for (int i = 0; i < rows.rows(); ++i)
+            result.push_back({rows.text(i, 0), static_cast<std::int32_t>(rows.integer(i, 1))});
+        return result;
+    });
+}
+
+void PostgresStore::updateStatistics(const std::string& playerId,
+                                     const std::vector<StatisticWrite>& writes, TimeMs) {
+    const bool changed = withConnection([&](PgConnection& db) {
+        PgTransaction transaction(db);
+        db.run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {playerId});
+        bool any = false;
+        for (const auto& write : writes) {
+            const auto stored =
+                db.run("SELECT value FROM statistics WHERE player_id = $1 AND name = $2",
+                       {playerId, write.name});
+            std::int64_t value = write.value;
+            if (!stored.empty()) {
+                const std::int64_t old = stored.integer(0, 0);
+                switch (write.aggregation) {
+                    case Aggregation::Last:
+                        break;
+                    case Aggregation::Max:
+                        value = std::max(old, value);
+                        break;
+                    case Aggregation::Min:
+                        value = std::min(old, value);
+                        break;
+                    case Aggregation::Sum:
+                        value = clampToInt32(old + value);
+                        break;
+                }
+                if (value == old) continue;  // keeps its place among equal values
+            }
+            db.run(
+                "INSERT INTO statistics VALUES($1, $2, $3, nextval('statistic_writes')) "
+                "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, "
+                "reached = excluded.reached",
+                {playerId, write.name, value});
+            any = true;
+        }
+        transaction.commit();
+        return any;
+    });
+    if (changed) ++ownStatisticWrites_;
+}
+
+std::uint64_t PostgresStore::statisticsVersion() {
+    // This process's own writes move the version at once. Writes of other processes cannot be
+    // seen here without asking the database, so the version also moves every second: a
+    // leaderboard page built from a read in one second is never served in the next, and
+    // other processes' writes show within a second.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::steady_clock::now() - started_)
+                             .count();
+    return (ownStatisticWrites_.load() << 32) | static_cast<std::uint32_t>(seconds);
+}
+
+std::vector<LeaderboardRow> PostgresStore::leaderboard(const std::string& statistic,
+                                                       std::int32_t start, std::int32_t count) {
+    return withConnection([&](PgConnection& db) {
+        const auto rows = db.run(
+            "SELECT s.player_id, coalesce(p.display_name, ''), s.value FROM statistics s "
+            "LEFT JOIN players p ON p.id = s.player_id WHERE s.name = $1 "
+            "ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3",
+            {statistic, count, start});
+        std::vector<LeaderboardRow> result;
+        std::int32_t position = start;
+        for (int i = 0; i < rows.rows(); ++i)
+            result.push_back({rows.text(i, 0), rows.text(i, 1),
+                              static_cast<std::int32_t>(rows.integer(i, 2)), position++});
+        return result;
+    });
+}
+
+Inventory PostgresStore::inventory(const std::string& playerId) {
+    return withConnection([&](PgConnection& db) {
+        PgTransaction transaction(db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        Inventory result;
+        const auto items = db.run(
+            "SELECT instance_id, item_id, item_class, catalog_version, display_name, "
+            "unit_currency, unit_price, remaining_uses, purchased FROM items "
+            "WHERE player_id = $1 ORDER BY purchased, instance_id",
+            {playerId});
+        for (int i = 0; i < items.rows(); ++i)
+            result.items.push_back(
+                {items.text(i, 0), items.text(i, 1), items.text(i, 2), items.text(i, 3),
+                 items.text(i, 4), items.text(i, 5), static_cast<std::int32_t>(items.integer(i, 6)),
+                 static_cast<std::int32_t>(items.integer(i, 7)), items.integer(i, 8)});
+        const auto balances =
+            db.run("SELECT currency, amount FROM balances WHERE player_id = $1", {playerId});
+        for (int i = 0; i < balances.rows(); ++i)
+            result.balances[balances.text(i, 0)] =
+                static_cast<std::int32_t>(balances.integer(i, 1));
+        transaction.commit();
+        return result;
+    });
+}
+
+PurchaseResult PostgresStore::purchase(const std::string& playerId, const PurchaseOrder& order) {
+    return withConnection([&](PgConnection& db) {
+        PurchaseResult result;
+        PgTransaction transaction(db);
+        // Purchases of one player, from any process, wait here for each other: the balance
+        // read below is the one this purchase debits.
+        db.run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {playerId});
+        std::int64_t balance = 0;
+        const auto stored =
+            db.run("SELECT amount FROM balances WHERE player_id = $1 AND currency = $2",
+                   {playerId, order.currency});
+        if (!stored.empty()) balance = stored.integer(0, 0);
+        if (balance < order.price) {
+            result.insufficientFunds = true;
+            return result;
+        }
+        db.run(
+            "INSERT INTO balances VALUES($1, $2, $3) "
+            "ON CONFLICT(player_id, currency) DO UPDATE SET amount = excluded.amount",
+            {playerId, order.currency, balance - order.price});
+
+        ItemInstance instance{order.newInstanceId,  order.itemId,      order.itemClass,
+                              order.catalogVersion, order.displayName, order.currency,
+                              order.price,          order.uses,        order.now};
+        bool stacked = false;
+        if (order.uses > 0) {
+            // A consumable collects its uses on the one instance the player already holds.
+            const auto existing = db.run(
+                "SELECT instance_id, remaining_uses, purchased FROM items "
+                "WHERE player_id = $1 AND item_id = $2 AND remaining_uses > 0 "
+                "ORDER BY purchased LIMIT 1",
+                {playerId, order.itemId});
+            if (!existing.empty()) {
+                instance.instanceId = existing.text(0, 0);
+                instance.remainingUses = clampToInt32(existing.integer(0, 1) + order.uses);
+                instance.purchased = existing.integer(0, 2);
+                stacked = true;
+            }
+        }
+        if (stacked)
+            db.run(
+                "UPDATE items SET remaining_uses = $2, unit_currency = $3, unit_price = $4 "
+                "WHERE instance_id = $1",
+                {instance.instanceId, instance.remainingUses, order.currency, order.price});
+        else
+            db.run(
+                "INSERT INTO items VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+                {instance.instanceId, playerId, order.itemId, order.itemClass, order.catalogVersion,
+                 order.displayName, order.currency, order.price, order.uses, order.now});
+        transaction.commit();
+        result.instance = instance;
+        return result;
+    });
+}
+
+ConsumeResult PostgresStore::consume(const std::string& playerId, const std::string& instanceId,
+                                     std::int32_t count) {
+    return withConnection([&](PgConnection& db) -> ConsumeResult {
+        PgTransaction transaction(db);
+        db.run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {playerId});
+        const auto stored =
+            db.run("SELECT remaining_uses FROM items WHERE instance_id = $1 AND player_id = $2",
+                   {instanceId, playerId});
+        if (stored.empty()) return {ConsumeStatus::NotFound, 0};
+        std::int64_t remaining = stored.integer(0, 0);
+        if (remaining < count)
+            return {ConsumeStatus::NoRemainingUses, static_cast<std::int32_t>(remaining)};
+        remaining -= count;
+        if (remaining == 0)
+            db.run("DELETE FROM items WHERE instance_id = $1", {instanceId});
+        else
+            db.run("UPDATE items SET remaining_uses = $2 WHERE instance_id = $1",
+                   {instanceId, remaining});
+        transaction.commit();
+        return {ConsumeStatus::Consumed, static_cast<std::int32_t>(remaining)};
+    });
+}
+
+BalanceChange PostgresStore::changeBalance(const std::string& playerId, const std::string& currency,
+                                           std::int64_t delta) {
+    return withConnection([&](PgConnection& db) -> BalanceChange {
+        PgTransaction transaction(db);
+        db.run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {playerId});
+        std::int64_t balance = 0;
+        const auto stored =
+            db.run("SELECT amount FROM balances WHERE player_id = $1 AND currency = $2",
+                   {playerId, currency});
+        if (!stored.empty()) balance = stored.integer(0, 0);
+        const std::int32_t updated = clampToInt32(balance + delta);
+        db.run(
+            "INSERT INTO balances VALUES($1, $2, $3) "
+            "ON CONFLICT(player_id, currency) DO UPDATE SET amount = excluded.amount",
+            {playerId, currency, updated});
+        transaction.commit();
+        return {updated, static_cast<std::int32_t>(updated - balance)};
+    });
+}
+
+}  // namespace vantor::backend
