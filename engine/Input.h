@@ -73,6 +73,12 @@ public:
     bool keyDown(Key key) const;
     const std::vector<Key>& keysDown() const { return keys_; }
     const std::vector<TextEvent>& textEvents() const { return text_; }
+    // This frame's keys and typing go nowhere (something covers the whole app, as a
+    // full-screen ad does on a phone).
+    void discardKeys() {
+        keys_.clear();
+        text_.clear();
+    }
 
     // Where the pointer is: the mouse, or touch 0 when a touch is on the screen.
     Vec2 pointerPosition() const;

@@ -5,8 +5,8 @@
 
 #include "app/DataController.h"
 #include "board/GameManager.h"
+#include "engine/Ads.h"
 #include "engine/Engine.h"
-#include "engine/RewardedVideo.h"
 #include "engine/Widgets.h"
 #include "magic/BoardSpells.h"
 #include "magic/CastRules.h"
@@ -236,17 +236,13 @@ void GameManager::FinalRune() {
 
 void GameManager::HelpVideo() {
     if (board.adv != 0 || board.stop) return;
+    // Not loaded yet: the offer stays and the press does nothing. Watched to the end, the
+    // video's reward comes back through the scene's Admob, whose frame step sets adv and casts
+    // skill 4 for free.
+    RewardedVideoAd& video = Ads::platform().rewardedVideo();
+    if (!video.isLoaded()) return;
     show("ADview", false);
-    RewardedVideo::current().show(
-        [] {
-            // The video may end after the board has gone.
-            GameManager* game = GameManager::instance;
-            if (!game || game->board.adv != 0) return;
-            game->board.adv = 1;
-            game->board.pause = true;
-            game->castMagic(static_cast<int>(magic::Skill::Delete));
-        },
-        {});
+    video.show();
 }
 
 // A cast that emptied cells of a full board: the warning look and the help offer go.
@@ -265,6 +261,13 @@ void GameManager::showPlaced(GameObject* rune, const Cell& cell, const char* ani
     if (!rune) return;
     engine().playAnimation(*rune, animation);
     if (cell.dark) engine().playAnimation(*rune, "black");
+}
+
+void GameManager::hideLevelIfOff(GameObject& rune) {
+    if (DataController::Instance().gameData().runelv != 0) return;
+    for (GameObject* child : rune.children()) {
+        if (child->compareTag("runelv")) engine().playAnimation(*child, "runelv0");
+    }
 }
 
 }  // namespace vantor

@@ -1,5 +1,7 @@
 #include "platform/GameComponents.h"
 
+#include "ads/AdScriptCommands.h"
+#include "ads/Admob.h"
 #include "app/Diagnostics.h"
 #include "app/PanelSwitch.h"
 #include "app/ShellComponents.h"
@@ -18,6 +20,7 @@
 #include "online/BackendScriptCommands.h"
 #include "online/OnlineComponents.h"
 #include "online/RankingScriptCommands.h"
+#include "platform/DesktopAds.h"
 #include "progression/AchieveManager.h"
 #include "progression/GameSelectManager.h"
 
@@ -35,6 +38,8 @@ void registerGameComponents(Engine& engine) {
     registerEconomy(engine);
     registerRubyManager(engine);
     registerNoticePanel(engine);
+    registerAdmob(engine);
+    registerDesktopAdPanels(engine);
     registerMagic(engine);
     installRubyMagicItems();
 }
@@ -47,6 +52,7 @@ void installGameScriptCommands(ScriptRunner& runner, Engine& engine) {
     installBackendScriptCommands(runner);
     installRankingScriptCommands(runner, engine);
     installShopScriptCommands(runner, engine);
+    installAdScriptCommands(runner, engine);
     installMagicScriptCommands(runner, engine);
 }
 

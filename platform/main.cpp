@@ -23,6 +23,7 @@
 #include "online/SignInProviders.h"
 #include "platform/Browser.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/DesktopAds.h"
 #include "platform/EmbeddedBackend.h"
 #include "platform/GameSetup.h"
 #include "platform/InstalledData.h"
@@ -177,6 +178,14 @@ struct DesktopProviders {
     ~DesktopProviders() { SignInProviders::reset(); }
 };
 
+// The desktop's house ads, for as long as the engine runs.
+struct DesktopAdService {
+    explicit DesktopAdService(Engine& engine) {
+        Ads::install(std::make_unique<DesktopAds>(engine));
+    }
+    ~DesktopAdService() { Ads::reset(); }
+};
+
 int runScript(Engine& engine, const std::string& path) {
     ScriptRunner runner(engine, std::cout, std::cerr);
     installScriptCommands(runner, engine);
@@ -251,6 +260,7 @@ int main(int argc, char** argv) {
     engine.addFrameHook([] { OnlineServices::pump(); });
     if (platform) platform->publishRendererFields(engine);
     DesktopProviders providers(engine);
+    DesktopAdService ads(engine);
     engine.prefs().open(dataDir + "/prefs.json");
     if (options.seed) engine.random().seed(*options.seed);
     if (std::string error = installGame(engine); !error.empty()) {

@@ -1,0 +1,56 @@
+#pragma once
+// Advertising in a scene that offers it (the menu and the board): the rewarded video that a
+// button starts, an interstitial, and a banner at the top. Only the video carries a reward:
+// its handler stores the amount, and the frame step hands it out — in the menu the reward
+// panel opens, on the board the help offer's free deletion is cast. Each closing asks for the
+// next video. The ads come from the installed service (engine/Ads.h); the unit ids from the
+// settings.
+
+#include <memory>
+#include <string>
+
+#include "engine/Ads.h"
+#include "engine/Component.h"
+
+namespace vantor {
+
+class Admob : public Component {
+public:
+    static Admob* instance;
+
+    const char* className() const override { return "Admob"; }
+    bool isManager() const override { return true; }
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void describe(Binder& binder) override;
+
+    void RequestRewardVideo();
+    void ShowRewardVideo();
+    void ShowInterstitial();
+    void RequestInterstitial();
+    void RequestBanner();
+    static AdRequest CreateNewRequest() { return AdRequest{}; }
+    void HandleRewardBasedVideoRewarded(double amount);
+    void HandleRewardBasedVideoClosed();
+    void HandleOnAdLoaded();
+
+    int rewardAmount = 0;
+    // The scene's panels (scene properties).
+    std::string rewardShown = "RewardAd";     // what the video earned, inside the reward panel
+    std::string pausedPanel = "pauseMenuUI";  // the board's pause panel
+
+private:
+    void handOut();
+    void openRewardPanel();
+    void castFreeDelete();
+
+    std::unique_ptr<BannerAd> bannerView;
+    std::unique_ptr<InterstitialAd> interstitial;
+    int interstitialsCreated = 0;
+    int videosWatched = 0;  // watched to the end in this scene
+};
+
+void registerAdmob(Engine& engine);
+
+}  // namespace vantor

@@ -1,0 +1,102 @@
+// The PostgreSQL store below the calls: which --db values select it, migrations when several
+// processes start at once or the database is newer, and limit buckets shared between states.
+
+#include "server/PostgresLimitState.h"
+#include "server/PostgresStore.h"
+#include "server/StoreSelection.h"
+#include "tests/server/PostgresCluster.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace vantor::testing {
+namespace {
+
+using backend::BucketRule;
+using backend::PgConnectionPool;
+using backend::PostgresLimitState;
+using backend::PostgresStore;
+
+TEST(StoreSelection, ConnectionStringsSelectPostgresAndEverythingElseIsAFile) {
+    const struct {
+        const char* database;
+        bool postgres;
+    } cases[] = {
+        {"postgresql://vantor:secret@db1:5432/vantor", true},
+        {"postgres://db1/vantor?sslmode=require", true},
+        {"host=db1 dbname=vantor", true},
+        {"  dbname = vantor", true},
+        {"vantor-backend.db", false},
+        {"/var/lib/vantor/backend.db", false},
+        {"./host=db1.db", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backend::isPostgresConnectionString(c.database), c.postgres) << c.database;
+}
+
+class PostgresStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto reason = PostgresCluster::unavailable()) GTEST_SKIP() << *reason;
+        database_ = PostgresCluster::shared().createDatabase();
+    }
+    std::string database_;
+};
+
+TEST_F(PostgresStoreTest, StoresStartingAtOnceApplyEachMigrationOnce) {
+    constexpr int kProcesses = 6;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < kProcesses; ++i)
+        threads.emplace_back([&] {
+            try {
+                PostgresStore store({database_, 2});
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+                ++failures;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(PostgresCluster::queryInteger(database_, "SELECT count(*) FROM schema_migrations"),
+              PostgresStore::schemaVersion());
+}
+
+TEST_F(PostgresStoreTest, ADatabaseOfANewerSchemaIsRefused) {
+    { PostgresStore store({database_, 1}); }
+    ASSERT_EQ(
+        PostgresCluster::execute(database_, "INSERT INTO schema_migrations(version) VALUES(999)"),
+        "");
+    try {
+        PostgresStore store({database_, 1});
+        FAIL() << "a newer schema was accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("newer than this server"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(PostgresStoreTest, LimitStatesOfTwoProcessesDrawFromOneBucket) {
+    PostgresStore store({database_, 1});  // brings the schema
+    PostgresLimitState first(std::make_shared<PgConnectionPool>(database_, 1));
+    PostgresLimitState second(std::make_shared<PgConnectionPool>(database_, 1));
+    const BucketRule rule{3, 1};  // 3 at once, then one per second
+    const std::int64_t now = 1'000'000;
+    EXPECT_EQ(first.take("address:10.0.0.1", rule, now), 0);
+    EXPECT_EQ(second.take("address:10.0.0.1", rule, now), 0);
+    EXPECT_EQ(first.take("address:10.0.0.1", rule, now), 0);
+    // Both processes see the empty bucket and when a token comes back.
+    EXPECT_EQ(second.take("address:10.0.0.1", rule, now), 1000);
+    EXPECT_EQ(first.take("address:10.0.0.1", rule, now + 400), 600);
+    EXPECT_EQ(second.take("address:10.0.0.1", rule, now + 1000), 0);
+    // Other keys have buckets of their own.
+    EXPECT_EQ(second.take("address:10.0.0.2", rule, now), 0);
+}
+
+}  // namespace
+}  // namespace vantor::testing
