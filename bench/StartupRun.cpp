@@ -2,13 +2,15 @@
 // (platform, engine, game setup, the menu scene) and a bare SDL program on the same drivers
 // (SDL's offscreen video with the software renderer, the dummy audio device, a 540 x 960
 // window). Each run is a new process of this program, the two kinds in turn; the figures are
-// the time from starting the process to its first presented frame, and its resident memory
-// after 5 s at that frame (250 frames at 50 per second).
+// the time from starting the process to its first presented frame (and the CPU its main thread
+// used until then, which a busy machine disturbs less), and its resident memory after 5 s at
+// that frame (250 frames at 50 per second).
 //
 //     vantor_startup_run [RUNS]
 
 #include <SDL.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +29,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kSettleFrames = 250;
+
+// CPU time the main thread has used so far.
+double mainThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 void report(int fd, const std::string& line) {
     std::string text = line + "\n";
@@ -49,7 +58,7 @@ int gameChild(int fd) {
     OffscreenGame g;
     g.engine().loadScene("menu");
     g.render();
-    report(fd, "frame");
+    report(fd, "frame " + std::to_string(mainThreadCpuMs()));
     settle([&] { g.frame(); });
     report(fd, "rss " + std::to_string(residentBytes()));
     return 0;
@@ -83,7 +92,7 @@ int bareChild(int fd) {
         SDL_RenderPresent(renderer);
     };
     frame();
-    report(fd, "frame");
+    report(fd, "frame " + std::to_string(mainThreadCpuMs()));
     settle(frame);
     report(fd, "rss " + std::to_string(residentBytes()));
     SDL_CloseAudioDevice(device);
@@ -95,6 +104,7 @@ int bareChild(int fd) {
 
 struct Run {
     double firstFrameMs = 0;
+    double firstFrameCpuMs = 0;  // of the main thread
     double rssMiB = 0;
 };
 
@@ -117,6 +127,7 @@ bool runChild(const char* self, const char* kind, Run& out) {
         if (std::strncmp(line, "frame", 5) == 0) {
             out.firstFrameMs =
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            out.firstFrameCpuMs = std::strtod(line + 5, nullptr);
         } else if (std::strncmp(line, "rss ", 4) == 0) {
             out.rssMiB = std::strtod(line + 4, nullptr) / (1 << 20);
             ok = true;
@@ -135,7 +146,8 @@ double median(std::vector<double> v) {
 }
 
 int parent(const char* self, int runs) {
-    std::vector<double> gameFrame, bareFrame, gameRss, bareRss, frameRatio, rssRatio;
+    std::vector<double> gameFrame, bareFrame, gameCpu, bareCpu, gameRss, bareRss, frameRatio,
+        cpuRatio, rssRatio;
     for (int i = 0; i < runs; ++i) {
         Run game, bare;
         if (!runChild(self, "game", game) || !runChild(self, "bare", bare)) {
@@ -144,17 +156,28 @@ int parent(const char* self, int runs) {
         }
         gameFrame.push_back(game.firstFrameMs);
         bareFrame.push_back(bare.firstFrameMs);
+        gameCpu.push_back(game.firstFrameCpuMs);
+        bareCpu.push_back(bare.firstFrameCpuMs);
+        cpuRatio.push_back(game.firstFrameCpuMs / bare.firstFrameCpuMs);
         gameRss.push_back(game.rssMiB);
         bareRss.push_back(bare.rssMiB);
         frameRatio.push_back(game.firstFrameMs / bare.firstFrameMs);
         rssRatio.push_back(game.rssMiB / bare.rssMiB);
     }
-    std::printf("start-up: %d runs of each, in turn; medians (ratios taken run by run)\n", runs);
-    std::printf("%-36s %10s %10s %8s\n", "", "game", "bare SDL", "ratio");
-    std::printf("%-36s %7.1f ms %7.1f ms %7.2fx\n", "start to the first (menu) frame",
-                median(gameFrame), median(bareFrame), median(frameRatio));
-    std::printf("%-36s %6.1f MiB %6.1f MiB %7.2fx\n", "resident memory after 5 s at it",
-                median(gameRss), median(bareRss), median(rssRatio));
+    std::printf(
+        "start-up: %d runs of each, in turn; medians, their ratio, and the median of the\n"
+        "ratios taken run by run\n",
+        runs);
+    std::printf("%-34s %10s %10s %7s %9s\n", "", "game", "bare SDL", "ratio", "by run");
+    std::printf("%-34s %7.1f ms %7.1f ms %6.2fx %8.2fx\n", "start to the first (menu) frame",
+                median(gameFrame), median(bareFrame), median(gameFrame) / median(bareFrame),
+                median(frameRatio));
+    std::printf("%-34s %7.1f ms %7.1f ms %6.2fx %8.2fx\n", "  main thread's CPU until then",
+                median(gameCpu), median(bareCpu), median(gameCpu) / median(bareCpu),
+                median(cpuRatio));
+    std::printf("%-34s %6.1f MiB %6.1f MiB %6.2fx %8.2fx\n", "resident memory after 5 s at it",
+                median(gameRss), median(bareRss), median(gameRss) / median(bareRss),
+                median(rssRatio));
     return 0;
 }
 

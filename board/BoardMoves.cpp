@@ -162,6 +162,7 @@ GameObject* GameManager::placeCell(int x, int y, Cell cell) {
     board.Square[x][y] = o;
     o->setTag(tagOf(cell));
     if (cell.bound) showBound(*o, true);
+    hideLevelIfOff(*o);
     return o;
 }
 
@@ -239,6 +240,7 @@ void GameManager::applyMove(const MoveResult& result) {
         if (merged) {
             merged->setTag("Combine");
             engine().playAnimation(*merged, "Combine");
+            hideLevelIfOff(*merged);
             showMergeFlourish(engine(), cellPosition(step.to.x, step.to.y), step.level,
                               mergePoints(step.level));
         }

@@ -206,6 +206,8 @@ public:
     void HelpVideo();  // the help offer on a full board: a rewarded video grants skill 4
     void showFreedBoard();
     void showPlaced(GameObject* rune, const Cell& cell, const char* animation);
+    // A rune made while the level markers are switched off hides its marker too.
+    void hideLevelIfOff(GameObject& rune);
 
     // --- Modes, limits and the end of a game (board/GameModes.cpp) ---
     void GameSelection();

@@ -263,4 +263,11 @@ void GameManager::showPlaced(GameObject* rune, const Cell& cell, const char* ani
     if (cell.dark) engine().playAnimation(*rune, "black");
 }
 
+void GameManager::hideLevelIfOff(GameObject& rune) {
+    if (DataController::Instance().gameData().runelv != 0) return;
+    for (GameObject* child : rune.children()) {
+        if (child->compareTag("runelv")) engine().playAnimation(*child, "runelv0");
+    }
+}
+
 }  // namespace vantor

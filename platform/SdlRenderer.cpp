@@ -23,8 +23,9 @@ constexpr long kSpriteMaxAgeFrames = 250;
 constexpr long kLookMaxAgeFrames = 50;
 // Threads that paint the pictures a frame is missing.
 constexpr unsigned kPaintThreads = 4;
-// Evictions are logged at most once in this many frames.
-constexpr long kEvictionLogFrames = 250;
+// The sprite cache's size is logged when it has moved by a mebibyte, at most once in 5 s.
+constexpr long kCacheLogFrames = 250;
+constexpr size_t kLoggedCacheChange = size_t{1} << 20;
 
 SDL_Color toSdl(Color c) {
     auto byte = [](float v) {
@@ -109,7 +110,8 @@ void SdlRenderer::endFrame() {
     layer_.endFrame();
     if (!targetPrepared_) prepareTarget(nullptr);
     SDL_RenderPresent(renderer_);
-    logEvictions(sprites_.trim(frame_));
+    sprites_.trim(frame_);
+    logCacheSize();
     if (textBytes_ > kTextCacheBytes) {
         // Drop what was not drawn recently; labels that change every frame would pile up.
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -124,10 +126,14 @@ void SdlRenderer::endFrame() {
     }
 }
 
-void SdlRenderer::logEvictions(int evicted) {
-    if (evicted == 0 || frame_ - lastEvictionLog_ < kEvictionLogFrames) return;
-    lastEvictionLog_ = frame_;
+void SdlRenderer::logCacheSize() {
+    // The log shows the cache as it grows and shrinks, a line at most every 5 s.
     SpriteCache::Stats s = sprites_.stats();
+    size_t change =
+        s.bytes > lastLoggedBytes_ ? s.bytes - lastLoggedBytes_ : lastLoggedBytes_ - s.bytes;
+    if (change < kLoggedCacheChange || frame_ - lastCacheLog_ < kCacheLogFrames) return;
+    lastCacheLog_ = frame_;
+    lastLoggedBytes_ = s.bytes;
     char line[160];
     std::snprintf(line, sizeof line, "sprite cache: %.1f of %.1f MiB in %zu textures, %ld evicted",
                   static_cast<double>(s.bytes) / (1 << 20),

@@ -71,7 +71,7 @@ private:
     SDL_Texture* textTexture(const std::string& text, int pixelSize, bool bold, bool outline,
                              int& w, int& h);
     void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float fill, SDL_Color tint);
-    void logEvictions(int evicted);
+    void logCacheSize();
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
@@ -87,7 +87,8 @@ private:
     std::map<std::tuple<std::string, int, bool, bool>, CachedText> texts_;
     size_t textBytes_ = 0;
     long frame_ = 0;
-    long lastEvictionLog_ = -1000000;
+    long lastCacheLog_ = -1000000;
+    size_t lastLoggedBytes_ = 0;
 
     SDL_Rect picture_{};
     bool targetPrepared_ = false;

@@ -183,6 +183,8 @@ void BackendServer::stop() {
     impl.state->stopAllWhenIdle();
     impl.state->waitUntilAllClosed(std::chrono::steady_clock::now() + kStopGrace);
     impl.workers->stop();
+    // Grouped writes answer through the event loops: let them all finish first.
+    impl.service->flushWrites();
     impl.keepRunning.clear();
     for (auto& loop : impl.loops)
         loop->stop();

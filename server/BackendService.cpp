@@ -74,7 +74,8 @@ std::optional<ServiceReply> BackendService::answerFromMemory(const ServiceReques
         if (body.is_discarded() || !body.is_object()) return std::nullopt;
     }
     try {
-        CallContext context{title_, *store_, now, playerId, replies_, limits_, request.clientAddress};
+        CallContext context{
+            title_, *store_, now, playerId, replies_, limits_, request.clientAddress};
         const auto data = call->memoryHandler(context, body);
         if (!data) return std::nullopt;
         // Counted only once the reply is certain, so a miss is not counted twice.
@@ -86,6 +87,23 @@ std::optional<ServiceReply> BackendService::answerFromMemory(const ServiceReques
         reply.retryAfterSeconds = error.retryAfterSeconds();
         return reply;
     }
+}
+
+bool BackendService::submitGroupedWrite(ServiceRequest request,
+                                        std::function<void(ServiceReply)> reply) {
+    const CallEntry* call = findCall(request.callName);
+    if (!call || !call->groupedWrite) return false;
+    auto answer = std::make_shared<ServiceReply>();
+    auto owned = std::make_shared<ServiceRequest>(std::move(request));
+    return store_->submitGroupedWrite(
+        {[this, owned, answer] { *answer = handle(*owned); },
+         [answer, reply = std::move(reply)](std::exception_ptr failed) {
+             // The commit failed: whatever the call answered was undone.
+             if (failed)
+                 reply(errorReply(ErrorName::InternalServerError, "Internal server error"));
+             else
+                 reply(std::move(*answer));
+         }});
 }
 
 ServiceReply BackendService::handle(const ServiceRequest& serviceRequest) {

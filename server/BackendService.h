@@ -11,6 +11,7 @@
 #include "server/Store.h"
 #include "server/TitleConfig.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <shared_mutex>
@@ -44,6 +45,13 @@ public:
     // bucket, versions, the cached reply), so an I/O thread can send it without a hand-over
     // to the workers; nullopt otherwise. Never touches the database.
     std::optional<ServiceReply> answerFromMemory(const ServiceRequest& request);
+    // For a call that only writes: runs it on the store's writer in its next group commit and
+    // hands the reply to `reply` (on the writer thread) once that has committed. False when
+    // the call is not such a call or the store cannot take it now; then handle() it on a
+    // worker. Saves the worker a wait on the commit, and the threads their hand-overs.
+    bool submitGroupedWrite(ServiceRequest request, std::function<void(ServiceReply)> reply);
+    // Returns once every grouped write submitted so far has been answered.
+    void flushWrites() { store_->flushWrites(); }
 
     // Drops expired sessions from the store and from the memory of tickets seen; the HTTP
     // layer runs it on a timer.

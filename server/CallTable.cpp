@@ -8,8 +8,8 @@ std::string serialise(const nlohmann::json& data) {
 
 const CallEntry* findCall(std::string_view name) {
     static const CallEntry calls[] = {
-        {"AddUserVirtualCurrency", true, addUserVirtualCurrency},
-        {"ConsumeItem", true, consumeItem},
+        {"AddUserVirtualCurrency", true, addUserVirtualCurrency, nullptr, nullptr, true},
+        {"ConsumeItem", true, consumeItem, nullptr, nullptr, true},
         {"GetCatalogItems", true, getCatalogItems},
         {"GetLeaderboard", true, nullptr, getLeaderboard, getLeaderboardFromMemory},
         {"GetPlayerProfile", true, getPlayerProfile},
@@ -17,12 +17,12 @@ const CallEntry* findCall(std::string_view name) {
         {"GetUserData", true, nullptr, getUserData, getUserDataFromMemory},
         {"GetUserInventory", true, getUserInventory},
         {"LoginWithEmailAddress", false, loginWithEmailAddress},
-        {"PurchaseItem", true, purchaseItem},
+        {"PurchaseItem", true, purchaseItem, nullptr, nullptr, true},
         {"RegisterPlayFabUser", false, registerPlayFabUser},
-        {"SubtractUserVirtualCurrency", true, subtractUserVirtualCurrency},
-        {"UpdatePlayerStatistics", true, updatePlayerStatistics},
-        {"UpdateUserData", true, updateUserData},
-        {"UpdateUserTitleDisplayName", true, updateUserTitleDisplayName},
+        {"SubtractUserVirtualCurrency", true, subtractUserVirtualCurrency, nullptr, nullptr, true},
+        {"UpdatePlayerStatistics", true, updatePlayerStatistics, nullptr, nullptr, true},
+        {"UpdateUserData", true, updateUserData, nullptr, nullptr, true},
+        {"UpdateUserTitleDisplayName", true, updateUserTitleDisplayName, nullptr, nullptr, true},
     };
     for (const auto& call : calls)
         if (name == call.name) return &call;

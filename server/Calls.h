@@ -40,6 +40,9 @@ struct CallEntry {
     CallHandler handler;
     SerialisedCallHandler serialisedHandler = nullptr;
     MemoryCallHandler memoryHandler = nullptr;
+    // The call's work is one store write and nothing slow (no password hash), so it may run
+    // on the store's writer inside a group commit rather than on a worker that waits for it.
+    bool groupedWrite = false;
 };
 
 // The text of a "data" object, with invalid UTF-8 replaced rather than thrown on.

@@ -220,6 +220,15 @@ private:
         // The hot reads usually come straight from memory; only the rest goes to a worker.
         if (auto answer = server_.service.answerFromMemory(call))
             return reply(std::move(*answer), !keepAlive_);
+        // Writes run where they commit, and answer from there.
+        auto self = this->shared_from_this();
+        if (server_.service.submitGroupedWrite(call, [self](ServiceReply answer) {
+                net::post(self->lowest().get_executor(),
+                          [self, answer = std::move(answer)]() mutable {
+                              self->reply(std::move(answer), !self->keepAlive_);
+                          });
+            }))
+            return;
         const bool queued = server_.workers.trySubmit([self = this->shared_from_this(),
                                                        call = std::move(call)]() mutable {
             ServiceReply answer = self->server_.service.handle(call);

@@ -654,25 +654,67 @@ BalanceChange SqliteStore::changeBalance(const std::string& playerId, const std:
     return result;
 }
 
+namespace {
+
+// The store whose grouped job runs on this thread right now, inside its open batch.
+thread_local SqliteStore* inlineWriterOf = nullptr;
+
+}  // namespace
+
 void SqliteStore::write(const WriteWork& work) {
+    if (inlineWriterOf == this) return writeInBatch(work);
     PendingWrite pending{work, {}};
     auto done = pending.done.get_future();
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back(&pending);
+        queue_.push_back({&pending, {}});
     }
     queueWake_.notify_one();
     done.get();  // rethrows what the work or the commit threw
 }
 
+void SqliteStore::writeInBatch(const WriteWork& work) {
+    writer_->prepare("SAVEPOINT one_write").run();
+    WriteEffects own;
+    bool keep = false;
+    try {
+        keep = work(*writer_, own);
+    } catch (...) {
+        writer_->prepare("ROLLBACK TO one_write").run();
+        writer_->prepare("RELEASE one_write").run();
+        throw;
+    }
+    if (!keep) writer_->prepare("ROLLBACK TO one_write").run();
+    writer_->prepare("RELEASE one_write").run();
+    if (keep) batchEffects_->merge(own);
+}
+
+bool SqliteStore::submitGroupedWrite(GroupedWriteJob&& job) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (writerStopping_ || queue_.size() >= kMaxQueuedGroupedWrites) return false;
+        queue_.push_back({nullptr, std::move(job)});
+    }
+    queueWake_.notify_one();
+    return true;
+}
+
+void SqliteStore::flushWrites() {
+    std::unique_lock lock(queueMutex_);
+    writerIdle_.wait(lock, [this] { return queue_.empty() && !writerBusy_; });
+}
+
 void SqliteStore::writerLoop() {
-    std::vector<PendingWrite*> batch;
+    std::vector<QueuedWrite> batch;
     for (;;) {
         {
             std::unique_lock lock(queueMutex_);
+            writerBusy_ = false;
+            writerIdle_.notify_all();
             queueWake_.wait(lock, [this] { return writerStopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and nothing left to write
             batch.swap(queue_);
+            writerBusy_ = true;
         }
         commitBatch(batch);
         batch.clear();
@@ -680,21 +722,33 @@ void SqliteStore::writerLoop() {
     }
 }
 
-void SqliteStore::commitBatch(std::vector<PendingWrite*>& batch) {
+void SqliteStore::commitBatch(std::vector<QueuedWrite>& batch) {
     // Every write waiting at this moment goes into one transaction: one commit (and one
     // fsync with --sync-full) for the lot. Each runs in its own savepoint, so a write that
-    // refuses (insufficient funds) or fails leaves the others intact.
+    // refuses (insufficient funds) or fails leaves the others intact. A grouped job runs its
+    // whole call here, its writes going the same way through writeInBatch().
     std::vector<std::exception_ptr> errors(batch.size());
     WriteEffects effects;
     std::exception_ptr batchError;
     try {
         SqliteTransaction transaction(*writer_);
         for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (!batch[i].pending) {
+                batchEffects_ = &effects;
+                inlineWriterOf = this;
+                try {
+                    batch[i].job.run();
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                }
+                inlineWriterOf = nullptr;
+                continue;
+            }
             writer_->prepare("SAVEPOINT one_write").run();
             WriteEffects own;
             bool keep = false;
             try {
-                keep = batch[i]->work(*writer_, own);
+                keep = batch[i].pending->work(*writer_, own);
             } catch (...) {
                 errors[i] = std::current_exception();
             }
@@ -716,12 +770,15 @@ void SqliteStore::commitBatch(std::vector<PendingWrite*>& batch) {
         if (effects.statistics) ++statisticsVersion_;
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (batchError)
-            batch[i]->done.set_exception(batchError);
-        else if (errors[i])
-            batch[i]->done.set_exception(errors[i]);
-        else
-            batch[i]->done.set_value();
+        if (!batch[i].pending) {
+            batch[i].job.done(batchError ? batchError : errors[i]);
+        } else if (batchError) {
+            batch[i].pending->done.set_exception(batchError);
+        } else if (errors[i]) {
+            batch[i].pending->done.set_exception(errors[i]);
+        } else {
+            batch[i].pending->done.set_value();
+        }
     }
 }
 

@@ -64,6 +64,8 @@ public:
                           std::int32_t count) override;
     BalanceChange changeBalance(const std::string& playerId, const std::string& currency,
                                 std::int64_t delta) override;
+    bool submitGroupedWrite(GroupedWriteJob&& job) override;
+    void flushWrites() override;
 
 private:
     // A read connection borrowed from the pool for one call.
@@ -95,11 +97,18 @@ private:
         const WriteWork& work;
         std::promise<void> done;
     };
+    // One entry of the writer's queue: a blocking write() or a grouped job.
+    struct QueuedWrite {
+        PendingWrite* pending = nullptr;
+        GroupedWriteJob job;
+    };
 
     // Runs `work` in the writer's next transaction and returns once that has committed.
     void write(const WriteWork& work);
     void writerLoop();
-    void commitBatch(std::vector<PendingWrite*>& batch);
+    void commitBatch(std::vector<QueuedWrite>& batch);
+    // write() called from a grouped job on the writer: runs at once inside the open batch.
+    void writeInBatch(const WriteWork& work);
     void createSchema();
     void createTables();
     void addFoldedDisplayNames();
@@ -113,7 +122,11 @@ private:
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex queueMutex_;
     std::condition_variable queueWake_;
-    std::vector<PendingWrite*> queue_;
+    std::vector<QueuedWrite> queue_;
+    bool writerBusy_ = false;  // a batch is being committed (for flushWrites)
+    std::condition_variable writerIdle_;
+    WriteEffects* batchEffects_ = nullptr;  // of the batch being committed, on the writer only
+    static constexpr std::size_t kMaxQueuedGroupedWrites = 4096;
     bool writerStopping_ = false;
     std::thread writerThread_;
 

@@ -82,8 +82,8 @@ std::optional<std::string> getLeaderboardFromMemory(CallContext& context, const 
     if (reader.hasProblems() || !name || start < 0 || count < 1) return std::nullopt;
     const auto version = context.store.knownStatisticsVersion();
     if (!version) return std::nullopt;
-    return context.replies.find(leaderboardCacheKey(*name, start, std::min(count, kMaxLeaderboardRows)),
-                                *version);
+    return context.replies.find(
+        leaderboardCacheKey(*name, start, std::min(count, kMaxLeaderboardRows)), *version);
 }
 
 std::string getLeaderboard(CallContext& context, const json& request) {

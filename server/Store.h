@@ -6,6 +6,8 @@
 #include "server/TitleConfig.h"
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -131,9 +133,24 @@ struct BalanceChange {
     std::int32_t change = 0;  // what was applied after the int32 cap
 };
 
+// Calls whose only work on the store is writing, run where the store commits: `run` on the
+// store's writer, its writes each in their own savepoint of the group's transaction; `done`
+// after that transaction committed (nullptr) or failed (the error; then nothing of `run`
+// stayed written, and what `run` produced must not be used).
+struct GroupedWriteJob {
+    std::function<void()> run;
+    std::function<void(std::exception_ptr)> done;
+};
+
 class Store {
 public:
     virtual ~Store() = default;
+
+    // Queues `job` for the next group commit; false when the store has no writer of its own
+    // or its queue is full (then run the call elsewhere).
+    virtual bool submitGroupedWrite(GroupedWriteJob&&) { return false; }
+    // Returns once every queued job and write has committed and been answered.
+    virtual void flushWrites() {}
 
     virtual CreateAccountResult createAccount(const NewAccount& account) = 0;
     virtual std::optional<AccountLogin> findAccountByEmail(const std::string& email) = 0;

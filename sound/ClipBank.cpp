@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace vantor {
 
 StoredClip StoredClip::from(const PcmClip& clip) {
@@ -27,6 +33,10 @@ ClipBank::~ClipBank() {
 }
 
 void ClipBank::work() {
+#ifdef __linux__
+    // Synthesis is background work: the frames (the first one above all) come first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     for (const std::string& name : clipNames()) {
         if (isMusic(name)) continue;
         {

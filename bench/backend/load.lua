@@ -56,8 +56,10 @@ end
 
 function done(summary, latency, requests)
     local seconds = summary.duration / 1e6
-    io.write(string.format("RESULT %s %.0f %.3f %.3f %d %d\n", call, summary.requests / seconds,
+    local e = summary.errors
+    io.write(string.format("RESULT %s %.0f %.3f %.3f %d %d status=%d connect=%d read=%d write=%d timeout=%d\n",
+                           call, summary.requests / seconds,
                            latency:percentile(50) / 1000, latency:percentile(99) / 1000,
-                           summary.errors.status + summary.errors.connect + summary.errors.read +
-                           summary.errors.write + summary.errors.timeout, summary.requests))
+                           e.status + e.connect + e.read + e.write + e.timeout, summary.requests,
+                           e.status, e.connect, e.read, e.write, e.timeout))
 end

@@ -35,6 +35,24 @@ TEST(ServerProgram, HelpAndVersionPrintAndExit) {
     EXPECT_EQ(wrong.wait(), 2);
 }
 
+TEST(ServerProgram, ThreadsIsRetiredAndTheEventLoopAndWorkerCountsAreOptions) {
+    ServerProcess retired({"--threads", "8"});
+    EXPECT_EQ(retired.wait(), 2);
+    for (const char* bad : {"0", "x", "-3"}) {
+        ServerProcess wrong({"--io-threads", bad});
+        EXPECT_EQ(wrong.wait(), 2) << bad;
+    }
+    TempDir dir;
+    ServerProcess server({"--port", "0", "--db", dir.file("b.db"), "--title", writeTitle(dir),
+                          "--io-threads", "2", "--workers", "4", "--max-connections", "50",
+                          "--max-connections-per-address", "10", "--wal-limit", "8"});
+    const int port = server.waitUntilListening();
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(post(port, "GetUserData", json::object())["error"], "NotAuthenticated");
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.wait(), 0);
+}
+
 TEST(ServerProgram, SigtermEndsTheServerCleanly) {
     TempDir dir;
     ServerProcess server(
