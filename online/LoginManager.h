@@ -12,9 +12,9 @@
 //
 // Hand-offs to managers that other parts of the game own go through that manager when its
 // scene has one and are skipped otherwise: ScoreManager.SetPlayerData / SetStat / ScoreLoad,
-// RubyManager.GetInventory / DataText. Until ScoreManager hands back after writing a new
-// player's data, the login goes on by itself 2 s after a guest registration (PlayerLogin) and
-// after a display name is set (NickChk).
+// RubyManager.GetInventory / DataText. ScoreManager writes a new player's data and hands back
+// 2 s later (PlayerLogin for a guest, NickChk after a display name); a scene without one goes
+// on by itself after the same pause.
 
 #include <functional>
 #include <memory>
@@ -33,7 +33,7 @@ class InputField;
 class LoginManager : public Component {
 public:
     static LoginManager* instance;
-    // The hand-back delay used until ScoreManager does it itself.
+    // The hand-back delay of a scene without a ScoreManager.
     static constexpr double kHandBackSeconds = 2.0;
     // The reachability probe: short, and its answer never waits for a frame.
     static constexpr int kProbeMilliseconds = 3000;

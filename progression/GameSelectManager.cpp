@@ -6,6 +6,8 @@
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "progression/ScoreManager.h"
+#include "progression/VantorUIManager.h"
 
 namespace vantor {
 namespace {
@@ -100,18 +102,29 @@ void GameSelectManager::describe(Binder& b) {
             if (GameObject* tip = engine().findAny("Magictip")) tip->setActive(false);
         }
     });
-    b.handler("PracticeSelect", [] { PracticeSelect(record()); });
-    b.handler("MoveSelect", [] { MoveSelect(record()); });
-    b.handler("TimeSelect", [] { TimeSelect(record()); });
-    b.handler("RankSelect", [] { RankSelect(record()); });
+    // The tutorial flag stays set until the board's tutorial ends it; a player who picks another
+    // mode plays that mode, not the tutorial again.
+    auto played = [](void (*select)(GameData&)) {
+        return [select] {
+            GameData& data = record();
+            data.tutorial = 0;
+            select(data);
+        };
+    };
+    b.handler("PracticeSelect", played(PracticeSelect));
+    b.handler("MoveSelect", played(MoveSelect));
+    b.handler("TimeSelect", played(TimeSelect));
+    b.handler("RankSelect", played(RankSelect));
     for (int mission = 1; mission <= 6; ++mission) {
         b.handler("mission" + std::to_string(mission) + "Select",
                   [mission] { missionSelect(record(), mission); });
     }
-    b.handler("mission7Select", [] { mission7Select(record()); });
+    b.handler("mission7Select", played(mission7Select));
     for (int level = 1; level <= 10; ++level) {
-        b.handler("Level" + std::to_string(level) + "Select",
-                  [level] { levelSelect(record(), level); });
+        b.handler("Level" + std::to_string(level) + "Select", [level] {
+            record().tutorial = 0;
+            levelSelect(record(), level);
+        });
     }
     b.handler("MLS2", [] { MLS2(record()); });
     b.handler("MLS3", [] { MLS3(record()); });
@@ -120,6 +133,11 @@ void GameSelectManager::describe(Binder& b) {
 void registerProgression(Engine& engine) {
     engine.registerComponent("GameSelectManager", [](const nlohmann::json&) {
         return std::make_unique<GameSelectManager>();
+    });
+    engine.registerComponent(
+        "ScoreManager", [](const nlohmann::json&) { return std::make_unique<ScoreManager>(); });
+    engine.registerComponent("VantorUIManager", [](const nlohmann::json&) {
+        return std::make_unique<VantorUIManager>();
     });
 }
 

@@ -65,7 +65,11 @@ std::int64_t PgResult::affected() const {
 }
 
 PgConnection::PgConnection(const std::string& connectionString) {
-    connection_ = PQconnectdb(connectionString.c_str());
+    // Defaults first; what the connection string says wins (it is expanded in place of
+    // dbname). An unreachable server is given up after 10 s rather than waited for.
+    const char* keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
+    const char* values[] = {"10", "vantor-backend", connectionString.c_str(), nullptr};
+    connection_ = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(connection_) != CONNECTION_OK) {
         // The message names host and port, never the password.
         std::string message = PQerrorMessage(connection_);
@@ -78,6 +82,17 @@ PgConnection::PgConnection(const std::string& connectionString) {
     // Notices (e.g. "relation already exists, skipping") are not the server log's business.
     PQsetNoticeProcessor(
         connection_, [](void*, const char*) {}, nullptr);
+    // A statement never waits forever (on a lock, on a stuck server), unless the operator set
+    // a limit of their own in the connection string.
+    try {
+        exec(
+            "SELECT set_config('statement_timeout', '30s', false) "
+            "WHERE current_setting('statement_timeout') = '0'");
+    } catch (...) {
+        PQfinish(connection_);
+        connection_ = nullptr;
+        throw;
+    }
 }
 
 PgConnection::~PgConnection() {

@@ -38,6 +38,18 @@ TEST(StoreSelection, ConnectionStringsSelectPostgresAndEverythingElseIsAFile) {
         EXPECT_EQ(backend::isPostgresConnectionString(c.database), c.postgres) << c.database;
 }
 
+TEST(StoreSelection, AnUnreachableDatabaseIsAClearErrorAtStart) {
+    // Port 1 on loopback: nothing listens there.
+    try {
+        backend::openStore({"host=127.0.0.1 port=1 dbname=vantor user=vantor password=hunter2"});
+        FAIL() << "a store without a database opened";
+    } catch (const std::exception& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("cannot connect to PostgreSQL"), std::string::npos) << message;
+        EXPECT_EQ(message.find("hunter2"), std::string::npos) << message;
+    }
+}
+
 class PostgresStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,511 @@
+#include "progression/ScoreManager.h"
+
+#include <algorithm>
+
+#include "app/ChangeScene.h"
+#include "app/DataController.h"
+#include "app/SaveFile.h"
+#include "board/GameManager.h"
+#include "engine/Binder.h"
+#include "engine/Engine.h"
+#include "engine/FieldTable.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Widgets.h"
+#include "online/BackendClient.h"
+#include "online/BackendError.h"
+#include "online/LoginCredentials.h"
+#include "online/LoginManager.h"
+#include "online/OnlineServices.h"
+#include "progression/CampaignMap.h"
+#include "progression/GameSelectManager.h"
+#include "progression/MenuUnlock.h"
+#include "progression/VantorUIManager.h"
+
+namespace vantor {
+
+ScoreManager* ScoreManager::instance = nullptr;
+
+namespace {
+
+using nlohmann::json;
+using scores::RecordWrite;
+
+constexpr const char* kUnsentFile = "UnsentScores.json";
+constexpr size_t kUnsentMaxBytes = 64 * 1024;
+
+GameData& record() {
+    return DataController::Instance().gameData();
+}
+
+std::string unsentPath() {
+    return DataController::dataDirectory() + "/" + kUnsentFile;
+}
+
+json statisticsRequest(std::vector<std::pair<std::string, int>> values) {
+    json list = json::array();
+    for (auto& [name, value] : values)
+        list.push_back({{"StatisticName", name}, {"Value", value}});
+    return {{"Statistics", list}};
+}
+
+json dataRequest(const std::string& key, const std::string& value) {
+    return {{"Data", {{key, value}}}};
+}
+
+void logProblems(const std::vector<scores::DataProblem>& problems) {
+    for (const scores::DataProblem& p : problems)
+        Log::warning("player data \"" + p.key + "\" " + p.why + ": counted as 0");
+}
+
+}  // namespace
+
+void ScoreManager::awake() {
+    instance = this;
+}
+
+void ScoreManager::start() {
+    if (!inScene("menu") && !inScene("Game")) return;
+    // The login manager asks for the load in its own start; one that did not (no account, no
+    // backend login) leaves the scene to be revealed here.
+    engine().invoke(
+        *this, "noLoadCheck",
+        [this] {
+            if (!loadRequested_) revealWithoutScores(0);
+        },
+        0);
+}
+
+void ScoreManager::onDestroy() {
+    alive_.reset();
+    if (instance == this) instance = nullptr;
+}
+
+bool ScoreManager::inScene(const char* name) const {
+    return scene().name() == name;
+}
+
+int ScoreManager::loginKind() const {
+    return LoginManager::instance ? LoginManager::instance->login : record().login;
+}
+
+bool ScoreManager::linked() const {
+    int kind = loginKind();
+    return kind == kGoogleLogin || kind == kFacebookLogin;
+}
+
+void ScoreManager::show(const std::string& name, bool visible) const {
+    if (GameObject* o = engine().findAny(name)) o->setActive(visible);
+}
+
+void ScoreManager::setText(const std::string& name, const std::string& text) const {
+    GameObject* o = engine().findAny(name);
+    if (Text* t = o ? o->getComponentInChildren<Text>() : nullptr) t->text = text;
+}
+
+void ScoreManager::showError() const {
+    // The error panel belongs to the login manager; a scene without one has nowhere to show it.
+    if (LoginManager::instance) LoginManager::instance->showError();
+}
+
+void ScoreManager::send(const std::string& call, json request, Reply onSuccess, Failure onFailure) {
+    BackendClient* client = OnlineServices::backend();
+    if (!client) {
+        // The same failure as an unreachable backend, on the next frame (never inside a press).
+        std::weak_ptr<ScoreManager*> alive = alive_;
+        engine().invoke(
+            *this, "backendUnavailable",
+            [alive, call, onFailure] {
+                if (alive.lock() && onFailure)
+                    onFailure(BackendError::fromTransport("/Client/" + call, "no backend"));
+            },
+            0);
+        return;
+    }
+    std::weak_ptr<ScoreManager*> alive = alive_;
+    client->call(
+        call, std::move(request),
+        [alive, onSuccess = std::move(onSuccess)](const json& data) {
+            if (alive.lock() && onSuccess) onSuccess(data);
+        },
+        [alive, onFailure = std::move(onFailure)](const BackendError& error) {
+            if (alive.lock() && onFailure) onFailure(error);
+        });
+}
+
+// --- The load at scene start ---
+
+void ScoreManager::ScoreLoad() {
+    loadRequested_ = true;
+    send(
+        "GetUserData", json::object(),
+        [this](const json& reply) {
+            const json data = reply.value("Data", json::object());
+            std::vector<scores::DataProblem> problems;
+            scores::readPlayerRecords(data, records, problems);
+            logProblems(problems);
+            if (inScene("menu")) menuUnlock(data);
+            scoreload = 1;
+            Log::info("스코어확인완료");
+            engine().startRoutine(*this, loadCheck());
+        },
+        [this](const BackendError& error) {
+            Log::error(error.GenerateErrorReport());
+            showError();
+            Log::info("데이터 불러오기 실패");
+            revealWithoutScores(kCheckSeconds);
+        });
+}
+
+void ScoreManager::GetScore() {
+    if (linked()) {
+        send(
+            "GetPlayerStatistics", json::object(),
+            [this](const json& reply) {
+                for (const auto& [name, value] : scores::readStatistics(reply, records))
+                    Log::info(name + " " + std::to_string(value));
+                Log::info("온라인점수 로드 성공");
+                scoreload = 2;
+            },
+            [this](const BackendError& error) {
+                Log::info("온라인점수 로드 실패");
+                Log::error(error.GenerateErrorReport());
+                showError();
+                revealWithoutScores(kCheckSeconds);
+            });
+        return;
+    }
+    send(
+        "GetUserData", json::object(),
+        [this](const json& reply) {
+            if (loginKind() != kGuestLogin) return;
+            std::vector<scores::DataProblem> problems;
+            scores::readGuestRanked(reply.value("Data", json::object()), records, problems);
+            logProblems(problems);
+            Log::info("랭킹로드ok?");
+            scoreload = 2;
+        },
+        [this](const BackendError& error) {
+            Log::error(error.GenerateErrorReport());
+            showError();
+            Log::info("데이터 불러오기 실패");
+            revealWithoutScores(kCheckSeconds);
+        });
+}
+
+Routine ScoreManager::loadCheck() {
+    if (scoreload == 1) GetScore();
+    while (scoreload != 2) {
+        co_await WaitSeconds{kCheckSeconds};
+        if (loadFailed_) co_return;  // revealed by the failure; nothing more will come
+    }
+    loadFinished();
+}
+
+void ScoreManager::loadFinished() {
+    ScoreToScore();
+    if (inScene("menu")) {
+        if (engine().manager("UnlockManager")) engine().callHandler("UnlockManager.UnLockContents");
+        if (VantorUIManager::instance) VantorUIManager::instance->VantorBtn();
+        if (engine().manager("AchieveManager")) engine().callHandler("AchieveManager.Load");
+    } else {
+        reveal();
+    }
+    Log::info("스코어확인완료");
+    sendUnsent();
+}
+
+// Without the records the scene still has to come into view (the board and the menu stay
+// black otherwise); the bests then read as 0 and the menu keeps its locks.
+void ScoreManager::revealWithoutScores(double afterSeconds) {
+    loadFailed_ = true;
+    auto showZeroState = [this] {
+        ScoreToScore();
+        if (inScene("menu")) {
+            if (VantorUIManager::instance) VantorUIManager::instance->VantorBtn();
+            // The achievement check reveals the menu, whatever the scores did.
+            if (engine().manager("AchieveManager")) engine().callHandler("AchieveManager.Load");
+        } else {
+            reveal();
+        }
+    };
+    if (afterSeconds <= 0) {
+        showZeroState();
+        return;
+    }
+    engine().invoke(*this, "revealWithoutScores", showZeroState, afterSeconds);
+}
+
+void ScoreManager::reveal() {
+    if (revealed_) return;
+    revealed_ = true;
+    if (ChangeScene::instance) ChangeScene::instance->OutFade();
+    if (inScene("Game") && engine().manager("MissionUIManager"))
+        engine().callHandler("MissionUIManager.ShowUI");
+}
+
+void ScoreManager::menuUnlock(const json& data) {
+    GameData& d = record();
+    std::vector<scores::DataProblem> problems;
+    const int getstart = scores::readDataInt(data, "getstart", problems);
+    const int masterchk = scores::readDataInt(data, "masterchk", problems);
+    logProblems(problems);
+    bool beginnerClaimed = false;
+    if (auto chobo = engine().getField("AchieveManager", "choboGamerchk")) {
+        int value = 0;
+        beginnerClaimed = FieldTable::parse(*chobo, value) && value != 0;
+    }
+    unlock::Flags flags{d.getstart, d.mastermenuon, d.tutorial, d.moveopenui, d.timeopenui};
+    const unlock::Step step =
+        unlock::menuUnlock(records, flags, getstart, masterchk, beginnerClaimed);
+    d.getstart = step.flags.getstart;
+    d.mastermenuon = step.flags.mastermenuon;
+    d.tutorial = step.flags.tutorial;
+    d.moveopenui = step.flags.moveopenui;
+    d.timeopenui = step.flags.timeopenui;
+    auto apply = [this](const char* name, const std::optional<bool>& visible) {
+        if (visible) show(name, *visible);
+    };
+    const unlock::Shown& s = step.shown;
+    apply("Movebutton", s.Movebutton);
+    apply("MoveOpenUI", s.MoveOpenUI);
+    apply("Timebutton", s.Timebutton);
+    apply("TimeOpenUI", s.TimeOpenUI);
+    apply("Attackbutton", s.Attackbutton);
+    // The start notice, the campaign lock and its notice are the unlock manager's.
+    if (engine().manager("UnlockManager")) {
+        apply("StartUI", s.StartUI);
+        apply("UnlockMasterBtn", s.UnlockMasterBtn);
+        apply("MasterOpenUI", s.MasterOpenUI);
+    }
+    DataController::Instance().SaveGameData();
+}
+
+// --- The best of the selection ---
+
+void ScoreManager::ScoreToScore() {
+    const GameData& d = record();
+    std::optional<int> best = scores::highScoreOf(records, d.mission, d.level);
+    if (!best) return;
+    highscore = *best;
+    setText("HighScoreTxt", scores::highScoreText(d.mission, highscore));
+}
+
+// --- Records of a finished game ---
+
+void ScoreManager::ScoreSave() {
+    sendUnsent();
+    const GameManager* game = GameManager::instance;
+    if (!game) return;
+    const GameData& d = record();
+    scores::GameResult result{game->scoring.score, game->scoring.clearrune,
+                              game->mode.levelclearrune, game->mode.TimeAttack};
+    const scores::SaveDecision decision =
+        scores::decideScoreSave(d.mission, d.level, highscore, result, linked());
+    if (decision.scoreRecord) score = std::to_string(result.score);
+    for (const RecordWrite& write : decision.writes)
+        writeRecord(write);
+    if (decision.scoreRecord) Log::info("점수저장됨");
+    // A campaign clear that opened the next level offers it beside retry and menu.
+    show("NextBtn",
+         map::nextLevelAfter(d.mission, d.level, std::max(highscore, result.score)).has_value());
+}
+
+void ScoreManager::NextLevel() {
+    GameData& d = record();
+    std::optional<int> next = map::nextLevelAfter(
+        d.mission, d.level,
+        std::max(highscore, GameManager::instance ? GameManager::instance->scoring.score : 0));
+    if (!next) return;
+    GameSelectManager::levelSelect(d, *next);  // as the map's level button
+    if (!engine().callHandler("RubyManager.GameStart")) engine().loadScene("Game");
+}
+
+void ScoreManager::writeRecord(const RecordWrite& write) {
+    const bool statistic = write.kind == RecordWrite::Kind::Statistic;
+    const json request = statistic ? statisticsRequest({{write.name, write.value}})
+                                   : dataRequest(write.name, std::to_string(write.value));
+    const int kind = loginKind();
+    send(
+        statistic ? "UpdatePlayerStatistics" : "UpdateUserData", request,
+        [this, write, statistic, kind](const json&) {
+            forgetUnsent(write);
+            if (!statistic) return;
+            if (write.name == "Vantor") {
+                Log::info("값 저장됨");
+                if (kind == kGoogleLogin && engine().manager("GoogleManager"))
+                    engine().callHandler("GoogleManager.AddLeaderboard_1");
+            } else {
+                Log::info("타임어택 저장 성공");
+            }
+        },
+        [this, write, statistic](const BackendError& error) {
+            Log::info(statistic ? "값 저장실패" : "점수 저장실패");
+            Log::error(error.GenerateErrorReport());
+            showError();
+            // A best lost here would never come back: keep it for the next try.
+            keepUnsent(write);
+        });
+}
+
+std::vector<RecordWrite> ScoreManager::loadUnsent() const {
+    FileRead read = readFile(unsentPath(), kUnsentMaxBytes);
+    return read.outcome == ReadOutcome::Read ? scores::unsentFromText(read.content)
+                                             : std::vector<RecordWrite>{};
+}
+
+void ScoreManager::saveUnsent(const std::vector<RecordWrite>& unsent) const {
+    if (auto error = replaceFileAtomically(unsentPath(), scores::unsentToText(unsent)))
+        Log::warning("unsent scores not kept: " + *error);
+}
+
+void ScoreManager::keepUnsent(const RecordWrite& write) {
+    std::vector<RecordWrite> unsent = loadUnsent();
+    scores::keepUnsent(unsent, write);
+    saveUnsent(unsent);
+}
+
+void ScoreManager::forgetUnsent(const RecordWrite& write) {
+    std::vector<RecordWrite> unsent = loadUnsent();
+    std::vector<RecordWrite> kept;
+    for (const RecordWrite& w : unsent) {
+        // A higher value that failed since stays; this one has landed.
+        if (w.kind == write.kind && w.name == write.name && w.value <= write.value) continue;
+        kept.push_back(w);
+    }
+    if (kept.size() != unsent.size()) saveUnsent(kept);
+}
+
+// Sends what failed before, where it still beats what the backend gave this scene.
+void ScoreManager::sendUnsent() {
+    if (scoreload != 2) return;
+    std::vector<RecordWrite> unsent = loadUnsent();
+    if (unsent.empty()) return;
+    std::vector<RecordWrite> ahead = scores::stillAhead(unsent, records);
+    if (ahead.size() != unsent.size()) saveUnsent(ahead);
+    for (const RecordWrite& write : ahead) {
+        Log::info("unsent " + write.name + " " + std::to_string(write.value) + " sent again");
+        writeRecord(write);
+    }
+}
+
+// --- Small writes ---
+
+void ScoreManager::ComboSave() {
+    if (GameManager::instance) records.bestcombo = GameManager::instance->scoring.bc;
+    combo = std::to_string(records.bestcombo);
+    SetBestCombo();
+}
+
+void ScoreManager::SetBestCombo() {
+    send("UpdateUserData", dataRequest("bestcombo", combo), nullptr,
+         [this](const BackendError& error) {
+             Log::error(error.GenerateErrorReport());
+             showError();
+         });
+}
+
+void ScoreManager::MasterChk() {
+    send("UpdateUserData", dataRequest("masterchk", "1"), nullptr,
+         [this](const BackendError& error) {
+             Log::error(error.GenerateErrorReport());
+             showError();
+         });
+}
+
+void ScoreManager::SetStat() {
+    if (!linked()) return;
+    send(
+        "UpdatePlayerStatistics", statisticsRequest({{"TimeAttack", 0}, {"Vantor", 0}}),
+        [](const json&) { Log::info("랭킹 저장 성공"); },
+        [](const BackendError& error) {
+            Log::info("랭킹 저장 실패");
+            Log::error(error.GenerateErrorReport());
+        });
+}
+
+// --- The key set of a new account ---
+
+void ScoreManager::SetPlayerData() {
+    setPlayerData(0);
+}
+
+void ScoreManager::setPlayerData(size_t set) {
+    const auto& sets = scores::initialKeySets();
+    json data = json::object();
+    for (const std::string& key : sets[set])
+        data[key] = "0";
+    send(
+        "UpdateUserData", {{"Data", data}},
+        [this, set](const json&) {
+            if (set + 1 < scores::initialKeySets().size()) {
+                setPlayerData(set + 1);
+                return;
+            }
+            engine().invoke(*this, loginKind() == kGuestLogin ? "DataSet1" : "DataSet23",
+                            kHandBackSeconds);
+        },
+        [this](const BackendError& error) {
+            // The chain stops here; the later keys read as 0 when they are missing.
+            Log::error(error.GenerateErrorReport());
+            showError();
+        });
+}
+
+void ScoreManager::DataSet1() {
+    if (LoginManager::instance) LoginManager::instance->PlayerLogin();
+    Log::info("1플레이팹데이터생성중");
+}
+
+void ScoreManager::DataSet23() {
+    if (LoginManager::instance) LoginManager::instance->NickChk();
+    Log::info("23플레이팹데이터생성중");
+}
+
+// --- The one-time notices of the menu ---
+
+void ScoreManager::MoveOpenUIOff() {
+    record().moveopenui = 1;
+    show("MoveOpenUI", false);
+}
+
+void ScoreManager::TimeOpenUIOff() {
+    record().timeopenui = 1;
+    show("TimeOpenUI", false);
+}
+
+void ScoreManager::describe(Binder& b) {
+    b.handler("ScoreLoad", [this] { ScoreLoad(); });
+    b.handler("GetScore", [this] { GetScore(); });
+    b.handler("ScoreToScore", [this] { ScoreToScore(); });
+    b.handler("ScoreSave", [this] { ScoreSave(); });
+    b.handler("ComboSave", [this] { ComboSave(); });
+    b.handler("SetBestCombo", [this] { SetBestCombo(); });
+    b.handler("MasterChk", [this] { MasterChk(); });
+    b.handler("SetStat", [this] { SetStat(); });
+    b.handler("SetPlayerData", [this] { SetPlayerData(); });
+    const size_t sets = scores::initialKeySets().size();
+    for (size_t set = 0; set < sets; ++set)
+        b.handler("SetPlayerData" + std::to_string(set + 1), [this, set] { setPlayerData(set); });
+    b.handler("DataSet1", [this] { DataSet1(); });
+    b.handler("DataSet23", [this] { DataSet23(); });
+    b.handler("NextLevel", [this] { NextLevel(); });
+    b.handler("MoveOpenUIOff", [this] { MoveOpenUIOff(); });
+    b.handler("TimeOpenUIOff", [this] { TimeOpenUIOff(); });
+
+    b.field("practicescore", records.practicescore);
+    b.field("movescore", records.movescore);
+    b.field("timescore", records.timescore);
+    b.field("rankscore", records.rankscore);
+    for (int n = 1; n <= scores::kCampaignRecords; ++n)
+        b.field(scores::campaignKey(n), records.campaign[static_cast<size_t>(n)]);
+    b.field("score70", records.score70);
+    b.field("bestcombo", records.bestcombo);
+    b.field("highscore", highscore);
+    b.field("scoreload", scoreload);
+    b.field("score", score);
+    b.field("combo", combo);
+    b.fields().addReadOnly("unsent", [this] { return scores::unsentToText(loadUnsent()); });
+}
+
+}  // namespace vantor

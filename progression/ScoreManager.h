@@ -1,0 +1,100 @@
+#pragma once
+// The player's best results, loaded from the backend every time the menu or Game scene starts:
+// shows the best of the current selection, sends a new record when a cleared game reaches it,
+// keeps the best combo, opens the menu's modes as the bests grow, and writes the key set of a
+// new account (then hands back to the login). One lives in the title, menu and Game scenes;
+// the title scene's only writes a new account's keys.
+//
+// The load: ScoreLoad (player data) -> GetScore (statistics of a linked account, the guest's
+// ranked player data) -> the load check, which refreshes the menu or reveals the board. A scene
+// whose load cannot run or fails is revealed all the same, after the check's short wait.
+//
+// A record write that fails shows the error panel and is kept (UnsentScores.json in the data
+// directory) until a later ScoreSave or scene start sends it.
+//
+// Widgets found by name: HighScoreTxt; in the menu the lock covers Movebutton, Timebutton,
+// Attackbutton and the notices MoveOpenUI, TimeOpenUI. UnlockManager's StartUI,
+// UnlockMasterBtn and MasterOpenUI are reached through it, and skipped while it is absent, as
+// are AchieveManager and MissionUIManager.
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "progression/ScoreRecords.h"
+
+namespace vantor {
+
+struct BackendError;
+
+class ScoreManager : public Component {
+public:
+    static ScoreManager* instance;
+    // The load check looks at the load this often, and a scene that cannot load waits as long.
+    static constexpr double kCheckSeconds = 0.1;
+    // The pause between the last key of a new account and the login going on.
+    static constexpr double kHandBackSeconds = 2.0;
+
+    const char* className() const override { return "ScoreManager"; }
+    bool isManager() const override { return true; }
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void describe(Binder& binder) override;
+
+    void ScoreLoad();
+    void GetScore();
+    void ScoreToScore();
+    void ScoreSave();
+    void ComboSave();
+    void SetBestCombo();
+    void MasterChk();
+    void SetStat();
+    void SetPlayerData();
+    void DataSet1();
+    void DataSet23();
+    void NextLevel();
+    void MoveOpenUIOff();
+    void TimeOpenUIOff();
+
+    scores::ScoreRecords records;
+    int highscore = 0;
+    int scoreload = 0;  // 0 nothing loaded, 1 player data, 2 ranked values too
+    std::string score;  // the last new record, as sent
+    std::string combo;  // the last best combo, as sent
+
+private:
+    using Reply = std::function<void(const nlohmann::json&)>;
+    using Failure = std::function<void(const BackendError&)>;
+
+    void send(const std::string& call, nlohmann::json request, Reply onSuccess, Failure onFailure);
+    void setPlayerData(size_t set);  // SetPlayerData1 ... SetPlayerData9
+    void writeRecord(const scores::RecordWrite& write);
+    void sendUnsent();
+    void keepUnsent(const scores::RecordWrite& write);
+    void forgetUnsent(const scores::RecordWrite& write);
+    std::vector<scores::RecordWrite> loadUnsent() const;
+    void saveUnsent(const std::vector<scores::RecordWrite>& unsent) const;
+    Routine loadCheck();
+    void loadFinished();
+    void revealWithoutScores(double afterSeconds);
+    void reveal();
+    void menuUnlock(const nlohmann::json& data);
+    void showError() const;
+    void show(const std::string& name, bool visible) const;
+    void setText(const std::string& name, const std::string& text) const;
+    int loginKind() const;
+    bool linked() const;
+    bool inScene(const char* name) const;
+
+    bool loadRequested_ = false;
+    bool loadFailed_ = false;
+    bool revealed_ = false;
+    std::shared_ptr<ScoreManager*> alive_ = std::make_shared<ScoreManager*>(this);
+};
+
+}  // namespace vantor
