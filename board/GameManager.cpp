@@ -55,6 +55,7 @@ void GameManager::start() {
     }
     for (int note = 0; note < 9; ++note)
         doremi.push_back(object("doremi" + std::to_string(note)));
+    findMagicBar();
 
     // The energy price of a restart: free in practice and tutorial.
     if (data.mission == MissionCode::kPractice) {

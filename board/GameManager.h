@@ -109,6 +109,9 @@ struct ManaState {
     int magicchk = 0;            // the skill waiting on the confirmation panel (kept after it)
     bool deleteArmed = false;    // skill 4 waits for a cell
     std::vector<Cell> shuffled;  // the free runes skill 1 has lifted and not yet put back
+    // The magic bar's objects, found when the board starts (every spawn refreshes them).
+    std::array<GameObject*, 8> readyControls{};  // Magic1ON ... Magic8ON
+    std::array<GameObject*, 8> gauges{};         // Magicgage0 ... Magicgage7
 };
 
 class GameManager : public Component {
@@ -194,6 +197,7 @@ public:
     // A full board held only by obstacle pairs that nothing can free any more ends the game.
     bool trappedByObstaclePairs() const;
     void describeMagic(Binder& binder);
+    void findMagicBar();
 
     // --- The eight effects (magic/MagicEffects.cpp) ---
     void castMagic(int n);  // Magic1 ... Magic8

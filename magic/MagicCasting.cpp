@@ -40,16 +40,24 @@ magic::SkillFlags carriedSkills() {
 
 }  // namespace
 
+void GameManager::findMagicBar() {
+    for (int n = 1; n <= magic::kSkillCount; ++n) {
+        auto i = static_cast<std::size_t>(n - 1);
+        mana.readyControls[i] = object(numbered("Magic", n, "ON"));
+        mana.gauges[i] = object(numbered("Magicgage", n - 1));
+    }
+}
+
 void GameManager::MagicOn() {
     if (!tutorialGame()) {
         magic::SkillFlags shown{};
-        for (int n = 1; n <= magic::kSkillCount; ++n) {
-            GameObject* control = object(numbered("Magic", n, "ON"));
-            shown[static_cast<std::size_t>(n - 1)] = control && control->activeSelf();
-        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            shown[i] = mana.readyControls[i] && mana.readyControls[i]->activeSelf();
         if (magic::readySoundSkill(mana.mp, carriedSkills(), shown)) playSound("sfx_skillOn");
-        for (int n = 1; n <= magic::kSkillCount; ++n)
-            show(numbered("Magic", n, "ON"), magic::ready(n, mana.mp));
+        for (int n = 1; n <= magic::kSkillCount; ++n) {
+            if (GameObject* control = mana.readyControls[static_cast<std::size_t>(n - 1)])
+                control->setActive(magic::ready(n, mana.mp));
+        }
     }
     setText("MPTxt", std::to_string(mana.mp));
     if (GameObject* bar = object("MpBar")) {
@@ -66,7 +74,7 @@ void GameManager::MagicOn() {
 
 void GameManager::MagicCool() {
     for (int n = 1; n <= magic::kSkillCount; ++n) {
-        if (GameObject* gauge = object(numbered("Magicgage", n - 1))) {
+        if (GameObject* gauge = mana.gauges[static_cast<std::size_t>(n - 1)]) {
             if (auto* image = gauge->getComponent<Image>())
                 image->fillAmount = magic::gaugeFill(n, mana.mp);
         }

@@ -68,6 +68,9 @@ void MagicSlotManager::magicOnOff() {
         showButton(n, carried);
         if (MagicSlot::instance) MagicSlot::instance->show(n, carried);
     }
+    // A scene may say where skills come from while none is carried.
+    bool none = loadout_.carriedInGroup(1) + loadout_.carriedInGroup(5) == 0;
+    showObject(engine(), "MagicNone", none);
 }
 
 void MagicSlotManager::OnMagic(int n) {

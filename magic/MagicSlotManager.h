@@ -4,7 +4,8 @@
 // this keeps a working copy, saves it to the record and shows it.
 //
 // Objects found by name: Magic1..8 (shown while the skill is carried), Magic1button..8button
-// (the skill's control, shown while carried), ErrorPanel (a group is already full, "start").
+// (the skill's control, shown while carried), ErrorPanel (a group is already full, "start"),
+// MagicNone (shown while no skill is carried).
 // Scene property "MagicOn": the objects shown together when a game starts.
 
 #include <string>
