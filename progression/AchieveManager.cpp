@@ -13,6 +13,8 @@
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
+#include "progression/ScoreManager.h"
+#include "progression/VantorUIManager.h"
 
 namespace vantor {
 
@@ -45,14 +47,6 @@ std::optional<std::string> dataValue(const json& data, const char* key) {
     const auto value = entry->find("Value");
     if (value == entry->end() || !value->is_string()) return std::nullopt;
     return value->get<std::string>();
-}
-
-// A field another manager publishes, as an int; 0 when the scene has no such manager or field.
-int publishedInt(Engine& engine, const char* manager, const std::string& field) {
-    const std::optional<std::string> text = engine.getField(manager, field);
-    if (!text) return 0;
-    const int value = achievements::flagValue(text);
-    return value < 0 ? 0 : value;
 }
 
 }  // namespace
@@ -162,19 +156,18 @@ Routine AchieveManager::checkAfterLoad() {
 
 achievements::Sources AchieveManager::gatherSources() {
     achievements::Sources s;
-    Engine& e = engine();
-    // Read by the names those managers publish, so a scene without them shows no progress.
-    s.practicescore = publishedInt(e, "ScoreManager", "practicescore");
-    s.movescore = publishedInt(e, "ScoreManager", "movescore");
-    s.timescore = publishedInt(e, "ScoreManager", "timescore");
-    s.rankscore = publishedInt(e, "ScoreManager", "rankscore");
-    s.score70 = publishedInt(e, "ScoreManager", "score70");
-    s.bestcombo = publishedInt(e, "ScoreManager", "bestcombo");
-    for (int n = 1; n <= achievements::kCampaignLevels; ++n) {
-        const std::string field = (n < 10 ? "score0" : "score") + std::to_string(n);
-        s.campaign[static_cast<size_t>(n - 1)] = publishedInt(e, "ScoreManager", field);
+    if (const ScoreManager* scores = ScoreManager::instance) {
+        const scores::ScoreRecords& r = scores->records;
+        s.practicescore = r.practicescore;
+        s.movescore = r.movescore;
+        s.timescore = r.timescore;
+        s.rankscore = r.rankscore;
+        s.score70 = r.score70;
+        s.bestcombo = r.bestcombo;
+        for (int n = 1; n <= achievements::kCampaignLevels; ++n)
+            s.campaign[static_cast<size_t>(n - 1)] = r.campaign[static_cast<size_t>(n)];
     }
-    s.starcount = publishedInt(e, "VantorUIManager", "starcount");
+    if (const VantorUIManager* map = VantorUIManager::instance) s.starcount = map->starcount;
     s.adview = adview_;
     return s;
 }

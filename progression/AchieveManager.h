@@ -10,8 +10,8 @@
 // text, the claim button and the claimed mark; AdCountTxt and AdCount2Txt for the
 // advertisements; Chk; RewardUI with Reward1..Reward3 (RewardPanel.h).
 //
-// The records come from ScoreManager and the star total from VantorUIManager; while the scene
-// has neither, their goals show no progress. Rewards go through RubyManager, platform
+// The records come from ScoreManager and the star total from VantorUIManager (their
+// instances); while the scene has neither, their goals show no progress. Rewards go through RubyManager, platform
 // achievements through GoogleManager (Google Play Games players only), the error panel through
 // LoginManager.
 
