@@ -282,15 +282,18 @@ private:
 
     void send(bool closeAfter) {
         busy_ = true;
+        // Only a reply that leaves part of the request unread needs the linger.
+        const bool linger = closeAfter && parser_ && !parser_->is_done();
         lowest().expires_after(server_.limits.write);
-        http::async_write(
-            stream_, *response_,
-            [self = this->shared_from_this(), closeAfter](beast::error_code ec, std::size_t) {
-                self->response_.reset();
-                if (ec) return self->close();
-                if (closeAfter) return self->lingerThenClose();
-                self->waitForRequest();
-            });
+        http::async_write(stream_, *response_,
+                          [self = this->shared_from_this(), closeAfter, linger](
+                              beast::error_code ec, std::size_t) {
+                              self->response_.reset();
+                              if (ec) return self->close();
+                              if (linger) return self->lingerThenClose();
+                              if (closeAfter) return self->close();
+                              self->waitForRequest();
+                          });
     }
 
     void lingerThenClose() {

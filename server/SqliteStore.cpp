@@ -713,7 +713,14 @@ void SqliteStore::writerLoop() {
             writerIdle_.notify_all();
             queueWake_.wait(lock, [this] { return writerStopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and nothing left to write
-            batch.swap(queue_);
+            // Bounded, so one commit adds a bounded amount to the log.
+            if (queue_.size() <= kMaxBatch) {
+                batch.swap(queue_);
+            } else {
+                batch.assign(std::make_move_iterator(queue_.begin()),
+                             std::make_move_iterator(queue_.begin() + kMaxBatch));
+                queue_.erase(queue_.begin(), queue_.begin() + kMaxBatch);
+            }
             writerBusy_ = true;
         }
         commitBatch(batch);

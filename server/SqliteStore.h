@@ -127,6 +127,7 @@ private:
     std::condition_variable writerIdle_;
     WriteEffects* batchEffects_ = nullptr;  // of the batch being committed, on the writer only
     static constexpr std::size_t kMaxQueuedGroupedWrites = 4096;
+    static constexpr std::size_t kMaxBatch = 128;  // writes in one group commit
     bool writerStopping_ = false;
     std::thread writerThread_;
 
