@@ -28,7 +28,9 @@ size_t residentBytes() {
 
 OffscreenGame::OffscreenGame() {
     useOffscreenDrivers();
-    dir_ = std::filesystem::temp_directory_path() / ("vantor-bench-" + std::to_string(::getpid()));
+    std::string name = "vantor-bench-";
+    name.append(std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(dir_);
     Log::setStderr(false);
     DataController::destroyInstance();

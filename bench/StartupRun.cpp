@@ -37,8 +37,10 @@ double mainThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void report(int fd, const std::string& line) {
-    std::string text = line + "\n";
+// One line to the parent: "NAME VALUE".
+void report(int fd, const char* name, double value) {
+    std::string text = name;
+    text.append(" ").append(std::to_string(value)).append("\n");
     ssize_t written = ::write(fd, text.data(), text.size());
     (void)written;
 }
@@ -58,9 +60,9 @@ int gameChild(int fd) {
     OffscreenGame g;
     g.engine().loadScene("menu");
     g.render();
-    report(fd, "frame " + std::to_string(mainThreadCpuMs()));
+    report(fd, "frame", mainThreadCpuMs());
     settle([&] { g.frame(); });
-    report(fd, "rss " + std::to_string(residentBytes()));
+    report(fd, "rss", static_cast<double>(residentBytes()));
     return 0;
 }
 
@@ -92,9 +94,9 @@ int bareChild(int fd) {
         SDL_RenderPresent(renderer);
     };
     frame();
-    report(fd, "frame " + std::to_string(mainThreadCpuMs()));
+    report(fd, "frame", mainThreadCpuMs());
     settle(frame);
-    report(fd, "rss " + std::to_string(residentBytes()));
+    report(fd, "rss", static_cast<double>(residentBytes()));
     SDL_CloseAudioDevice(device);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -234,6 +234,10 @@ void SdlRenderer::paintMissing() {
         if (!listed) orders.push_back(order);
     }
     if (orders.size() < 2) return;
+    // Largest first: the full-screen pictures start at once, the small ones fill in around them.
+    std::stable_sort(orders.begin(), orders.end(), [](const PaintOrder& a, const PaintOrder& b) {
+        return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
+    });
     std::vector<SpriteBitmap> bitmaps(orders.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
