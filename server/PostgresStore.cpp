@@ -103,6 +103,85 @@ const char* const kMigrations[] = {
     );
     CREATE INDEX limit_buckets_full ON limit_buckets(full_at_ms);
     )sql",
+    // 2: a player's data update as one statement, so the whole transaction is one round trip.
+    // Keys and values arrive concatenated with their lengths (a value length of -1 removes the
+    // key): bytea cannot be put into an array literal without escaping every byte.
+    R"sql(
+    CREATE FUNCTION update_player_data(p_player text, p_keys bytea, p_key_lengths integer[],
+                                       p_values bytea, p_value_lengths integer[],
+                                       p_public boolean, p_now bigint, p_max_bytes bigint,
+                                       OUT version bigint, OUT too_large boolean)
+    LANGUAGE plpgsql AS $$
+    DECLARE
+        v_bytes bigint := 0;
+        v_changed boolean := false;
+        v_key bytea;
+        v_value bytea;
+        v_remove boolean;
+        v_old_length integer;
+        v_same boolean;
+        v_key_at integer;
+        v_value_at integer;
+        v_count integer := coalesce(array_length(p_key_lengths, 1), 0);
+    BEGIN
+        too_large := false;
+        version := 0;
+        -- The player's row lock orders all writes of this player, in every process.
+        SELECT data_bytes, data_version INTO v_bytes, version
+            FROM players WHERE id = p_player FOR UPDATE;
+        IF NOT FOUND THEN
+            v_bytes := 0;
+            version := 0;
+        END IF;
+        -- First the sizes, with nothing written yet: an update over the limit changes nothing.
+        v_key_at := 1;
+        v_value_at := 1;
+        FOR i IN 1 .. v_count LOOP
+            v_key := substring(p_keys FROM v_key_at FOR p_key_lengths[i]);
+            v_remove := p_value_lengths[i] < 0;
+            v_value := CASE WHEN v_remove THEN ''::bytea
+                            ELSE substring(p_values FROM v_value_at FOR p_value_lengths[i]) END;
+            v_key_at := v_key_at + p_key_lengths[i];
+            v_value_at := v_value_at + greatest(p_value_lengths[i], 0);
+            SELECT octet_length(d.value), d.value = v_value AND d.public = p_public
+                INTO v_old_length, v_same
+                FROM player_data d WHERE d.player_id = p_player AND d.key = v_key;
+            -- Writing what is stored, or removing what is not there, changes nothing.
+            IF FOUND AND v_same AND NOT v_remove THEN CONTINUE; END IF;
+            IF NOT FOUND AND v_remove THEN CONTINUE; END IF;
+            v_changed := true;
+            IF FOUND THEN
+                v_bytes := v_bytes - octet_length(v_key) - v_old_length;
+            END IF;
+            IF NOT v_remove THEN
+                v_bytes := v_bytes + octet_length(v_key) + octet_length(v_value);
+            END IF;
+        END LOOP;
+        IF NOT v_changed THEN RETURN; END IF;
+        IF v_bytes > p_max_bytes THEN
+            too_large := true;
+            RETURN;
+        END IF;
+        v_key_at := 1;
+        v_value_at := 1;
+        FOR i IN 1 .. v_count LOOP
+            v_key := substring(p_keys FROM v_key_at FOR p_key_lengths[i]);
+            v_key_at := v_key_at + p_key_lengths[i];
+            IF p_value_lengths[i] < 0 THEN
+                DELETE FROM player_data WHERE player_id = p_player AND key = v_key;
+            ELSE
+                v_value := substring(p_values FROM v_value_at FOR p_value_lengths[i]);
+                v_value_at := v_value_at + p_value_lengths[i];
+                INSERT INTO player_data AS d VALUES(p_player, v_key, v_value, p_public, p_now)
+                    ON CONFLICT(player_id, key) DO UPDATE SET value = excluded.value,
+                        public = excluded.public, updated = excluded.updated
+                    WHERE NOT (d.value = excluded.value AND d.public = excluded.public);
+            END IF;
+        END LOOP;
+        UPDATE players SET data_version = data_version + 1, data_bytes = v_bytes
+            WHERE id = p_player RETURNING data_version INTO version;
+    END $$;
+    )sql",
 };
 
 constexpr int kMigrationCount = static_cast<int>(std::size(kMigrations));
@@ -293,53 +372,35 @@ PlayerData PostgresStore::playerData(const std::string& playerId) {
 
 DataChangeResult PostgresStore::updatePlayerData(const std::string& playerId,
                                                  const DataChange& change) {
+    std::string keys;
+    std::string values;
+    std::string keyLengths = "{";
+    std::string valueLengths = "{";
+    for (const auto& [key, value] : change.set) {
+        if (keyLengths.size() > 1) {
+            keyLengths += ',';
+            valueLengths += ',';
+        }
+        keys += key;
+        keyLengths += std::to_string(key.size());
+        if (value) {
+            values += *value;
+            valueLengths += std::to_string(value->size());
+        } else {
+            valueLengths += "-1";
+        }
+    }
+    keyLengths += '}';
+    valueLengths += '}';
     return withConnection([&](PgConnection& db) {
+        // One statement, so one transaction in one round trip (migration 2's function).
+        const auto row = db.run(
+            "SELECT version, too_large FROM update_player_data($1, $2, $3, $4, $5, $6, $7, $8)",
+            {playerId, PgParam::bytes(keys), keyLengths, PgParam::bytes(values), valueLengths,
+             change.isPublic, change.now, static_cast<std::int64_t>(change.maxTotalBytes)});
         DataChangeResult result;
-        PgTransaction transaction(db);
-        std::int64_t bytes = 0;
-        // The player's row lock orders all writes of this player, in every process.
-        const auto player = db.run(
-            "SELECT data_bytes, data_version FROM players WHERE id = $1 FOR UPDATE", {playerId});
-        if (!player.empty()) {
-            bytes = player.integer(0, 0);
-            result.version = static_cast<std::uint32_t>(player.integer(0, 1));
-        }
-        bool changed = false;
-        for (const auto& [key, value] : change.set) {
-            const auto old = db.run(
-                "SELECT octet_length(value), value = $3 AND public = $4 FROM player_data "
-                "WHERE player_id = $1 AND key = $2",
-                {playerId, PgParam::bytes(key), PgParam::bytes(value.value_or(std::string())),
-                 change.isPublic});
-            const bool present = !old.empty();
-            // Writing what is stored, or removing what is not there, changes nothing.
-            if (value ? present && old.boolean(0, 1) : !present) continue;
-            if (present) bytes -= static_cast<std::int64_t>(key.size()) + old.integer(0, 0);
-            changed = true;
-            if (value) {
-                db.run(
-                    "INSERT INTO player_data VALUES($1, $2, $3, $4, $5) "
-                    "ON CONFLICT(player_id, key) DO UPDATE SET value = excluded.value, "
-                    "public = excluded.public, updated = excluded.updated",
-                    {playerId, PgParam::bytes(key), PgParam::bytes(*value), change.isPublic,
-                     change.now});
-                bytes += static_cast<std::int64_t>(key.size() + value->size());
-            } else {
-                db.run("DELETE FROM player_data WHERE player_id = $1 AND key = $2",
-                       {playerId, PgParam::bytes(key)});
-            }
-        }
-        if (!changed) return result;  // the version stays as it is; the guard rolls back
-        if (bytes > static_cast<std::int64_t>(change.maxTotalBytes)) {
-            result.tooLarge = true;
-            return result;
-        }
-        const auto updated = db.run(
-            "UPDATE players SET data_version = data_version + 1, data_bytes = $2 WHERE id = $1 "
-            "RETURNING data_version",
-            {playerId, bytes});
-        if (!updated.empty()) result.version = static_cast<std::uint32_t>(updated.integer(0, 0));
-        transaction.commit();
+        result.version = static_cast<std::uint32_t>(row.integer(0, 0));
+        result.tooLarge = row.boolean(0, 1);
         return result;
     });
 }
