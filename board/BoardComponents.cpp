@@ -2,6 +2,7 @@
 
 #include "board/GameManager.h"
 #include "board/MergeJuice.h"
+#include "board/MissionUIManager.h"
 #include "board/Moving.h"
 #include "board/ScoreRoll.h"
 #include "engine/Engine.h"
@@ -12,6 +13,9 @@ namespace vantor {
 void registerBoard(Engine& engine) {
     engine.registerComponent("GameManager",
                              [](const nlohmann::json&) { return std::make_unique<GameManager>(); });
+    engine.registerComponent("MissionUIManager", [](const nlohmann::json&) {
+        return std::make_unique<MissionUIManager>();
+    });
     engine.registerComponent("Moving",
                              [](const nlohmann::json&) { return std::make_unique<Moving>(); });
     engine.registerComponent("MergeJuice", [](const nlohmann::json& p) {
