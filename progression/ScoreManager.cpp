@@ -212,7 +212,7 @@ void ScoreManager::loadFinished() {
         reveal();
     }
     Log::info("스코어확인완료");
-    sendUnsent();
+    sendUnsent({});
 }
 
 // Without the records the scene still has to come into view (the board and the menu stay
@@ -294,17 +294,19 @@ void ScoreManager::ScoreToScore() {
 // --- Records of a finished game ---
 
 void ScoreManager::ScoreSave() {
-    sendUnsent();
     const GameManager* game = GameManager::instance;
-    if (!game) return;
+    if (!game) {
+        sendUnsent({});
+        return;
+    }
     const GameData& d = record();
     scores::GameResult result{game->scoring.score, game->scoring.clearrune,
                               game->mode.levelclearrune, game->mode.TimeAttack};
     const scores::SaveDecision decision =
         scores::decideScoreSave(d.mission, d.level, highscore, result, linked());
     if (decision.scoreRecord) score = std::to_string(result.score);
-    for (const RecordWrite& write : decision.writes)
-        writeRecord(write);
+    // One write per key: two of the same key could land in either order.
+    sendUnsent(decision.writes);
     if (decision.scoreRecord) Log::info("점수저장됨");
     // A campaign clear that opened the next level offers it beside retry and menu.
     show("NextBtn",
@@ -377,16 +379,17 @@ void ScoreManager::forgetUnsent(const RecordWrite& write) {
 }
 
 // Sends what failed before, where it still beats what the backend gave this scene.
-void ScoreManager::sendUnsent() {
-    if (scoreload != 2) return;
-    std::vector<RecordWrite> unsent = loadUnsent();
-    if (unsent.empty()) return;
+// `fresh` are this game's new records, sent with them (each key once, the higher value).
+void ScoreManager::sendUnsent(std::vector<RecordWrite> fresh) {
+    std::vector<RecordWrite> unsent = scoreload == 2 ? loadUnsent() : std::vector<RecordWrite>{};
     std::vector<RecordWrite> ahead = scores::stillAhead(unsent, records);
     if (ahead.size() != unsent.size()) saveUnsent(ahead);
     for (const RecordWrite& write : ahead) {
         Log::info("unsent " + write.name + " " + std::to_string(write.value) + " sent again");
-        writeRecord(write);
+        scores::keepUnsent(fresh, write);
     }
+    for (const RecordWrite& write : fresh)
+        writeRecord(write);
 }
 
 // --- Small writes ---

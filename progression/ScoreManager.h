@@ -74,7 +74,7 @@ private:
     void send(const std::string& call, nlohmann::json request, Reply onSuccess, Failure onFailure);
     void setPlayerData(size_t set);  // SetPlayerData1 ... SetPlayerData9
     void writeRecord(const scores::RecordWrite& write);
-    void sendUnsent();
+    void sendUnsent(std::vector<scores::RecordWrite> fresh);
     void keepUnsent(const scores::RecordWrite& write);
     void forgetUnsent(const scores::RecordWrite& write);
     std::vector<scores::RecordWrite> loadUnsent() const;

@@ -282,6 +282,14 @@ void VantorUIManager::PlayMain() {
     engine().callHandler("RubyManager.GameStart");
 }
 
+void VantorUIManager::PlayLevel() {
+    GameData& d = record();
+    if (!MissionCode::isCampaign(d.mission)) GameSelectManager::missionSelect(d, 1);
+    if (d.level < 1 || d.level > scores::kLevels) GameSelectManager::levelSelect(d, 1);
+    d.tutorial = 0;
+    engine().callHandler("RubyManager.GameStart");
+}
+
 void VantorUIManager::ContinueMission() {
     GameData& d = record();
     if (!MissionCode::isCampaign(d.mission)) GameSelectManager::missionSelect(d, 1);
@@ -297,6 +305,7 @@ void VantorUIManager::describe(Binder& b) {
     b.handler("Rune3Icon", [this] { Rune3Icon(); });
     b.handler("TutorialStart", [this] { TutorialStart(); });
     b.handler("PlayMain", [this] { PlayMain(); });
+    b.handler("PlayLevel", [this] { PlayLevel(); });
     b.handler("ContinueMission", [this] { ContinueMission(); });
     b.field("mission1", mission1);
     b.field("mission2", mission2);
