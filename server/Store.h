@@ -1,7 +1,8 @@
 #pragma once
 // Storage of accounts, sessions, player data, statistics and inventories. The calls speak only
 // to this interface, one method per unit of work, so each method is one transaction in any
-// implementation: SQLite today; a PostgreSQL store could serve several server processes.
+// implementation: SqliteStore (one process, one file) and PostgresStore (any number of
+// server processes on one database).
 
 #include "server/TitleConfig.h"
 
