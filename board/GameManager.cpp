@@ -199,7 +199,7 @@ void GameManager::describe(Binder& b) {
     b.field("timeCost", mode.timeCost);
     b.field("timechk", mode.timechk);
     b.field("mp", mana.mp);
-    b.field("tmove", tmove);
+    describeTutorial(b);
     describeModes(b);
     describeObstacles(b);
     describeMagic(b);

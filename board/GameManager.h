@@ -270,7 +270,12 @@ public:
 
     // --- The tutorial (board/Tutorial.cpp) ---
     void Tutorial();
-    int tmove = 0;
+    void TutoMagicUI();  // tutoMagicUI shows while any magic highlight does
+    void showTutorialPage(int page);
+    void forcedClear();  // the closing row: a level-10 rune, 12000 points and the clear
+    void describeTutorial(Binder& binder);
+    int tuto = 0;   // the tutorial step, 0 to 11
+    int tmove = 0;  // moves since the step's counting began
 
     BoardState board;
     ScoreState scoring;
