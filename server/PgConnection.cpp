@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -103,6 +105,14 @@ bool PgConnection::healthy() const {
     return PQstatus(connection_) == CONNECTION_OK;
 }
 
+bool PgConnection::stillOpen() {
+    if (!healthy()) return false;
+    // This server never LISTENs, so an idle connection has nothing to read: anything that
+    // arrived (a FATAL "terminating connection", the end of the stream) means it is over.
+    pollfd idle{PQsocket(connection_), POLLIN, 0};
+    return poll(&idle, 1, 0) == 0;
+}
+
 bool PgConnection::inTransaction() const {
     return PQtransactionStatus(connection_) != PQTRANS_IDLE;
 }
@@ -112,7 +122,8 @@ void PgConnection::fail(PGresult* result, const char* what) {
     std::string state;
     std::string constraint;
     if (result) {
-        message += field(result, PG_DIAG_MESSAGE_PRIMARY);
+        const std::string primary = field(result, PG_DIAG_MESSAGE_PRIMARY);
+        message += primary.empty() ? PQerrorMessage(connection_) : primary;
         state = field(result, PG_DIAG_SQLSTATE);
         constraint = field(result, PG_DIAG_CONSTRAINT_NAME);
         PQclear(result);

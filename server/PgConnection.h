@@ -101,6 +101,10 @@ public:
     PgResult run(const char* sql, std::initializer_list<PgParam> params = {});
     // False once the server is gone; the pool then drops the connection.
     bool healthy() const;
+    // False when the server sent anything while the connection sat idle: a server that
+    // restarted or ended this session (pg_terminate_backend) says so and closes it. Does not
+    // wait. For the pool, before it lends a connection.
+    bool stillOpen();
     // True while a transaction is open (also after a failed statement inside it).
     bool inTransaction() const;
 

@@ -13,10 +13,12 @@ PgConnectionPool::Lease PgConnectionPool::borrow() {
     {
         std::unique_lock lock(mutex_);
         freed_.wait(lock, [this] { return !idle_.empty() || open_ < size_; });
-        if (!idle_.empty()) {
+        while (!idle_.empty()) {
             auto connection = std::move(idle_.back());
             idle_.pop_back();
-            return Lease(*this, std::move(connection));
+            if (connection->stillOpen()) return Lease(*this, std::move(connection));
+            // Closed while idle (the database restarted): open a new one in its place.
+            --open_;
         }
         ++open_;  // the slot is taken while the connection opens outside the lock
     }

@@ -93,6 +93,26 @@ TEST_F(PostgresStoreTest, ADatabaseOfANewerSchemaIsRefused) {
     }
 }
 
+TEST_F(PostgresStoreTest, ConnectionsTheDatabaseClosedWhileIdleAreReplaced) {
+    PostgresStore store({database_, 2});
+    ASSERT_FALSE(store.playerExists("nobody"));
+    // As a restart of the database does: every session of the store's pool is ended.
+    const std::string ended = PostgresCluster::execute(
+        database_,
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        "WHERE application_name = 'vantor-backend' AND datname = current_database()");
+    ASSERT_EQ(ended, "");
+    // pg_terminate_backend only signals: wait until the sessions are gone.
+    for (int i = 0;
+         i < 200 && PostgresCluster::queryInteger(database_,
+                                                  "SELECT count(*) FROM pg_stat_activity WHERE "
+                                                  "application_name = 'vantor-backend'") > 0;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NO_THROW(EXPECT_FALSE(store.playerExists("nobody")));
+}
+
 TEST_F(PostgresStoreTest, LimitStatesOfTwoProcessesDrawFromOneBucket) {
     PostgresStore store({database_, 1});  // brings the schema
     PostgresLimitState first(std::make_shared<PgConnectionPool>(database_, 1));
