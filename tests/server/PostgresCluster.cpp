@@ -91,13 +91,22 @@ PostgresCluster::PostgresCluster() : bin_(serverBinDir()) {
         if (chown(dir_.c_str(), user->pw_uid, user->pw_gid) != 0)
             throw std::runtime_error("cannot hand " + dir_ + " to the postgres user");
     }
-    port_ = freePort();
     // Durability settings off: the tests kill server processes, never the database.
     run(bin_ + "/initdb -D " + dir_ + "/data -U vantor -A trust -E UTF8 --locale=C --no-sync");
-    run(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -t 60 -o \"-p " +
-        std::to_string(port_) + " -k " + dir_ +
-        " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
-        " -c full_page_writes=off -c max_connections=300 -c shared_buffers=32MB\" start");
+    // The free port is only free when it is picked: another test program may bind it before
+    // the server does, so a start that fails is tried again on another port.
+    for (int attempt = 1;; ++attempt) {
+        port_ = freePort();
+        try {
+            run(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -t 60 -o \"-p " +
+                std::to_string(port_) + " -k " + dir_ +
+                " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
+                " -c full_page_writes=off -c max_connections=300 -c shared_buffers=32MB\" start");
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == 5) throw;
+        }
+    }
 }
 
 PostgresCluster::~PostgresCluster() {

@@ -19,9 +19,11 @@ PcmClip fakeClip(std::string_view name) {
     return clip;
 }
 
-// Waits (briefly) for the bank's worker.
+// Waits for the bank's worker. It runs at a lower priority than the frames, so on a busy
+// machine (a parallel test run under sanitizers) it may take a while to be scheduled: the bound
+// is only there to end a test whose worker never delivers.
 std::shared_ptr<const StoredClip> waitFor(ClipBank& bank, const std::string& name) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         if (auto clip = bank.get(name)) return clip;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
