@@ -1,7 +1,6 @@
 #include "economy/GiftTimer.h"
 
 #include "app/DataController.h"
-#include "economy/ConnectionError.h"
 #include "economy/NetworkTime.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
@@ -30,14 +29,10 @@ void GiftTimer::onDestroy() {
 }
 
 void GiftTimer::LoadData() {
-    const NetworkTimeReading now = NetworkTime::read(engine().frameCount());
+    const NetworkTimeReading now =
+        readTimerTime(engine().frameCount(), "선물", "the hour does not run while away");
     timenow = now.text.value_or(std::string());
     NowTime = now.text ? parseRecordTime(*now.text) : std::nullopt;
-    if (!now.text) {
-        Log::warning("선물: no network time, the hour does not run while away (" + now.problem +
-                     ")");
-        if (now.failed()) showConnectionError();
-    }
 
     GameData& data = DataController::Instance().gameData();
     timestring = data.LastgiftTime;
@@ -75,17 +70,12 @@ void GiftTimer::TextString() {
 }
 
 void GiftTimer::SaveData() {
-    const NetworkTimeReading now = NetworkTime::read(engine().frameCount());
+    const NetworkTimeReading now =
+        readTimerTime(engine().frameCount(), "선물", "the time of the last save is kept");
     timelast = now.text.value_or(std::string());
     GameData& data = DataController::Instance().gameData();
     // Without a network time the stored one stays: a guess could hand out a gift or wipe one.
-    if (now.text) {
-        data.LastgiftTime = *now.text;
-    } else {
-        Log::warning("선물: no network time, the time of the last save is kept (" + now.problem +
-                     ")");
-        if (now.failed()) showConnectionError();
-    }
+    if (now.text) data.LastgiftTime = *now.text;
     data.getgift = GetGift;
     data.restgifttime = restgifttime;
     DataController::Instance().SaveGameData();

@@ -3,7 +3,9 @@
 #include <ctime>
 #include <utility>
 
+#include "economy/ConnectionError.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 
 namespace vantor {
 namespace {
@@ -98,6 +100,16 @@ NetworkTimeReading NetworkTime::read(long frame) {
     }
     s.frame = frame;
     return s.answer;
+}
+
+NetworkTimeReading readTimerTime(long frame, const std::string& timer,
+                                 const std::string& consequence) {
+    NetworkTimeReading now = NetworkTime::read(frame);
+    if (!now.text) {
+        Log::warning(timer + ": no network time, " + consequence + " (" + now.problem + ")");
+        if (now.failed()) showConnectionError();
+    }
+    return now;
 }
 
 }  // namespace vantor

@@ -62,6 +62,12 @@ struct NetworkTimeReading {
     bool asked = false;
 };
 
+// The reading a timer (energy, gift) starts or saves with. Without a time the log says so,
+// prefixed with the timer's name, with what that costs (`consequence`), and the player sees the
+// connection error when a time source was asked and failed.
+NetworkTimeReading readTimerTime(long frame, const std::string& timer,
+                                 const std::string& consequence);
+
 class NetworkTime {
 public:
     // Installed by main (and by scripts); until then there is no network time.

@@ -1,12 +1,12 @@
 #include "economy/StaminaManager.h"
 
 #include "app/DataController.h"
-#include "economy/ConnectionError.h"
 #include "economy/NetworkTime.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
@@ -17,11 +17,6 @@ namespace {
 
 constexpr Color kBelowFull{1, 1, 1, 1};
 constexpr Color kFull{0.55f, 0.94f, 0.48f, 1};
-
-Text* textOf(Engine& engine, const char* widget) {
-    GameObject* object = engine.findAny(widget);
-    return object ? object->getComponentInChildren<Text>() : nullptr;
-}
 
 }  // namespace
 
@@ -35,17 +30,14 @@ void StaminaManager::onDestroy() {
 }
 
 void StaminaManager::showText(const char* widget, const std::string& text) const {
-    if (Text* t = textOf(engine(), widget)) t->text = text;
+    setObjectText(engine(), widget, text);
 }
 
 void StaminaManager::LoadData() {
-    const NetworkTimeReading now = NetworkTime::read(engine().frameCount());
+    const NetworkTimeReading now =
+        readTimerTime(engine().frameCount(), "에너지", "nothing earned while away");
     timenow = now.text.value_or(std::string());
     NowTime = now.text ? parseRecordTime(*now.text) : std::nullopt;
-    if (!now.text) {
-        Log::warning("에너지: no network time, nothing earned while away (" + now.problem + ")");
-        if (now.failed()) showConnectionError();
-    }
 
     GameData& data = DataController::Instance().gameData();
     timestring = data.LastTime;
@@ -79,25 +71,18 @@ void StaminaManager::TextString() {
     totalEnergy = state.totalEnergy;
     restEnergyTime = state.restEnergyTime;
     showText("staminacounter", display.counter);
-    if (Text* count = textOf(engine(), "staminatext")) {
-        count->text = display.energy;
-        count->color = display.full ? kFull : kBelowFull;
-    }
+    setObjectText(engine(), "staminatext", display.energy);
+    setObjectTextColor(engine(), "staminatext", display.full ? kFull : kBelowFull);
 }
 
 void StaminaManager::SaveData() {
-    const NetworkTimeReading now = NetworkTime::read(engine().frameCount());
+    const NetworkTimeReading now =
+        readTimerTime(engine().frameCount(), "에너지", "the time of the last save is kept");
     timelast = now.text.value_or(std::string());
     GameData& data = DataController::Instance().gameData();
     // Without a network time the stored one stays: a guess would hand out or take away energy
     // at the next load.
-    if (now.text) {
-        data.LastTime = *now.text;
-    } else {
-        Log::warning("에너지: no network time, the time of the last save is kept (" + now.problem +
-                     ")");
-        if (now.failed()) showConnectionError();
-    }
+    if (now.text) data.LastTime = *now.text;
     data.totalEnergy = totalEnergy;
     data.restEnergyTime = restEnergyTime;
     DataController::Instance().SaveGameData();

@@ -10,6 +10,7 @@
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/InputField.h"
+#include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
 #include "online/SignInProviders.h"
 
@@ -28,16 +29,6 @@ std::uint64_t nameHash(const std::string& name, std::string_view salt) {
     for (unsigned char c : name)
         add(static_cast<unsigned char>(std::tolower(c)));
     return hash;
-}
-
-void show(Engine& engine, const std::string& name, bool visible) {
-    if (GameObject* o = engine.findAny(name)) o->setActive(visible);
-}
-
-void setText(Engine& engine, const std::string& name, const std::string& text) {
-    if (GameObject* o = engine.findAny(name)) {
-        if (auto* t = o->getComponentInChildren<Text>()) t->text = text;
-    }
 }
 
 std::string localized(const std::string& key, const std::string& fallback) {
@@ -93,9 +84,9 @@ bool DesktopSignInPanel::ask(const std::string& provider, Answer answer) {
     GameObject* panel = engine_.findAny("ProviderSignInUI");
     if (!panel) return false;
     pending_ = std::move(answer);
-    show(engine_, "ProviderSignInGoogle", provider == "Google");
-    show(engine_, "ProviderSignInFacebook", provider == "Facebook");
-    show(engine_, "ProviderSignInHint", false);
+    showObject(engine_, "ProviderSignInGoogle", provider == "Google");
+    showObject(engine_, "ProviderSignInFacebook", provider == "Facebook");
+    showObject(engine_, "ProviderSignInHint", false);
     panel->setActive(true);
     if (GameObject* input = engine_.findAny("ProviderAccountInput")) {
         if (auto* field = input->getComponent<InputField>()) {
@@ -112,10 +103,10 @@ void DesktopSignInPanel::confirm() {
         if (auto* field = input->getComponent<InputField>()) name = field->text();
     }
     if (!validAccountName(name)) {
-        show(engine_, "ProviderSignInHint", true);
+        showObject(engine_, "ProviderSignInHint", true);
         return;
     }
-    show(engine_, "ProviderSignInUI", false);
+    showObject(engine_, "ProviderSignInUI", false);
     // Move out first: the answer may ask again.
     Answer answer = std::move(pending_);
     pending_ = nullptr;
@@ -123,7 +114,7 @@ void DesktopSignInPanel::confirm() {
 }
 
 void DesktopSignInPanel::cancel() {
-    show(engine_, "ProviderSignInUI", false);
+    showObject(engine_, "ProviderSignInUI", false);
     Answer answer = std::move(pending_);
     pending_ = nullptr;
     if (answer) answer(std::nullopt);
@@ -190,14 +181,14 @@ void DesktopGoogleSignIn::reportScore(long score, const std::string& leaderboard
 
 void DesktopGoogleSignIn::showList(const char* heading, const std::vector<std::string>& lines) {
     Engine& engine = panel_.engine();
-    show(engine, "PlayGamesAchievementsTitle", std::string(heading) == "achievements");
-    show(engine, "PlayGamesLeaderboardTitle", std::string(heading) == "leaderboard");
+    showObject(engine, "PlayGamesAchievementsTitle", std::string(heading) == "achievements");
+    showObject(engine, "PlayGamesLeaderboardTitle", std::string(heading) == "leaderboard");
     std::string text;
     for (const auto& line : lines)
         text += (text.empty() ? "" : "\n") + line;
     if (text.empty()) text = localized("pg_empty", "Nothing yet.");
-    setText(engine, "PlayGamesList", text);
-    show(engine, "PlayGamesUI", true);
+    setObjectText(engine, "PlayGamesList", text);
+    showObject(engine, "PlayGamesUI", true);
 }
 
 void DesktopGoogleSignIn::showAchievementsUI() {

@@ -9,6 +9,7 @@
 #include "engine/FieldTable.h"
 #include "engine/InputField.h"
 #include "engine/Log.h"
+#include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
 #include "online/BackendClient.h"
 #include "online/FacebookSignIn.h"
@@ -34,11 +35,11 @@ GameObject* LoginManager::object(const std::string& name) const {
 }
 
 void LoginManager::show(const std::string& name, bool visible) const {
-    if (GameObject* o = object(name)) o->setActive(visible);
+    showObject(engine(), name, visible);
 }
 
 void LoginManager::animate(const std::string& name, const std::string& id) const {
-    if (GameObject* o = object(name)) engine().playAnimation(*o, id);
+    animateObject(engine(), name, id);
 }
 
 InputField* LoginManager::field(const std::string& name) const {
@@ -56,9 +57,7 @@ void LoginManager::setFieldText(const std::string& name, const std::string& text
 }
 
 void LoginManager::setText(const std::string& name, const std::string& text) const {
-    if (GameObject* o = object(name)) {
-        if (auto* t = o->getComponentInChildren<Text>()) t->text = text;
-    }
+    setObjectText(engine(), name, text);
 }
 
 bool LoginManager::inScene(const char* name) const {
