@@ -106,7 +106,8 @@ void BM_HandWrittenSdlLoopSameSprites(benchmark::State& state) {
     SDL_Window* window = SDL_CreateWindow("baseline", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
-    std::string regular = locateFont(false), bold = locateFont(true);
+    FontFiles files = locateFonts();
+    const std::string &regular = files.regular, &bold = files.bold;
 
     struct Copy {
         SDL_Texture* texture;

@@ -2,7 +2,15 @@
 #include <string>
 
 namespace vantor {
-// Path of a font file that renders Hangul and Latin (NanumGothic), found through fontconfig;
-// "" when none is installed.
-std::string locateFont(bool bold);
+
+// Font files that render Hangul and Latin (NanumGothic first), found through fontconfig; a path
+// is "" when no such font is installed.
+struct FontFiles {
+    std::string regular;
+    std::string bold;
+};
+
+// Asks fontconfig once and lets go of it again: the game opens the files itself.
+FontFiles locateFonts();
+
 }  // namespace vantor

@@ -21,6 +21,8 @@ constexpr int kMaxTextureSide = 4096;
 // that animations scale after 1 s.
 constexpr long kSpriteMaxAgeFrames = 250;
 constexpr long kLookMaxAgeFrames = 50;
+// A font size not used for 10 s is closed; a face holds some 100 KiB with its glyphs.
+constexpr long kFontMaxAgeFrames = 500;
 // Threads that paint the pictures a frame is missing.
 constexpr unsigned kPaintThreads = 4;
 // The sprite cache's size is logged when it has moved by a mebibyte, at most once in 5 s.
@@ -61,6 +63,13 @@ bool isOpaque(const SpriteBitmap& bitmap) {
                        [](uint32_t p) { return (p >> 24) == 0xff; });
 }
 
+// Every pixel the same colour (a flash, a plain fill).
+bool isUniform(const SpriteBitmap& bitmap) {
+    return !bitmap.pixels.empty() &&
+           std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(),
+                       [first = bitmap.pixels.front()](uint32_t p) { return p == first; });
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, size_t spriteCacheBytes)
@@ -77,7 +86,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, text] : texts_)
         SDL_DestroyTexture(text.texture);
     for (auto& [key, f] : fonts_)
-        TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
 }
 
 void SdlRenderer::beginFrame(Rect picture) {
@@ -111,6 +120,7 @@ void SdlRenderer::endFrame() {
     if (!targetPrepared_) prepareTarget(nullptr);
     SDL_RenderPresent(renderer_);
     sprites_.trim(frame_);
+    closeUnusedFonts();
     logCacheSize();
     if (textBytes_ > kTextCacheBytes) {
         // Drop what was not drawn recently; labels that change every frame would pile up.
@@ -145,6 +155,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     Stats s;
     s.sprites = sprites_.stats();
     s.texts = texts_.size();
+    s.fonts = fonts_.size();
     s.textBytes = textBytes_;
     s.layerDraws = layerDrawsShown_;
     return s;
@@ -200,14 +211,18 @@ const SpriteCache::Entry* SdlRenderer::store(const PaintOrder& order, const Spri
         Log::warning("no art for sprite '" + order.key.name + "'");
         return &sprites_.store(order.key, entry, frame_);
     }
+    // A picture of one colour is kept as one pixel and stretched, which draws the same pixels:
+    // a full-screen flash costs 4 bytes, not 2 MiB.
+    bool uniform = isUniform(bitmap);
+    int width = uniform ? 1 : bitmap.width, height = uniform ? 1 : bitmap.height;
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      bitmap.width, bitmap.height);
+                                      width, height);
     if (entry.texture) {
-        SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
+        SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), width * 4);
         // Looks are scaled while they are drawn; exact pictures are copied as they are.
         if (order.key.scaled) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-        entry.width = bitmap.width;
-        entry.height = bitmap.height;
+        entry.width = width;
+        entry.height = height;
         entry.opaque = isOpaque(bitmap);
     }
     return &sprites_.store(order.key, entry, frame_);
@@ -386,22 +401,37 @@ void SdlRenderer::executeSprite(const SpriteDraw& draw) {
 
 TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
     if (!fontsLocated_) {
         // Looked up with the first text, not at start-up: fontconfig's scan takes a while.
         fontsLocated_ = true;
         if (!TTF_WasInit() && TTF_Init() != 0) {
             Log::error(std::string("SDL_ttf: ") + TTF_GetError());
         }
-        fontPath_ = locateFont(false);
-        boldFontPath_ = locateFont(true);
+        FontFiles files = locateFonts();
+        fontPath_ = files.regular;
+        boldFontPath_ = files.bold;
         if (boldFontPath_.empty()) boldFontPath_ = fontPath_;
         if (fontPath_.empty()) Log::error("no font found: install fonts-nanum to see texts");
     }
     const std::string& path = bold ? boldFontPath_ : fontPath_;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-    fonts_[key] = f;
+    fonts_[key] = OpenFont{f, frame_};
     return f;
+}
+
+void SdlRenderer::closeUnusedFonts() {
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.lastUsed < frame_ - kFontMaxAgeFrames) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_Texture* SdlRenderer::textTexture(const std::string& text, int pixelSize, bool bold,

@@ -41,6 +41,7 @@ public:
         SpriteCache::Stats sprites;
         size_t texts = 0;
         size_t textBytes = 0;
+        size_t fonts = 0;       // open, one per size and weight
         size_t layerDraws = 0;  // draws the static layer stood for in the last frame
     };
     Stats stats() const;
@@ -72,13 +73,20 @@ private:
                              int& w, int& h);
     void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float fill, SDL_Color tint);
     void logCacheSize();
+    void closeUnusedFonts();
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
     std::string boldFontPath_;
     bool fontsLocated_ = false;
     SpriteCache sprites_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct OpenFont {
+        TTF_Font* font;
+        long lastUsed;
+    };
+    // Each size is a font of its own; a size not used for a while (a label that shrank to fit,
+    // a panel closed) is closed again.
+    std::map<std::pair<int, bool>, OpenFont> fonts_;
     struct CachedText {
         SDL_Texture* texture;
         int w, h;

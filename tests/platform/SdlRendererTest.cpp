@@ -107,6 +107,45 @@ TEST(SdlRenderer, AStillFrameFromTheLayerShowsThePixelsOfPlainBlendedDrawing) {
     EXPECT_EQ(renderer.stats().layerDraws, kStillFrame.size());
 }
 
+TEST(SdlRenderer, APlainColourSpriteIsKeptAsOnePixelAndDrawsTheSamePixels) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    // A flash over the whole picture and a tinted plain panel, both blended over the background.
+    const std::vector<SpriteDraw> frame = {
+        draw("bg1", kPicture),
+        draw("white", kPicture, {1, 1, 1, 0.35f}),
+        draw("white", {30.5f, 60.2f, 120, 77}, {0.9f, 0.4f, 0.2f, 0.6f}),
+    };
+    std::vector<uint32_t> plain = plainPixels(w, frame);
+    SdlRenderer renderer(w.renderer);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        render(renderer, frame);
+        EXPECT_EQ(w.pixels(), plain);
+    }
+    EXPECT_EQ(renderer.stats().sprites.bytes, size_t{kWidth} * kHeight * 4 + 2 * 4);
+}
+
+TEST(SdlRenderer, FontSizesNoLongerDrawnAreClosed) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    SdlRenderer renderer(w.renderer);
+    // A label shrinking to fit opens a font of every size it passes through.
+    renderer.beginFrame(kPicture);
+    for (int size = 20; size < 40; ++size) {
+        TextDraw t;
+        t.text = "1234567";
+        t.rect = {0, 0, 200, 60};
+        t.pixelSize = static_cast<float>(size);
+        renderer.drawText(t);
+    }
+    renderer.endFrame();
+    EXPECT_EQ(renderer.stats().fonts, 20u);
+    for (int i = 0; i < 600; ++i)
+        render(renderer, {draw("rune01", {10, 10, 40, 40})});
+    EXPECT_EQ(renderer.stats().fonts, 0u);
+}
+
 TEST(SdlRenderer, ASpriteScaledByAnAnimationIsPaintedOnce) {
     OffscreenWindow w;
     ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
