@@ -228,6 +228,29 @@ TEST_F(AchieveManagerTest, ACreditRefusedUntilTheGameClosedIsPaidOnceAtTheNextSt
     EXPECT_EQ(server.count("UpdateUserData"), 1);
 }
 
+TEST_F(AchieveManagerTest, ACreditThatAnswersAfterTheMenuWasLeftIsNotAskedForAgain) {
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    // Up to the flag's answer, which sends the credit; the menu goes before its answer.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (fx.record().owedRubies != "mission1" && std::chrono::steady_clock::now() < end) {
+        client->pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(fx.record().owedRubies, "mission1");
+    fx.engine->loadSceneNow("__none__");
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+    EXPECT_EQ(fx.record().owedRubies, "");
+
+    server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+}
+
 TEST_F(AchieveManagerTest, AClaimCutOffBeforeItsFlagAnsweredIsJudgedByTheFlag) {
     // Saves an earlier run left with the flag write unanswered: the backend's flag decides.
     const std::pair<const char*, int> cases[] = {
