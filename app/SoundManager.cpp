@@ -1,14 +1,14 @@
 #include "app/SoundManager.h"
 
-#include "app/MissionCodes.h"
-
 #include <algorithm>
 
 #include "app/DataController.h"
+#include "app/MissionCodes.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/Log.h"
+#include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
@@ -26,7 +26,7 @@ int SoundManager::gameTrack(int mission, int freeModeBackground) {
 }
 
 AudioSource* SoundManager::source(const std::string& name) const {
-    GameObject* o = engine().findAny(name);
+    GameObject* o = sceneObject(engine(), name);
     AudioSource* audio = o ? o->getComponent<AudioSource>() : nullptr;
     if (!audio) Log::warning("SoundManager: no audio source named " + name);
     return audio;
@@ -70,36 +70,29 @@ void SoundManager::onDestroy() {
     SFX.clear();
 }
 
-void SoundManager::showCheck(const std::string& name, bool visible) const {
-    if (GameObject* o = engine().findAny(name)) o->setActive(visible);
+// One switch: its sources audible or muted, the record's flag, and its check mark.
+void SoundManager::setSwitch(const std::vector<AudioSource*>& sources, bool on, int& recorded,
+                             const std::string& check) {
+    for (AudioSource* s : sources)
+        s->setMute(!on);
+    recorded = on ? 1 : 0;
+    showObject(engine(), check, on);
 }
 
 void SoundManager::musicOn() {
-    for (AudioSource* s : BGM)
-        s->setMute(false);
-    DataController::Instance().gameData().music = 1;
-    showCheck(musicChkName, true);
+    setSwitch(BGM, true, DataController::Instance().gameData().music, musicChkName);
 }
 
 void SoundManager::musicOff() {
-    for (AudioSource* s : BGM)
-        s->setMute(true);
-    DataController::Instance().gameData().music = 0;
-    showCheck(musicChkName, false);
+    setSwitch(BGM, false, DataController::Instance().gameData().music, musicChkName);
 }
 
 void SoundManager::sfxOn() {
-    for (AudioSource* s : SFX)
-        s->setMute(false);
-    DataController::Instance().gameData().sound = 1;
-    showCheck(sfxChkName, true);
+    setSwitch(SFX, true, DataController::Instance().gameData().sound, sfxChkName);
 }
 
 void SoundManager::sfxOff() {
-    for (AudioSource* s : SFX)
-        s->setMute(true);
-    DataController::Instance().gameData().sound = 0;
-    showCheck(sfxChkName, false);
+    setSwitch(SFX, false, DataController::Instance().gameData().sound, sfxChkName);
 }
 
 void SoundManager::playTrack(int index) {
@@ -120,9 +113,7 @@ void SoundManager::GameBGMPlay() {
     int background = -1;
     if (mission == MissionCode::kVantor) {
         // The free mode plays the track of the board's background, drawn at game start.
-        int drawn = 0;
-        auto text = engine().getField("GameManager", "random");
-        if (text && FieldTable::parse(*text, drawn)) background = drawn;
+        background = managerInt(engine(), "GameManager", "random").value_or(-1);
     }
     playTrack(gameTrack(mission, background));
 }
@@ -147,10 +138,7 @@ void SoundManager::setMusicPitch(float pitch) {
 }
 
 void SoundManager::playClick() {
-    if (clickSound.empty()) return;
-    if (GameObject* o = engine().findAny(clickSound)) {
-        if (auto* s = o->getComponent<AudioSource>()) s->play();
-    }
+    if (!clickSound.empty()) playObjectSound(engine(), clickSound);
 }
 
 std::string SoundManager::playingTracks() const {

@@ -71,7 +71,8 @@ public:
 
 private:
     void setMusicPitch(float pitch);
-    void showCheck(const std::string& name, bool visible) const;
+    void setSwitch(const std::vector<AudioSource*>& sources, bool on, int& recorded,
+                   const std::string& check);
     std::string playingTracks() const;
     AudioSource* source(const std::string& name) const;
 };

@@ -1,6 +1,7 @@
 #include "economy/RubyManager.h"
 
 #include <cassert>
+#include <string_view>
 #include <utility>
 
 #include "app/ChangeScene.h"
@@ -10,9 +11,9 @@
 #include "economy/StaminaManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Widgets.h"
+#include "engine/Math.h"
+#include "engine/SceneHelpers.h"
 #include "online/BackendClient.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
@@ -113,15 +114,13 @@ void RubyManager::backendFailed(const char* failure, const BackendError& error, 
 }
 
 void RubyManager::showPanel(const char* panel, const char* animation) {
-    GameObject* object = engine().findAny(panel);
-    if (!object) return;
+    if (!sceneObject(engine(), panel)) return;
     // The notices share one place on screen: the newest replaces the one still showing.
     for (const char* notice : kNotices) {
-        if (GameObject* other = engine().findAny(notice); other && other != object)
-            other->setActive(false);
+        if (std::string_view(notice) != panel) showObject(engine(), notice, false);
     }
-    object->setActive(true);
-    engine().playAnimation(*object, animation);
+    showObject(engine(), panel, true);
+    animateObject(engine(), panel, animation);
 }
 
 std::optional<int> RubyManager::energy() {
@@ -151,23 +150,15 @@ void RubyManager::GetInventory() {
 
 void RubyManager::setCountText(const std::string& name, int count, shop::CountColour colour) {
     if (name.empty()) return;
-    GameObject* object = engine().findAny(name);
-    if (!object) return;
-    if (auto* text = object->getComponentInChildren<Text>()) {
-        text->text = std::to_string(count);
-        text->color = colourOf(colour);
-    }
+    setObjectText(engine(), name, std::to_string(count));
+    setObjectTextColor(engine(), name, colourOf(colour));
 }
 
 void RubyManager::showBalance() {
-    auto show = [this](const std::string& name) {
-        GameObject* object = engine().findAny(name);
-        if (auto* text = object ? object->getComponentInChildren<Text>() : nullptr)
-            text->text = shop::rubyText(inventory_.totalRuby);
-    };
-    show("textRuby");
+    const std::string balance = shop::rubyText(inventory_.totalRuby);
+    setObjectText(engine(), "textRuby", balance);
     for (const std::string& name : balanceTexts_)
-        show(name);
+        setObjectText(engine(), name, balance);
 }
 
 void RubyManager::DataText() {
@@ -372,9 +363,7 @@ void RubyManager::GameStart() {
         }
     }
     gameStarting_ = true;
-    if (GameObject* sound = engine().findAny(startSound_)) {
-        if (auto* source = sound->getComponent<AudioSource>()) source->play();
-    }
+    playObjectSound(engine(), startSound_);
     // A scene without the shell (a test scene) loads the board at once.
     if (ChangeScene::instance) {
         ChangeScene::instance->InFadeGame();
