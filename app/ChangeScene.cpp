@@ -10,6 +10,7 @@
 #include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
+#include "engine/Widgets.h"
 
 namespace vantor {
 
@@ -87,6 +88,12 @@ void ChangeScene::update() {
     if (!engine().input().keyDown(Key::Back)) return;
     if (inScene("Intro")) {
         GameExit();
+        return;
+    }
+    // A panel with its own way out (a cell picker's Cancel) takes the key before the quit
+    // question does.
+    if (Button* wayOut = engine().keyButton(&Button::backKey)) {
+        wayOut->click();
         return;
     }
     quitConfirmation();

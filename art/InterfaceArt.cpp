@@ -93,7 +93,9 @@ void paintBubble(cairo_t* cr, double w, double h) {
     });
 }
 
-void paintPanel(cairo_t* cr, double w, double h, bool dark) {
+// `fillAlpha` is the dark panel's: translucent for HUD boxes, opaque where text must stay
+// readable over any background.
+void paintPanel(cairo_t* cr, double w, double h, bool dark, double fillAlpha = 0.72) {
     const double s = std::min(w, h);
     const double m = dark ? s * 0.02 : s * 0.045;
     const Rect b{m, m * 0.7, w - 2 * m, h - 2 * m, s * 0.09};
@@ -104,7 +106,7 @@ void paintPanel(cairo_t* cr, double w, double h, bool dark) {
     if (!dark) blurredShape(cr, m * 0.8, 0, m * 0.35, {0, 0, 0}, 0.55, body);
     rectPath(cr, b);
     if (dark)
-        setVertical(cr, b.y, hex(0x1a1440), b.y + b.h, hex(0x0a0820), 0.72);
+        setVertical(cr, b.y, hex(0x1a1440), b.y + b.h, hex(0x0a0820), fillAlpha);
     else
         setVertical(cr, b.y, hex(0x4c3c94), b.y + b.h, hex(0x241a56));
     cairo_fill(cr);
@@ -468,6 +470,8 @@ void addInterfaceSprites(std::vector<SpriteDef>& out) {
                    [](cairo_t* cr, double w, double h) { paintPanel(cr, w, h, false); }});
     out.push_back({"panel_dark", 2.0f, "dark translucent panel for HUD boxes", true,
                    [](cairo_t* cr, double w, double h) { paintPanel(cr, w, h, true); }});
+    out.push_back({"panel_dark_solid", 2.0f, "the dark panel, opaque: hint strips over the board",
+                   true, [](cairo_t* cr, double w, double h) { paintPanel(cr, w, h, true, 1.0); }});
     out.push_back({"panel_banner", 4.0f, "ribbon banner for titles", true, paintBanner});
     out.push_back({"bubble", 2.0f, "speech bubble, its tail at the lower left", true, paintBubble});
     for (const ButtonColour& c : kButtons)

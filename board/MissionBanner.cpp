@@ -36,6 +36,11 @@ Banner bannerFor(const Selection& s) {
         b.levelTxt = b.stageTxt;
         if (s.mission == MissionCode::kVantor) b.missionTitle = 7;
     }
+    // The tutorial is played as a practice game; its banner says which of the two it is.
+    if (s.tutorial && s.mission == MissionCode::kPractice) {
+        b.stageTxt = s.korean ? "튜토리얼" : "Tutorial";
+        b.levelTxt = b.stageTxt;
+    }
     if (s.level >= 1 && s.level <= 10)
         b.levelTxt = (s.korean ? "레벨 " : "Level ") + std::to_string(s.level);
     const int select = s.scoreselect >= 1 && s.scoreselect <= 3 ? s.scoreselect : 1;

@@ -11,6 +11,7 @@ struct Selection {
     int level = 0;
     int scoreselect = 1;
     bool korean = false;
+    bool tutorial = false;  // the guided tutorial, a practice game (mission 100) of its own
 };
 
 struct Banner {

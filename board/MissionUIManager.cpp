@@ -39,7 +39,7 @@ void MissionUIManager::start() {
 void MissionUIManager::ShowUI() {
     const GameData& data = DataController::Instance().gameData();
     banner::Selection selection{data.mission, data.level, data.scoreselect,
-                                engine().prefs().getInt("Lang", 0) != 0};
+                                engine().prefs().getInt("Lang", 0) != 0, data.tutorial == 1};
     const banner::Banner b = banner::bannerFor(selection);
     Engine& e = engine();
     if (!b.stageTxt.empty()) setObjectText(e, "stageTxt", b.stageTxt);

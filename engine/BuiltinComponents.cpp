@@ -45,6 +45,7 @@ std::unique_ptr<Component> makeButton(const json& p) {
     auto b = std::make_unique<Button>();
     b->interactable = p.value("interactable", true);
     b->enterKey = p.value("enterKey", false);
+    b->backKey = p.value("backKey", false);
     if (p.contains("onClick")) {
         for (const auto& h : p["onClick"])
             b->onClick.push_back(h.get<std::string>());

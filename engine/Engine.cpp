@@ -410,14 +410,21 @@ void Engine::dispatchEnterKey() {
     // A space typed into a field is text, not a press of the panel's button.
     bool space = input_.keyDown(Key::Space) && !focusedField_;
     if (!input_.keyDown(Key::Enter) && !space) return;
+    if (Button* button = keyButton(&Button::enterKey)) button->click();
+}
+
+Button* Engine::keyButton(bool Button::*marked) const {
+    // The panel opened last, not the one drawn on top: a picker opened over a standing banner
+    // answers the key before the banner does.
+    Button* chosen = nullptr;
     auto order = drawOrder(*this);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Button* button = (*it)->getComponent<Button>();
-        if (button && button->enterKey && button->interactable && (*it)->activeInHierarchy()) {
-            button->click();
-            return;
-        }
+        if (!button || !(button->*marked) || !button->interactable || !(*it)->activeInHierarchy())
+            continue;
+        if (!chosen || (*it)->shownAt() > chosen->gameObject().shownAt()) chosen = button;
     }
+    return chosen;
 }
 
 void Engine::step() {

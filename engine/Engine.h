@@ -21,6 +21,7 @@
 namespace vantor {
 
 class Audio;
+class Button;
 class InputField;
 class Renderer;
 
@@ -92,6 +93,9 @@ public:
     void playAnimation(GameObject& object, const std::string& id);
 
     Input& input() { return input_; }
+    // The shown, clickable button marked for a key (&Button::enterKey, &Button::backKey): the
+    // one in the panel opened last, of those shown together the topmost; nullptr when none is.
+    Button* keyButton(bool Button::*marked) const;
     // The text field that receives typing: the one pressed last, until a press elsewhere, Tab
     // (the next shown field) or its hiding. The platform turns its text input on while one has it.
     InputField* focusedField() const { return focusedField_; }

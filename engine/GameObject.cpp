@@ -15,10 +15,11 @@ Engine& Component::engine() const {
 
 namespace {
 unsigned long nextSerial = 0;  // main thread only, like everything that makes objects
+unsigned long showCount = 0;   // the same
 }  // namespace
 
 GameObject::GameObject(Scene* scene, std::string name)
-    : scene_(scene), serial_(nextSerial++), name_(std::move(name)) {}
+    : scene_(scene), serial_(nextSerial++), shownAt_(showCount), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -39,12 +40,14 @@ void GameObject::setActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();
     active_ = active;
+    if (active) ++showCount;
     notifyActiveChanged(was);
 }
 
 void GameObject::notifyActiveChanged(bool wasActive) {
     bool now = activeInHierarchy();
     if (now == wasActive) return;
+    if (now) shownAt_ = showCount;
     for (auto& c : components_) {
         if (now) {
             c->onEnable();

@@ -36,6 +36,10 @@ public:
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     void setActive(bool active);
+    // Rises with every show: the objects that one show brought into view share its number, and
+    // the panel the player opened last holds the highest. Objects made since count as shown
+    // with the latest show.
+    unsigned long shownAt() const { return shownAt_; }
 
     // Position relative to the parent (world units or canvas units by space).
     Vec3 localPosition() const { return position_; }
@@ -113,6 +117,7 @@ private:
 
     Scene* scene_;
     unsigned long serial_;
+    unsigned long shownAt_;
     std::string name_;
     std::string tag_ = "Untagged";
     std::string templateName_;

@@ -48,8 +48,11 @@ public:
     // Runs the bindings as a click would; false when the button cannot be clicked now.
     bool click();
     bool pressedVisual = false;
-    // Enter or Space clicks the topmost shown button that has this set (the panel's main action).
+    // Enter or Space clicks a shown button that has this set (the panel's main action); the
+    // back key, one with backKey (a panel's way out). Of several, the one in the panel opened
+    // last answers, and of those shown together the topmost.
     bool enterKey = false;
+    bool backKey = false;
 };
 
 class Slider : public Component {

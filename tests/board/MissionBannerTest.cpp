@@ -24,6 +24,10 @@ TEST(MissionBanner, NamesTheModeOrTheMissionAndLevel) {
         {{7, 0, 3, true}, "반토르모드", "반토르모드", "Mission", 7},
         {{3, 7, 2, false}, "3 - 7", "Level 7", "Mission", 3},
         {{6, 10, 1, true}, "6 - 10", "레벨 10", "Mission", 6},
+        {{100, 100, 3, false, true}, "Tutorial", "Tutorial", "Practice", 0},
+        {{100, 100, 3, true, true}, "튜토리얼", "튜토리얼", "Practice", 0},
+        // Only a practice game is the tutorial: the flag alone names no other mode so.
+        {{200, 200, 1, false, true}, "Move", "Move", "Move", 0},
     };
     for (const Case& c : cases) {
         const Banner b = bannerFor(c.selection);
