@@ -8,6 +8,9 @@
 // file and the named access of scenario scripts are all generated from that list, so a field
 // added there is everywhere at once. Fields the game no longer uses (old per-level scores,
 // totals that moved to the backend, ...) stay in the list: they keep their place in the file.
+// A new field goes at the end with a default, so that older files read as before (the member
+// they lack takes the default): owedRubies, the achievement rewards not yet credited (see
+// progression/OwedCredits.h), is one.
 
 #include <array>
 #include <cstddef>
@@ -157,7 +160,8 @@ class FieldTable;
     INT(choboGamerchk, 0)                     \
     INT(timeAttackchk, 0)                     \
     INT(bestcombo, 0)                         \
-    INT(adview, 0)
+    INT(adview, 0)                            \
+    TEXT(owedRubies, "")
 
 struct GameData {
 #define VANTOR_GAMEDATA_INT(name, value) int name = value;
@@ -186,7 +190,7 @@ inline constexpr std::array kGameDataFields = {
 #undef VANTOR_GAMEDATA_TEXT
 };
 
-static_assert(kGameDataFields.size() == 137, "the save file has 137 members");
+static_assert(kGameDataFields.size() == 138, "the save file has 138 members");
 
 // The JSON text of the record: one object, the fields in list order, four-space indent, one
 // member per line, no trailing line break. The same record always gives the same text.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ChangeScene.h"
+#include "app/DataController.h"
 #include "app/GarbageManager.h"
 #include "app/LoadingSceneManager.h"
 #include "app/LocalManager.h"
@@ -130,8 +131,13 @@ void installShellScriptCommands(ScriptRunner& runner, Engine& engine) {
             engine.notifyApplicationPause(false);
         } else if (event == "close") {
             engine.notifyApplicationQuit();
+        } else if (event == "restart") {
+            // The next launch, as far as the record goes: what is in memory is gone, and only
+            // what the save file holds comes back.
+            DataController::destroyInstance();
+            DataController::Instance();
         } else {
-            return "usage: app background|foreground|close";
+            return "usage: app background|foreground|close|restart";
         }
         return {};
     });

@@ -4,6 +4,7 @@
 #include "app/DataController.h"
 #include "economy/RewardPanel.h"
 #include "economy/RubyManager.h"
+#include "economy/ShopRules.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -13,18 +14,23 @@
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
+#include "progression/OwedCredits.h"
 #include "progression/ScoreManager.h"
 #include "progression/VantorUIManager.h"
 
 namespace vantor {
 
 AchieveManager* AchieveManager::instance = nullptr;
+std::weak_ptr<std::string> AchieveManager::creditInFlight_;
+std::vector<std::weak_ptr<std::string>> AchieveManager::flagWritesInFlight_;
 
 namespace {
 
+using achievements::Flag;
 using achievements::Goal;
 using achievements::goals;
 using achievements::kGoals;
+using achievements::OwedCredits;
 using nlohmann::json;
 
 constexpr int kRubies20 = 20;
@@ -36,6 +42,39 @@ const Goal& goalAt(int goal) {
 
 std::string named(const Goal& goal, const char* suffix) {
     return std::string(goal.object) + suffix;
+}
+
+// The rubies a claim of `goal` pays; 0 for the magic set, which RubyManager grants by itself.
+int rubiesOf(const Goal& goal) {
+    switch (goal.reward) {
+        case achievements::Reward::Ruby20:
+            return kRubies20;
+        case achievements::Reward::Ruby100:
+            return kRubies100;
+        case achievements::Reward::MagicSet:
+            return 0;
+    }
+    return 0;
+}
+
+std::optional<int> goalWithKey(const std::string& key) {
+    for (int i = 0; i < kGoals; ++i) {
+        if (key == goalAt(i).key) return i;
+    }
+    return std::nullopt;
+}
+
+OwedCredits owedCredits() {
+    return OwedCredits::fromText(DataController::Instance().gameData().owedRubies);
+}
+
+// Saved at once: the point of the record is to outlive a game that closes next.
+void keepOwedCredits(const OwedCredits& owed) {
+    GameData& data = DataController::Instance().gameData();
+    std::string text = owed.text();
+    if (data.owedRubies == text) return;
+    data.owedRubies = std::move(text);
+    DataController::Instance().SaveGameData();
 }
 
 // The text of a player-data key in a GetUserData reply; nullopt when the key is missing.
@@ -90,14 +129,16 @@ bool AchieveManager::loggedIn() const {
     return backend && backend->IsClientLoggedIn();
 }
 
-void AchieveManager::send(const std::string& call, json request, Reply onSuccess, Failure onError) {
+void AchieveManager::send(const std::string& call, json request, Reply onSuccess, Failure onError,
+                          std::function<void(bool ok)> settle) {
     BackendClient* backend = OnlineServices::backend();
     std::weak_ptr<bool> alive = alive_;
     if (!backend) {
         // Never inside the press that asked: the failure comes a frame later.
         engine().invoke(
             *this, "backendUnavailable",
-            [call, onError] {
+            [call, onError, settle] {
+                if (settle) settle(false);
                 if (onError) onError(BackendError::fromTransport("/Client/" + call, "no backend"));
             },
             0);
@@ -105,10 +146,12 @@ void AchieveManager::send(const std::string& call, json request, Reply onSuccess
     }
     backend->call(
         call, std::move(request),
-        [alive, onSuccess](const json& data) {
+        [alive, onSuccess, settle](const json& data) {
+            if (settle) settle(true);
             if (alive.lock() && onSuccess) onSuccess(data);
         },
-        [alive, onError](const BackendError& error) {
+        [alive, onError, settle](const BackendError& error) {
+            if (settle) settle(false);
             if (alive.lock() && onError) onError(error);
         });
 }
@@ -133,6 +176,8 @@ void AchieveManager::Load() {
                     achievements::flagValue(dataValue(data, goalAt(i).key));
             const int views = achievements::flagValue(dataValue(data, "adview"));
             adview_ = views < 0 ? 0 : views;
+            settleOwedCredits();
+            payOwedCredits();
             if (loadchk == 1) return;  // the check of an earlier load is on its way
             loadchk = 1;
             engine().startRoutine(*this, checkAfterLoad());
@@ -216,7 +261,8 @@ void AchieveManager::UIChk() {
     if (anyClaimable) show("Chk", true);
 }
 
-void AchieveManager::SetFlag(int goal, std::function<void(bool stored)> done) {
+void AchieveManager::SetFlag(int goal, std::function<void(bool stored)> done,
+                             std::function<void(bool stored)> settle) {
     const Goal& g = goalAt(goal);
     send(
         "UpdateUserData", {{"Data", {{g.key, "1"}}}},
@@ -226,7 +272,8 @@ void AchieveManager::SetFlag(int goal, std::function<void(bool stored)> done) {
         [done](const BackendError& error) {
             Log::error(error.GenerateErrorReport());
             if (done) done(false);
-        });
+        },
+        std::move(settle));
 }
 
 // The flag is written first and the reward paid only once it is stored, so a failed write
@@ -239,33 +286,55 @@ void AchieveManager::Claim(int goal) {
         achievements::rowState(goal, progress_[at], achievements::flagOf(flags_[at]));
     if (state != achievements::RowState::Claimable) return;
     pending_[at] = true;
-    SetFlag(goal, [this, goal, at](bool stored) {
-        pending_[at] = false;
-        if (!stored) {
-            if (LoginManager::instance) LoginManager::instance->showError();
-            return;
-        }
-        flags_[at] = 1;
-        showRewardPanel(engine(), achievements::rewardPicture(goalAt(goal).reward));
-        show("Chk", false);
-        UIChk();
-        pay(goal);
-        const int login = LoginManager::instance ? LoginManager::instance->login
-                                                 : DataController::Instance().gameData().login;
-        const int platform = goalAt(goal).platformAchievement;
-        if (login == kGoogleLogin && platform > 0 && GoogleManager::instance)
-            GoogleManager::instance->UnlockAchievement(platform);
-        DataController::Instance().SaveGameData();
-    });
+    // Owed before the flag is asked for: a game that closes before the write answers leaves
+    // the entry for the next load, where the backend's flag tells whether the claim happened.
+    std::function<void(bool)> settle;
+    if (rubiesOf(goalAt(goal)) > 0) {
+        const std::string key = goalAt(goal).key;
+        OwedCredits owed = owedCredits();
+        owed.claimed(key);
+        keepOwedCredits(owed);
+        auto writing = std::make_shared<std::string>(key);
+        std::erase_if(flagWritesInFlight_, [](const auto& w) { return w.expired(); });
+        flagWritesInFlight_.push_back(writing);
+        settle = [writing](bool stored) {
+            OwedCredits owed = owedCredits();
+            if (stored) {
+                owed.flagStored(*writing);
+            } else {
+                owed.flagRefused(*writing);
+            }
+            keepOwedCredits(owed);
+        };
+    }
+    SetFlag(
+        goal,
+        [this, goal, at](bool stored) {
+            pending_[at] = false;
+            if (!stored) {
+                if (LoginManager::instance) LoginManager::instance->showError();
+                return;
+            }
+            flags_[at] = 1;
+            showRewardPanel(engine(), achievements::rewardPicture(goalAt(goal).reward));
+            show("Chk", false);
+            UIChk();
+            pay(goal);
+            const int login = LoginManager::instance ? LoginManager::instance->login
+                                                     : DataController::Instance().gameData().login;
+            const int platform = goalAt(goal).platformAchievement;
+            if (login == kGoogleLogin && platform > 0 && GoogleManager::instance)
+                GoogleManager::instance->UnlockAchievement(platform);
+            DataController::Instance().SaveGameData();
+        },
+        std::move(settle));
 }
 
 void AchieveManager::pay(int goal) {
     switch (goalAt(goal).reward) {
         case achievements::Reward::Ruby20:
-            creditRubies(kRubies20);
-            break;
         case achievements::Reward::Ruby100:
-            creditRubies(kRubies100);
+            payOwedCredits();  // the entry the claim made
             break;
         case achievements::Reward::MagicSet:
             // The grant asks again by itself until every item has been given.
@@ -274,23 +343,91 @@ void AchieveManager::pay(int goal) {
     }
 }
 
-// The flag is stored already, so this credit must not be lost: asked again until the backend
-// takes it, for as long as the menu is open (RubyManager shows the error panel each time).
-void AchieveManager::creditRubies(int rubies) {
-    std::weak_ptr<bool> alive = alive_;
-    auto retry = [this, alive, rubies] {
-        if (!alive.lock()) return;
-        engine().invoke(
-            *this, "retryCredit", [this, rubies] { creditRubies(rubies); }, kCreditRetrySeconds);
-    };
-    if (!RubyManager::instance) {
+bool AchieveManager::flagWriteInFlight(const std::string& key) {
+    for (const auto& writing : flagWritesInFlight_) {
+        if (const auto w = writing.lock(); w && *w == key) return true;
+    }
+    return false;
+}
+
+// Entries an earlier run left unconfirmed are judged by the flags just loaded; a claim of this
+// run still on its way settles its own entry when it answers.
+void AchieveManager::settleOwedCredits() {
+    OwedCredits owed = owedCredits();
+    const bool changed = owed.settle([this](const std::string& key) -> std::optional<Flag> {
+        const auto goal = goalWithKey(key);
+        if (!goal || pending_[static_cast<size_t>(*goal)] || flagWriteInFlight(key))
+            return std::nullopt;
+        return achievements::flagOf(flags_[static_cast<size_t>(*goal)]);
+    });
+    if (changed) keepOwedCredits(owed);
+}
+
+// One credit at a time, so one claim is never asked for twice at once; each confirmed one goes
+// on to the next.
+void AchieveManager::payOwedCredits() {
+    if (!creditInFlight_.expired()) return;  // its answer goes on
+    const auto key = owedCredits().nextDue([this](const std::string& key) {
+        const auto goal = goalWithKey(key);
+        return goal && rubiesOf(goalAt(*goal)) > 0 &&
+               achievements::flagOf(flags_[static_cast<size_t>(*goal)]) == Flag::Claimed;
+    });
+    if (key) creditRubies(*key, rubiesOf(goalAt(*goalWithKey(*key))));
+}
+
+// Sent here rather than through RubyManager, whose answers end with its scene: a credit that
+// went through after the menu was left must still clear its entry, or the next menu would pay
+// it again.
+void AchieveManager::creditRubies(const std::string& key, int rubies) {
+    BackendClient* backend = OnlineServices::backend();
+    if (!backend) {
         Log::warning("루비 지급 대기");
-        retry();
+        retryCredit();
         return;
     }
-    RubyManager::instance->GetRuby(rubies, [retry](bool credited) {
-        if (!credited) retry();
-    });
+    auto credit = std::make_shared<std::string>(key);
+    creditInFlight_ = credit;
+    auto answered = [credit] {
+        if (creditInFlight_.lock() == credit) creditInFlight_.reset();
+    };
+    backend->call(
+        "AddUserVirtualCurrency", {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", rubies}},
+        [credit, answered](const json&) {
+            answered();
+            OwedCredits owed = owedCredits();
+            owed.paid(*credit);
+            keepOwedCredits(owed);
+            Log::info("업적 보상 지급 " + *credit);
+            if (RubyManager::instance) RubyManager::instance->DataSave();  // the new balance
+            if (AchieveManager::instance) AchieveManager::instance->creditAnswered(true);
+        },
+        [answered](const BackendError& error) {
+            answered();
+            Log::warning("루비 지급 실패");
+            Log::info(error.GenerateErrorReport());
+            if (LoginManager::instance) LoginManager::instance->showError();
+            if (AchieveManager::instance) AchieveManager::instance->creditAnswered(false);
+        });
+}
+
+void AchieveManager::creditAnswered(bool credited) {
+    if (credited) {
+        payOwedCredits();
+    } else {
+        retryCredit();
+    }
+}
+
+void AchieveManager::retryCredit() {
+    if (creditRetryDue_) return;
+    creditRetryDue_ = true;
+    engine().invoke(
+        *this, "retryCredit",
+        [this] {
+            creditRetryDue_ = false;
+            payOwedCredits();
+        },
+        kCreditRetrySeconds);
 }
 
 // Views counted while a write is on its way go with the next one, and a failed write keeps

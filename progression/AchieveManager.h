@@ -11,15 +11,21 @@
 // advertisements; Chk; RewardUI with Reward1..Reward3 (RewardPanel.h).
 //
 // The records come from ScoreManager and the star total from VantorUIManager (their
-// instances); while the scene has neither, their goals show no progress. Rewards go through RubyManager, platform
-// achievements through GoogleManager (Google Play Games players only), the error panel through
-// LoginManager.
+// instances); while the scene has neither, their goals show no progress. The magic-set reward
+// goes through RubyManager, platform achievements through GoogleManager (Google Play Games
+// players only), the error panel through LoginManager.
+//
+// A ruby reward is owed from the claim on (OwedCredits.h, kept in the save record): asked for
+// once the flag is stored, again every kCreditRetrySeconds while the menu is open, and at the
+// next menu, in this run or a later one, once the flags have loaded; the entry goes only when
+// the backend confirmed the credit.
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -32,7 +38,7 @@ struct BackendError;
 class AchieveManager : public Component {
 public:
     static AchieveManager* instance;
-    // A ruby credit the backend refused is asked again this often while the menu is open.
+    // An owed ruby credit the backend refused is asked again this often while the menu is open.
     static constexpr double kCreditRetrySeconds = 3.0;
     // The pause between the flags arriving and the check.
     static constexpr double kCheckDelaySeconds = 0.1;
@@ -49,8 +55,12 @@ public:
     void UIChk();
     // Mission1OK ... FindRubyOK: claims goal `goal` (an index of achievements::goals()).
     void Claim(int goal);
-    // SetMission1 ... SetAD: writes the goal's claimed flag; `done` hears whether it was stored.
-    void SetFlag(int goal, std::function<void(bool stored)> done = {});
+    // SetMission1 ... SetAD: writes the goal's claimed flag; `done` hears whether it was stored
+    // while this manager lives, `settle` in any case (also after the scene has gone).
+    void SetFlag(int goal, std::function<void(bool stored)> done = {},
+                 std::function<void(bool stored)> settle = {});
+    // Asks the backend for the next owed ruby credit whose goal is claimed on this account.
+    void payOwedCredits();
     void ADViewCount();
 
     int progress(int goal) const { return progress_[static_cast<size_t>(goal)]; }
@@ -61,7 +71,9 @@ public:
 private:
     using Reply = std::function<void(const nlohmann::json&)>;
     using Failure = std::function<void(const BackendError&)>;
-    void send(const std::string& call, nlohmann::json request, Reply onSuccess, Failure onError);
+    // `settle`, when given, hears the outcome even after this manager is gone.
+    void send(const std::string& call, nlohmann::json request, Reply onSuccess, Failure onError,
+              std::function<void(bool ok)> settle = {});
     bool loggedIn() const;
     void revealMenu();
     Routine checkAfterLoad();
@@ -69,7 +81,10 @@ private:
     void showProgress(int goal);
     void showAdCount();
     void pay(int goal);
-    void creditRubies(int rubies);
+    void settleOwedCredits();
+    void creditRubies(const std::string& key, int rubies);
+    void creditAnswered(bool credited);
+    void retryCredit();
     void sendAdCount();
 
     GameObject* object(const std::string& name) const;
@@ -84,7 +99,16 @@ private:
     bool adCountInFlight_ = false;
     int loadchk = 0;
     bool revealed_ = false;
+    bool creditRetryDue_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    // Requests whose answers settle the owed credits, seen by every menu of the run: an answer
+    // may come after the menu that asked has gone, and the next one must neither ask again
+    // meanwhile nor judge the claim before it. Each token lives in its request's handlers, so
+    // it ends with them (answered, or dropped with the client).
+    static std::weak_ptr<std::string> creditInFlight_;
+    static std::vector<std::weak_ptr<std::string>> flagWritesInFlight_;
+    static bool flagWriteInFlight(const std::string& key);
 };
 
 void registerAchieveManager(Engine& engine);

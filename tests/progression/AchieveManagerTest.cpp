@@ -1,6 +1,7 @@
 // AchieveManager against a backend that the test plays: a claim records its flag before it
-// pays, a refused ruby credit is asked again until it goes through, and only a Google Play
-// Games player's claim reaches the platform.
+// pays, a refused ruby credit is asked again until it goes through (also after the menu is left
+// and the game started again, from the save), and only a Google Play Games player's claim
+// reaches the platform.
 
 #include "progression/AchieveManager.h"
 
@@ -188,6 +189,85 @@ TEST_F(AchieveManagerTest, ARefusedCreditIsAskedAgainUntilItGoesThroughAndTheFla
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 3);
     EXPECT_EQ(server.count("UpdateUserData"), 1);
     EXPECT_EQ(RubyManager::instance->totalRuby(), 50);
+}
+
+constexpr const char* kMissionOneClaimed =
+    R"({"code":200,"status":"OK","data":{"Data":{"mission1":{"Value":"1"}}}})";
+
+TEST_F(AchieveManagerTest, ACreditRefusedUntilTheGameClosedIsPaidOnceAtTheNextStart) {
+    server.replies["AddUserVirtualCurrency"] = {{401, kRefused}};
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    settle();
+    ASSERT_EQ(server.count("AddUserVirtualCurrency"), 1);
+    EXPECT_EQ(fx.record().owedRubies, "mission1");
+
+    // The game closes before a retry; the next start reads the debt from the save file.
+    fx.engine->loadSceneNow("__none__");
+    DataController::destroyInstance();
+    ASSERT_EQ(fx.record().owedRubies, "mission1");
+    server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
+    server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency {\"Amount\":20,\"VirtualCurrency\":\"RB\"}"), 2);
+    EXPECT_EQ(fx.record().owedRubies, "");
+    DataController::destroyInstance();
+    EXPECT_EQ(fx.record().owedRubies, "");  // cleared in the file too
+
+    // Paid: the next visits ask for nothing, and the flag was written once.
+    for (int visit = 0; visit < 2; ++visit) {
+        fx.open("achievements");
+        settle();
+        fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
+        settle();
+    }
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 2);
+    EXPECT_EQ(server.count("UpdateUserData"), 1);
+}
+
+TEST_F(AchieveManagerTest, ACreditThatAnswersAfterTheMenuWasLeftIsNotAskedForAgain) {
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    // Up to the flag's answer, which sends the credit; the menu goes before its answer.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (fx.record().owedRubies != "mission1" && std::chrono::steady_clock::now() < end) {
+        client->pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(fx.record().owedRubies, "mission1");
+    fx.engine->loadSceneNow("__none__");
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+    EXPECT_EQ(fx.record().owedRubies, "");
+
+    server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+}
+
+TEST_F(AchieveManagerTest, AClaimCutOffBeforeItsFlagAnsweredIsJudgedByTheFlag) {
+    // Saves an earlier run left with the flag write unanswered: the backend's flag decides.
+    const std::pair<const char*, int> cases[] = {
+        {R"({"code":200,"status":"OK","data":{"Data":{"mission1":{"Value":"0"}}}})", 0},
+        {kMissionOneClaimed, 1},
+    };
+    for (const auto& [flags, credits] : cases) {
+        server.requests.clear();
+        fx.record().owedRubies = "mission1?";
+        server.replies["GetUserData"] = {{200, flags}};
+        fx.open("achievements");
+        settle();
+        fx.frames(10);
+        settle();
+        EXPECT_EQ(server.count("AddUserVirtualCurrency"), credits) << flags;
+        EXPECT_EQ(fx.record().owedRubies, "") << flags;
+    }
 }
 
 TEST_F(AchieveManagerTest, OnlyAGooglePlayGamesClaimReachesThePlatform) {
