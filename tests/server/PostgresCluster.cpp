@@ -2,17 +2,26 @@
 
 #include <libpq-fe.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
-#include <sys/socket.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
+
+extern char** environ;
 
 namespace vantor::testing {
 
@@ -25,22 +34,9 @@ std::string serverBinDir() {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) {
         const std::string bin = entry.path().string() + "/bin";
-        if (fs::exists(bin + "/initdb") && fs::exists(bin + "/pg_ctl") && bin > best) best = bin;
+        if (fs::exists(bin + "/initdb") && fs::exists(bin + "/postgres") && bin > best) best = bin;
     }
     return best;
-}
-
-int freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("no free port for PostgreSQL");
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 std::mutex clusterMutex;
@@ -55,7 +51,7 @@ bool testingPostgres() {
 
 std::optional<std::string> PostgresCluster::unavailable() {
     if (serverBinDir().empty())
-        return "the PostgreSQL server programs (initdb, pg_ctl under /usr/lib/postgresql) are "
+        return "the PostgreSQL server programs (initdb, postgres under /usr/lib/postgresql) are "
                "not installed; scripts/packages.txt lists postgresql-15";
     if (getuid() == 0 && !getpwnam("postgres"))
         return "running as root, but there is no `postgres` user to run PostgreSQL as";
@@ -82,40 +78,96 @@ void PostgresCluster::run(const std::string& command) const {
 
 PostgresCluster::PostgresCluster() : bin_(serverBinDir()) {
     if (bin_.empty()) throw std::runtime_error(*unavailable());
-    char pattern[] = "/tmp/vantor-postgres-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    removeStaleClusters();
+    std::string pattern = std::string(kParent) + "/" + kNamePrefix + "XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
+    lock_ = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_ < 0 || flock(lock_, LOCK_SH) != 0) throw std::runtime_error("cannot lock " + dir_);
+    // Marked only once locked: a marked directory that nobody locks is a run that is over.
+    std::ofstream(dir_ + "/" + kOwnerMark) << getpid() << "\n";
     if (getuid() == 0) {
         const passwd* user = getpwnam("postgres");
         if (!user) throw std::runtime_error(*unavailable());
         if (chown(dir_.c_str(), user->pw_uid, user->pw_gid) != 0)
             throw std::runtime_error("cannot hand " + dir_ + " to the postgres user");
     }
-    // Durability settings off: the tests kill server processes, never the database.
     run(bin_ + "/initdb -D " + dir_ + "/data -U vantor -A trust -E UTF8 --locale=C --no-sync");
-    // The free port is only free when it is picked: another test program may bind it before
-    // the server does, so a start that fails is tried again on another port.
-    for (int attempt = 1;; ++attempt) {
-        port_ = freePort();
-        try {
-            run(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -t 60 -o \"-p " +
-                std::to_string(port_) + " -k " + dir_ +
-                " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
-                " -c full_page_writes=off -c max_connections=300 -c shared_buffers=32MB\" start");
-            return;
-        } catch (const std::runtime_error&) {
-            if (attempt == 5) throw;
-        }
+    startGuard();
+}
+
+void PostgresCluster::startGuard() {
+    int toGuard[2];
+    int fromGuard[2];
+    if (pipe2(toGuard, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(fromGuard, O_CLOEXEC) != 0) {
+        close(toGuard[0]);
+        close(toGuard[1]);
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toGuard[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromGuard[1], STDOUT_FILENO);
+    // A session of its own: a Ctrl-C meant for the tests reaches the guard only through the
+    // end of its pipe, after which it still stops the server and cleans up.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    std::string program = VANTOR_POSTGRES_GUARD;
+    char* argv[] = {program.data(), bin_.data(), dir_.data(), nullptr};
+    pid_t guard = 0;
+    const int spawned = posix_spawn(&guard, argv[0], &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(toGuard[0]);
+    close(fromGuard[1]);
+    if (spawned != 0) {
+        close(toGuard[1]);
+        close(fromGuard[0]);
+        throw std::runtime_error("cannot start " + program);
+    }
+    guard_ = guard;
+    ownerPipe_ = toGuard[1];
+
+    // One line: "ready PORT PID" or "failed REASON".
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd reply{fromGuard[0], POLLIN, 0};
+        if (poll(&reply, 1, 100) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = read(fromGuard[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        line.append(buffer, static_cast<size_t>(n));
+    }
+    close(fromGuard[0]);
+    std::istringstream words(line);
+    std::string word;
+    words >> word >> port_ >> server_;
+    if (word != "ready" || !words) {
+        close(ownerPipe_);
+        ownerPipe_ = -1;
+        waitpid(guard_, nullptr, 0);
+        guard_ = 0;
+        throw std::runtime_error("the test PostgreSQL did not start: " +
+                                 (line.empty() ? std::string("no answer from the guard") : line));
     }
 }
 
 PostgresCluster::~PostgresCluster() {
-    try {
-        run(bin_ + "/pg_ctl -D " + dir_ + "/data -m immediate -w stop");
-    } catch (...) {
+    // The end of the pipe tells the guard to stop the server and remove the directory.
+    if (ownerPipe_ >= 0) close(ownerPipe_);
+    if (guard_ > 0) {
+        while (waitpid(guard_, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
+    if (lock_ >= 0) close(lock_);
 }
 
 std::string PostgresCluster::connectionString(const std::string& database) const {

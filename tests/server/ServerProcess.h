@@ -1,5 +1,6 @@
 #pragma once
-// vantor-backend as a child process with its stdout on a pipe, and a one-call client for it.
+// vantor-backend (or another test program) as a child process with its stdout on a pipe, and
+// a one-call client for the backend.
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@ namespace vantor::testing {
 class ServerProcess {
 public:
     explicit ServerProcess(const std::vector<std::string>& args);
+    ServerProcess(const std::string& program, const std::vector<std::string>& args);
     ~ServerProcess();  // kills the program if it still runs
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
