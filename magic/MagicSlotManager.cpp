@@ -4,7 +4,6 @@
 #include "engine/Binder.h"
 #include "engine/SceneHelpers.h"
 #include "magic/MagicSlot.h"
-#include "magic/UnlockManager.h"
 
 namespace vantor {
 
@@ -62,8 +61,8 @@ void MagicSlotManager::magicOnOff() {
     MagicLoad();
     for (int n = 1; n <= magic::kSkillCount; ++n) {
         bool carried = loadout_.carried(n);
-        // Carrying any skill ends the magic tip for good.
-        if (carried && UnlockManager::instance) UnlockManager::instance->MagictipOff();
+        // Carrying any skill ends the magic tip for good (what the tip's own close does).
+        if (carried) DataController::Instance().gameData().magictip = 1;
         showObject(engine(), numbered("Magic", n), carried);
         showButton(n, carried);
         if (MagicSlot::instance) MagicSlot::instance->show(n, carried);

@@ -23,6 +23,7 @@
 #include "platform/DesktopAds.h"
 #include "progression/AchieveManager.h"
 #include "progression/GameSelectManager.h"
+#include "progression/UnlockManager.h"
 
 namespace vantor {
 
@@ -41,6 +42,7 @@ void registerGameComponents(Engine& engine) {
     registerAdmob(engine);
     registerDesktopAdPanels(engine);
     registerMagic(engine);
+    registerUnlockManager(engine);
     installRubyMagicItems();
 }
 

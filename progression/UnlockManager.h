@@ -3,6 +3,9 @@
 // before a cast on or off, the magic tip, the notice that the campaign has opened, the campaign
 // lock and the start notice. The Game scene has one too, for the marker switch.
 //
+// It lives beside the score records rather than with the loadout because closing a notice
+// stores it through ScoreManager and LoginManager, which stand above the board's library.
+//
 // Objects found by name: RuneChk, MagicChk (the options' check marks), Magictip, MasterOpenUI,
 // UnlockMasterBtn, StartUI.
 

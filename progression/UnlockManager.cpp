@@ -1,8 +1,10 @@
-#include "magic/UnlockManager.h"
+#include "progression/UnlockManager.h"
 
 #include "app/DataController.h"
 #include "engine/Binder.h"
 #include "engine/SceneHelpers.h"
+#include "online/LoginManager.h"
+#include "progression/ScoreManager.h"
 
 namespace vantor {
 
@@ -73,11 +75,11 @@ void UnlockManager::masterUIoff() {
     record().mastermenuon = 1;
     record().mastermenu = 1;
     // The score records keep the notice on the backend; a scene without them skips it.
-    handOff(engine(), "ScoreManager", "MasterChk");
+    if (ScoreManager::instance) ScoreManager::instance->MasterChk();
 }
 
 void UnlockManager::startUIoff() {
-    handOff(engine(), "LoginManager", "GetStart");
+    if (LoginManager::instance) LoginManager::instance->GetStart();
 }
 
 GameObject* UnlockManager::StartUI() const {
