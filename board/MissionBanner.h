@@ -34,9 +34,16 @@ Banner bannerFor(const Selection& selection);
 // its arguments, the second excluded). -1: none.
 constexpr int kFirstTip = 10;
 constexpr int kTipPictures = 7;  // 10 to 16
-constexpr int kExplanationPictures = kFirstTip + kTipPictures;
+constexpr int kTipsEnd = kFirstTip + kTipPictures;
+// The tutorial's own picture, after the tips: it is played as a practice game, whose picture
+// promises no obstacles.
+constexpr int kTutorialPicture = kTipsEnd;
+constexpr int kExplanationPictures = kTutorialPicture + 1;
 template <typename DrawTip>
 int explanationPicture(int mission, int level, DrawTip drawTip);
+// The same for a selection: the tutorial's picture for the tutorial, else the one above.
+template <typename DrawTip>
+int explanationPicture(const Selection& selection, DrawTip drawTip);
 
 // What the banner's start control leads to: the first-game explanation until a practice
 // score exists, then the tips (or, with tips off, the start panel).
@@ -63,9 +70,15 @@ int explanationPicture(int mission, int level, DrawTip drawTip) {
         case 1:
             return missionOneObstaclePicture(level);
         default:
-            if (mission >= 2 && mission <= 6) return drawTip(kFirstTip, kExplanationPictures);
+            if (mission >= 2 && mission <= 6) return drawTip(kFirstTip, kTipsEnd);
             return -1;
     }
+}
+
+template <typename DrawTip>
+int explanationPicture(const Selection& selection, DrawTip drawTip) {
+    if (selection.tutorial && selection.mission == 100) return kTutorialPicture;
+    return explanationPicture(selection.mission, selection.level, drawTip);
 }
 
 }  // namespace vantor::banner

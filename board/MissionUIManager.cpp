@@ -64,8 +64,10 @@ void MissionUIManager::TutorialUI() {
     Log::info("튜도리얼확인");
     const GameData& data = DataController::Instance().gameData();
     Random& random = engine().random();
+    const banner::Selection selection{data.mission, data.level, data.scoreselect, false,
+                                      data.tutorial == 1};
     shownPicture = banner::explanationPicture(
-        data.mission, data.level, [&random](int from, int to) { return random.range(from, to); });
+        selection, [&random](int from, int to) { return random.range(from, to); });
     for (int i = 0; i < banner::kExplanationPictures; ++i)
         showObject(engine(), "tutorial" + std::to_string(i), i == shownPicture);
 }

@@ -67,6 +67,10 @@ TEST(MissionBanner, EachSelectionHasItsExplanationPicture) {
     for (const Case& c : cases)
         EXPECT_EQ(explanationPicture(c.mission, c.level, never), c.picture)
             << c.mission << "-" << c.level;
+    // The tutorial, a practice game, has a picture of its own; the flag changes no other mode's.
+    EXPECT_EQ(explanationPicture(Selection{100, 100, 1, false, true}, never), 17);
+    EXPECT_EQ(explanationPicture(Selection{100, 100, 1, false, false}, never), 0);
+    EXPECT_EQ(explanationPicture(Selection{200, 200, 1, false, true}, never), 1);
     for (int mission = 2; mission <= 6; ++mission) {
         int from = 0, to = 0;
         const int picture = explanationPicture(mission, 4, [&](int a, int b) {
