@@ -112,7 +112,9 @@ void Admob::castFreeDelete() {
     GameManager* game = GameManager::instance;
     if (!game) return;
     game->board.adv = 1;
-    game->board.pause = true;
+    // The video stood in for play: the deletion's picker holds the clocks from here and lets
+    // them run again when it closes, as after any cast in play.
+    game->startTimer();
     showObject(engine(), pausedPanel, false);
     // The deletion skill with adv at 1 costs neither an item nor mana.
     game->castMagic(static_cast<int>(magic::Skill::Delete));

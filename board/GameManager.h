@@ -229,6 +229,10 @@ public:
     void titleFailure(bool freeGame) const;
     void startTimer();
     void stopTimer();
+    // A skill's confirmation or picker stops the clocks while it is open; its release starts
+    // them again only if they ran when it opened.
+    void holdClockForMagic();
+    void releaseClockAfterMagic();
     void RestartGame();
     void ScoreSave();
     void ScoreLoad();
@@ -303,6 +307,9 @@ private:
     bool pointerPressStarted() const;
     bool pointerDragging(Vec3& current) const;
     bool pointerReleased(Vec3& at) const;
+
+    bool clockHeldForMagic_ = false;       // a skill's panel or picker holds the clocks
+    bool clockPausedBeforeMagic_ = false;  // they stood already when it took them
 };
 
 }  // namespace vantor

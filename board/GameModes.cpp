@@ -120,6 +120,22 @@ void GameManager::stopTimer() {
     board.pause = true;
 }
 
+void GameManager::holdClockForMagic() {
+    if (!clockHeldForMagic_) {
+        clockPausedBeforeMagic_ = board.pause;
+        clockHeldForMagic_ = true;
+    }
+    board.pause = true;
+}
+
+void GameManager::releaseClockAfterMagic() {
+    // A picker opened while the clocks stood (the mission banner, the start panel) leaves them
+    // standing; only the hold a skill took is given back.
+    bool resume = !clockHeldForMagic_ || !clockPausedBeforeMagic_;
+    clockHeldForMagic_ = false;
+    if (resume) startTimer();
+}
+
 // A new game of the same selection. The ruby manager takes its energy and reloads the board;
 // a build without the economy has nothing to take, so the board reloads at once.
 void GameManager::startNewGame() {

@@ -56,7 +56,7 @@ void ChangeRune::ChangeMagic() {
     playFx("selectFX", true);
     animateObject(engine(), "BoardFrame", "boardB");
     playObjectSound(engine(), "sfx_magic2ready");
-    if (GameManager::instance) GameManager::instance->stopTimer();
+    if (GameManager::instance) GameManager::instance->holdClockForMagic();
     showObject(engine(), "FromtoUI", true);
     selectrune();
 }
@@ -138,7 +138,7 @@ void ChangeRune::closeUI() {
         for (int y = 0; y < BoardModel::kSize; ++y)
             showObject(engine(), cellName("From", {x, y}, "ToUI"), false);
     }
-    if (open_ && GameManager::instance) GameManager::instance->startTimer();
+    if (open_ && GameManager::instance) GameManager::instance->releaseClockAfterMagic();
     open_ = false;
     animateObject(engine(), "BoardFrame", "boardA");
 }

@@ -132,7 +132,7 @@ void GameManager::MagicChk(int n) {
 }
 
 void GameManager::UseMagicChk() {
-    board.pause = true;
+    holdClockForMagic();
     for (int i = 0; i < magic::kSkillCount; ++i)
         show(numbered("Magicchk", i), false);
     if (magic::validSkill(mana.magicchk)) show(numbered("Magicchk", mana.magicchk - 1), true);
@@ -146,13 +146,13 @@ void GameManager::DelayUseMagic() {
 }
 
 void GameManager::UseMagic() {
-    startTimer();
+    releaseClockAfterMagic();
     if (magic::validSkill(mana.magicchk)) castMagic(mana.magicchk);
 }
 
 void GameManager::closeMagicChk() {
     show("MagicchkUI", false);
-    startTimer();
+    releaseClockAfterMagic();
 }
 
 void GameManager::payForCast(int n, bool mpfx) {

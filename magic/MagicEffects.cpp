@@ -91,7 +91,7 @@ void GameManager::castMagic(int n) {
         case magic::Skill::Delete:
             animate("BoardFrame", "boardB");
             playSound("sfx_magic4ready");
-            board.pause = true;
+            holdClockForMagic();
             for (GameObject* fx : engine().findWithTag("fx6"))
                 playParticles(fx, true);
             show("DelruneUI", true);
@@ -188,7 +188,7 @@ void GameManager::Del(int x, int y) {
         show("CantMagic", true);
         animate("CantMagic", "CantSkill");
     }
-    startTimer();
+    releaseClockAfterMagic();
     engine().invoke(
         *this, "XblockChk", [this] { XblockChk(); }, kXblockCheckDelay);
 }
@@ -212,7 +212,7 @@ void GameManager::DelOff() {
         playParticles(fx, false);
     show("DelruneUI", false);
     animate("BoardFrame", "boardA");
-    startTimer();
+    releaseClockAfterMagic();
     // Turning down the video's free deletion uses it up; the stuck check decides what is left.
     if (board.adv == 1) {
         board.adv = 2;
