@@ -1,7 +1,8 @@
 // AchieveManager against a backend that the test plays: a claim records its flag before it
-// pays, a refused ruby credit is asked again until it goes through (also after the menu is left
-// and the game started again, from the save), and only a Google Play Games player's claim
-// reaches the platform.
+// pays, a refused ruby credit or magic-set grant is asked again until it goes through (also
+// after the menu is left and the game started again, from the save), an owed reward goes only
+// to the account that claimed it, and only a Google Play Games player's claim reaches the
+// platform.
 
 #include "progression/AchieveManager.h"
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "app/DataController.h"
 #include "economy/RubyManager.h"
@@ -45,6 +47,8 @@ constexpr const char* kScreen = R"({"objects": [
   {"name": "Mission1Chk", "active": false},
   {"name": "BestComboBtn", "active": false, "components": [{"type": "Button"}]},
   {"name": "BestComboChk", "active": false},
+  {"name": "ChoboGamerBtn", "active": false, "components": [{"type": "Button"}]},
+  {"name": "ChoboGamerChk", "active": false},
   {"name": "RewardUI", "active": false, "children": [
     {"name": "Reward1", "active": false}, {"name": "Reward2", "active": false},
     {"name": "Reward3", "active": false}]}
@@ -200,12 +204,12 @@ TEST_F(AchieveManagerTest, ACreditRefusedUntilTheGameClosedIsPaidOnceAtTheNextSt
     achieve.Claim(achievements::kMission1);
     settle();
     ASSERT_EQ(server.count("AddUserVirtualCurrency"), 1);
-    EXPECT_EQ(fx.record().owedRubies, "mission1");
+    EXPECT_EQ(fx.record().owedRubies, "mission1@P");
 
     // The game closes before a retry; the next start reads the debt from the save file.
     fx.engine->loadSceneNow("__none__");
     DataController::destroyInstance();
-    ASSERT_EQ(fx.record().owedRubies, "mission1");
+    ASSERT_EQ(fx.record().owedRubies, "mission1@P");
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
     server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
     fx.open("achievements");
@@ -233,11 +237,11 @@ TEST_F(AchieveManagerTest, ACreditThatAnswersAfterTheMenuWasLeftIsNotAskedForAga
     achieve.Claim(achievements::kMission1);
     // Up to the flag's answer, which sends the credit; the menu goes before its answer.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (fx.record().owedRubies != "mission1" && std::chrono::steady_clock::now() < end) {
+    while (fx.record().owedRubies != "mission1@P" && std::chrono::steady_clock::now() < end) {
         client->pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(fx.record().owedRubies, "mission1");
+    ASSERT_EQ(fx.record().owedRubies, "mission1@P");
     fx.engine->loadSceneNow("__none__");
     settle();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
@@ -268,6 +272,127 @@ TEST_F(AchieveManagerTest, AClaimCutOffBeforeItsFlagAnsweredIsJudgedByTheFlag) {
         EXPECT_EQ(server.count("AddUserVirtualCurrency"), credits) << flags;
         EXPECT_EQ(fx.record().owedRubies, "") << flags;
     }
+}
+
+// Signs in again as the account with player id `player`, whose flags are `flags`.
+void signInAs(AchieveManagerTest& t, const std::string& player, const char* flags) {
+    t.fx.engine->loadSceneNow("__none__");
+    t.server.replies["LoginWithEmailAddress"] = {
+        {200, R"({"code":200,"status":"OK","data":{"SessionTicket":"T2","PlayFabId":")" + player +
+                  R"("}})"}};
+    t.server.replies["GetUserData"] = {{200, flags}};
+    t.client->call("LoginWithEmailAddress", {{"Email", "x@b.c"}, {"Password", "pw"}}, {}, {});
+    t.settle();
+    ASSERT_EQ(t.client->signedInPlayerId(), player);
+}
+
+TEST_F(AchieveManagerTest, AnotherAccountsOwedRubiesAreNeitherPaidHereNorTouched) {
+    // Q claimed mission 1 on this device and is owed; P, signed in now, claims it too.
+    fx.record().owedRubies = "mission1@Q";
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    settle();
+    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);  // P's own claim, once
+    EXPECT_EQ(fx.record().owedRubies, "mission1@Q");
+
+    // P's later visits pay Q's entry neither, though P's flag says claimed.
+    server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+    EXPECT_EQ(fx.record().owedRubies, "mission1@Q");
+
+    // Q signs in: paid once.
+    signInAs(*this, "Q", kMissionOneClaimed);
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 2);
+    EXPECT_EQ(fx.record().owedRubies, "");
+}
+
+TEST_F(AchieveManagerTest, NobodySignedInIsPaidNothingAndTheEntryWaits) {
+    server.replies["UpdateUserData"] = {{200, kOk}};
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    client->ForgetAllCredentials();  // signed out while the flag write is on its way
+    settle();
+    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 0);
+    EXPECT_EQ(fx.record().owedRubies, "mission1@P");
+}
+
+TEST_F(AchieveManagerTest, ASaveFromBeforeAccountIdsIsPaidToTheAccountThatClaimedTheGoal) {
+    // An owed entry without an id: the signed-in account takes it when its flag says claimed.
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {kMissionOneClaimed, 1, ""},
+        {R"({"code":200,"status":"OK","data":{"Data":{"mission1":{"Value":"0"}}}})", 0, "mission1"},
+    };
+    for (const auto& [flags, credits, after] : cases) {
+        server.requests.clear();
+        fx.record().owedRubies = "mission1";
+        server.replies["GetUserData"] = {{200, flags}};
+        fx.open("achievements");
+        settle();
+        fx.frames(10);
+        settle();
+        EXPECT_EQ(server.count("AddUserVirtualCurrency"), credits) << flags;
+        EXPECT_EQ(fx.record().owedRubies, after) << flags;
+    }
+}
+
+std::string freeGrant(int item) {
+    return "PurchaseItem {\"CatalogVersion\":\"Magic\",\"ItemId\":\"magic" + std::to_string(item) +
+           "\",\"Price\":0";
+}
+
+TEST_F(AchieveManagerTest, AMagicSetCutOffByAClosedGameIsGivenOnFromTheSaveOnce) {
+    // Three items are given, the fourth is refused, and the game closes.
+    server.replies["PurchaseItem"] = {{200, kOk}, {200, kOk}, {200, kOk}, {401, kRefused}};
+    openWithMissionOneReached(kGuestLogin);
+    ASSERT_TRUE(fx.engine->setField("AchieveManager", "choboGamer", "3"));
+    AchieveManager::instance->UIChk();
+    AchieveManager::instance->Claim(achievements::kChoboGamer);
+    settle();
+    EXPECT_EQ(AchieveManager::instance->flag(achievements::kChoboGamer), 1);
+    EXPECT_TRUE(visible("Reward2"));
+    EXPECT_TRUE(visible("ErrorUI"));
+    for (int item = 1; item <= 4; ++item)
+        EXPECT_EQ(server.count(freeGrant(item)), 1) << item;
+    EXPECT_EQ(server.count(freeGrant(5)), 0);
+    EXPECT_EQ(fx.record().owedRubies, "chobochk+3@P");
+
+    fx.engine->loadSceneNow("__none__");
+    DataController::destroyInstance();
+    ASSERT_EQ(fx.record().owedRubies, "chobochk+3@P");
+    server.replies["GetUserData"] = {
+        {200, R"({"code":200,"status":"OK","data":{"Data":{"chobochk":{"Value":"1"}}}})"}};
+    server.replies["PurchaseItem"] = {{200, kOk}};
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    settle();
+    // Each item asked for until the backend took it, and never again after.
+    for (int item = 1; item <= 3; ++item)
+        EXPECT_EQ(server.count(freeGrant(item)), 1) << item;
+    EXPECT_EQ(server.count(freeGrant(4)), 2);
+    for (int item = 5; item <= 8; ++item)
+        EXPECT_EQ(server.count(freeGrant(item)), 1) << item;
+    EXPECT_EQ(fx.record().owedRubies, "");
+    EXPECT_NE(Log::history().find("모든마법증정"), std::string::npos);
+
+    fx.open("achievements");
+    settle();
+    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
+    settle();
+    EXPECT_EQ(server.count("PurchaseItem"), 9);
+    EXPECT_EQ(server.count("UpdateUserData"), 1);
 }
 
 TEST_F(AchieveManagerTest, OnlyAGooglePlayGamesClaimReachesThePlatform) {
