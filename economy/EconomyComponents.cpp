@@ -29,13 +29,6 @@ std::vector<std::string> names(const json& p, const char* key) {
     return out;
 }
 
-std::string joined(const ScriptRunner::Args& args, size_t first) {
-    std::string text;
-    for (size_t i = first; i < args.size(); ++i)
-        text += (i > first ? " " : "") + args[i];
-    return text;
-}
-
 // "+09:00", "-05:30", "+0": seconds east of UTC.
 std::optional<std::int64_t> parseZone(const std::string& text) {
     if (text.size() < 2 || (text[0] != '+' && text[0] != '-')) return std::nullopt;
@@ -104,14 +97,14 @@ void installEconomyScriptCommands(ScriptRunner& runner, Engine& engine) {
             if (args.size() != 2) return kUsage;
             scripted->answerNothing();
         } else if (what == "header") {
-            scripted->answerText(joined(args, 2));
+            scripted->answerText(ScriptRunner::join(args, 2));
         } else if (what[0] == '+' || what[0] == '-') {
             int seconds = 0;
             if (args.size() != 2 || !FieldTable::parse(what.substr(1), seconds)) return kUsage;
             if (!scripted->shift(what[0] == '-' ? -seconds : seconds))
                 return "nettime " + what + ": no date to move (give one with nettime DATE GMT)";
         } else {
-            auto date = parseHttpDate(joined(args, 1));
+            auto date = parseHttpDate(ScriptRunner::join(args, 1));
             if (!date) return "nettime: not a date of the form \"Wed, 01 Jul 2026 12:00:00 GMT\"";
             scripted->answerDate(*date);
         }
