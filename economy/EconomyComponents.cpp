@@ -9,6 +9,7 @@
 #include "economy/NetworkTime.h"
 #include "economy/ScriptedDateHeader.h"
 #include "economy/StaminaManager.h"
+#include "engine/ComponentFactories.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/ScriptRunner.h"
@@ -19,15 +20,6 @@ namespace vantor {
 namespace {
 
 using json = nlohmann::json;
-
-std::vector<std::string> names(const json& p, const char* key) {
-    std::vector<std::string> out;
-    if (p.contains(key)) {
-        for (const auto& name : p[key])
-            out.push_back(name.get<std::string>());
-    }
-    return out;
-}
 
 // "+09:00", "-05:30", "+0": seconds east of UTC.
 std::optional<std::int64_t> parseZone(const std::string& text) {
@@ -46,19 +38,17 @@ std::optional<std::int64_t> parseZone(const std::string& text) {
 }  // namespace
 
 void registerEconomy(Engine& engine) {
-    engine.registerComponent("StaminaManager",
-                             [](const json&) { return std::make_unique<StaminaManager>(); });
-    engine.registerComponent("GiftTimer",
-                             [](const json&) { return std::make_unique<GiftTimer>(); });
+    engine.registerComponent("StaminaManager", plainComponent<StaminaManager>());
+    engine.registerComponent("GiftTimer", plainComponent<GiftTimer>());
     engine.registerComponent("LootBox", [](const json& p) {
         auto box = std::make_unique<LootBox>();
-        box->GiftList = names(p, "GiftList");
-        box->BoxList = names(p, "BoxList");
+        box->GiftList = stringList(p, "GiftList");
+        box->BoxList = stringList(p, "BoxList");
         return box;
     });
     engine.registerComponent("GiftReward", [](const json& p) {
         auto reward = std::make_unique<GiftReward>();
-        reward->grant = names(p, "grant");
+        reward->grant = stringList(p, "grant");
         return reward;
     });
 }
