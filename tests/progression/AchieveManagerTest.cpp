@@ -17,15 +17,10 @@
 
 #include "app/DataController.h"
 #include "economy/RubyManager.h"
-#include "engine/HttpClient.h"
 #include "engine/Log.h"
-#include "online/BackendClient.h"
 #include "online/LoginCredentials.h"
 #include "online/OnlineComponents.h"
-#include "online/OnlineServices.h"
-#include "online/ScriptedSignIn.h"
-#include "online/SignInProviders.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/online/BackendFixture.h"
 
 namespace vantor {
 namespace {
@@ -64,7 +59,7 @@ class ScriptedServer : public HttpClient {
 public:
     ~ScriptedServer() override { finishStartedRequests(); }
     HttpResult perform(const HttpRequest& request) override {
-        const std::string call = request.url.substr(request.url.rfind('/') + 1);
+        const std::string call = testing::callName(request);
         std::lock_guard lock(mutex);
         requests.push_back(call + " " + request.body);
         auto& queue = replies[call];
@@ -85,24 +80,14 @@ public:
     std::vector<std::string> requests;
 };
 
-struct AchieveManagerTest : ::testing::Test {
-    testing::ShellFixture fx;
-    ScriptedServer server;
-    std::unique_ptr<BackendClient> client;
-    ScriptedGoogleSignIn* google = nullptr;
-
+struct AchieveManagerTest : testing::BackendTest<ScriptedServer> {
     void SetUp() override {
         registerOnline(*fx.engine);
         registerRubyManager(*fx.engine);
         registerAchieveManager(*fx.engine);
-        client = std::make_unique<BackendClient>(server, "http://backend.test", "VANTOR",
-                                                 std::chrono::milliseconds(2000));
-        OnlineServices::installBackendFactory([this] { return client.get(); });
-        auto g = std::make_unique<ScriptedGoogleSignIn>();
-        google = g.get();
+        connect(std::chrono::milliseconds(2000));
+        scriptSignIns();
         google->authenticated = true;
-        SignInProviders::install(std::move(g), std::make_unique<ScriptedFacebookSignIn>());
-        fx.engine->addFrameHook([] { OnlineServices::pump(); });
         fx.writeScene("achievements", kScreen);
         server.replies["LoginWithEmailAddress"] = {
             {200, R"({"code":200,"status":"OK","data":{"SessionTicket":"T","PlayFabId":"P"}})"}};
@@ -119,21 +104,6 @@ struct AchieveManagerTest : ::testing::Test {
         settle();
         ASSERT_TRUE(client->IsClientLoggedIn());
         Log::clearHistory();
-    }
-    void TearDown() override {
-        fx.engine->loadSceneNow("__none__");
-        client.reset();
-        OnlineServices::reset();
-        SignInProviders::reset();
-    }
-    void settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (client->pendingCount() > 0 && std::chrono::steady_clock::now() < end) {
-            client->pump();  // also before any scene is open
-            fx.frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        fx.frames(1);
     }
     // Opens the screen for an account of `kind` with mission 1 reached and unclaimed.
     AchieveManager& openWithMissionOneReached(int kind) {
