@@ -14,6 +14,7 @@
 #include "app/SoundManager.h"
 #include "app/StartAnimation.h"
 #include "engine/Browser.h"
+#include "engine/ComponentFactories.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/Log.h"
@@ -24,25 +25,11 @@ namespace {
 
 using json = nlohmann::json;
 
-std::vector<std::string> names(const json& p, const char* key) {
-    std::vector<std::string> out;
-    if (p.contains(key)) {
-        for (const auto& name : p[key])
-            out.push_back(name.get<std::string>());
-    }
-    return out;
-}
-
-template <typename T>
-ComponentFactory plain() {
-    return [](const json&) { return std::make_unique<T>(); };
-}
-
 }  // namespace
 
 void registerShell(Engine& engine) {
-    engine.registerComponent("ChangeScene", plain<ChangeScene>());
-    engine.registerComponent("GarbageManager", plain<GarbageManager>());
+    engine.registerComponent("ChangeScene", plainComponent<ChangeScene>());
+    engine.registerComponent("GarbageManager", plainComponent<GarbageManager>());
     engine.registerComponent("LoadingSceneManager", [](const json& p) {
         auto m = std::make_unique<LoadingSceneManager>();
         m->progressBar = p.value("progressBar", m->progressBar);
@@ -50,8 +37,8 @@ void registerShell(Engine& engine) {
     });
     engine.registerComponent("SoundManager", [](const json& p) {
         auto m = std::make_unique<SoundManager>();
-        m->bgmNames = names(p, "BGM");
-        m->sfxNames = names(p, "SFX");
+        m->bgmNames = stringList(p, "BGM");
+        m->sfxNames = stringList(p, "SFX");
         m->collectEffects = p.value("collectEffects", false);
         m->clickSound = p.value("clickSound", std::string());
         m->musicChkName = p.value("musicChk", m->musicChkName);

@@ -9,6 +9,7 @@
 #include "economy/NetworkTime.h"
 #include "economy/ScriptedDateHeader.h"
 #include "economy/StaminaManager.h"
+#include "engine/ComponentFactories.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/ScriptRunner.h"
@@ -19,22 +20,6 @@ namespace vantor {
 namespace {
 
 using json = nlohmann::json;
-
-std::vector<std::string> names(const json& p, const char* key) {
-    std::vector<std::string> out;
-    if (p.contains(key)) {
-        for (const auto& name : p[key])
-            out.push_back(name.get<std::string>());
-    }
-    return out;
-}
-
-std::string joined(const ScriptRunner::Args& args, size_t first) {
-    std::string text;
-    for (size_t i = first; i < args.size(); ++i)
-        text += (i > first ? " " : "") + args[i];
-    return text;
-}
 
 // "+09:00", "-05:30", "+0": seconds east of UTC.
 std::optional<std::int64_t> parseZone(const std::string& text) {
@@ -53,19 +38,17 @@ std::optional<std::int64_t> parseZone(const std::string& text) {
 }  // namespace
 
 void registerEconomy(Engine& engine) {
-    engine.registerComponent("StaminaManager",
-                             [](const json&) { return std::make_unique<StaminaManager>(); });
-    engine.registerComponent("GiftTimer",
-                             [](const json&) { return std::make_unique<GiftTimer>(); });
+    engine.registerComponent("StaminaManager", plainComponent<StaminaManager>());
+    engine.registerComponent("GiftTimer", plainComponent<GiftTimer>());
     engine.registerComponent("LootBox", [](const json& p) {
         auto box = std::make_unique<LootBox>();
-        box->GiftList = names(p, "GiftList");
-        box->BoxList = names(p, "BoxList");
+        box->GiftList = stringList(p, "GiftList");
+        box->BoxList = stringList(p, "BoxList");
         return box;
     });
     engine.registerComponent("GiftReward", [](const json& p) {
         auto reward = std::make_unique<GiftReward>();
-        reward->grant = names(p, "grant");
+        reward->grant = stringList(p, "grant");
         return reward;
     });
 }
@@ -104,14 +87,14 @@ void installEconomyScriptCommands(ScriptRunner& runner, Engine& engine) {
             if (args.size() != 2) return kUsage;
             scripted->answerNothing();
         } else if (what == "header") {
-            scripted->answerText(joined(args, 2));
+            scripted->answerText(ScriptRunner::join(args, 2));
         } else if (what[0] == '+' || what[0] == '-') {
             int seconds = 0;
             if (args.size() != 2 || !FieldTable::parse(what.substr(1), seconds)) return kUsage;
             if (!scripted->shift(what[0] == '-' ? -seconds : seconds))
                 return "nettime " + what + ": no date to move (give one with nettime DATE GMT)";
         } else {
-            auto date = parseHttpDate(joined(args, 1));
+            auto date = parseHttpDate(ScriptRunner::join(args, 1));
             if (!date) return "nettime: not a date of the form \"Wed, 01 Jul 2026 12:00:00 GMT\"";
             scripted->answerDate(*date);
         }

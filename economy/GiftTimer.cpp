@@ -1,7 +1,6 @@
 #include "economy/GiftTimer.h"
 
 #include "app/DataController.h"
-#include "economy/NetworkTime.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -29,23 +28,17 @@ void GiftTimer::onDestroy() {
 }
 
 void GiftTimer::LoadData() {
-    const NetworkTimeReading now =
-        readTimerTime(engine().frameCount(), "선물", "the hour does not run while away");
-    timenow = now.text.value_or(std::string());
-    NowTime = now.text ? parseRecordTime(*now.text) : std::nullopt;
+    clock.readNow(engine().frameCount(), "the hour does not run while away");
 
     GameData& data = DataController::Instance().gameData();
-    timestring = data.LastgiftTime;
+    clock.timestring = data.LastgiftTime;
     GetGift = data.getgift;
     restgifttime = data.restgifttime;
     Log::info("인터넷시간 가져오기");
-    startnow = 1;
+    clock.startnow = 1;
 
-    datetime = parseRecordTime(timestring);
-    if (NowTime && !datetime)
-        Log::warning("선물: the stored time \"" + timestring + "\" is unreadable");
     gift::GiftState state{GetGift, restgifttime};
-    gift::applyElapsed(state, elapsedSinceSave(NowTime, timestring));
+    gift::applyElapsed(state, clock.secondsAway());
     GetGift = state.GetGift;
     restgifttime = state.restgifttime;
     TextString();
@@ -70,12 +63,9 @@ void GiftTimer::TextString() {
 }
 
 void GiftTimer::SaveData() {
-    const NetworkTimeReading now =
-        readTimerTime(engine().frameCount(), "선물", "the time of the last save is kept");
-    timelast = now.text.value_or(std::string());
     GameData& data = DataController::Instance().gameData();
     // Without a network time the stored one stays: a guess could hand out a gift or wipe one.
-    if (now.text) data.LastgiftTime = *now.text;
+    clock.stampSave(engine().frameCount(), "the time of the last save is kept", data.LastgiftTime);
     data.getgift = GetGift;
     data.restgifttime = restgifttime;
     DataController::Instance().SaveGameData();
@@ -90,18 +80,7 @@ void GiftTimer::setGifts(int gifts) {
 }
 
 void GiftTimer::beginCountdown() {
-    if (countdownRunning) return;
-    engine().startRoutine(*this, countdown());
-}
-
-Routine GiftTimer::countdown() {
-    countdownRunning = true;
-    for (;;) {
-        co_await WaitSeconds{1.0};
-        if (startnow != 1) continue;
-        restgifttime -= 1;
-        TextString();
-    }
+    clock.beginCountdown(*this, restgifttime, [this] { TextString(); });
 }
 
 void GiftTimer::describe(Binder& b) {
@@ -114,12 +93,7 @@ void GiftTimer::describe(Binder& b) {
 
     b.field("GetGift", GetGift);
     b.field("restgifttime", restgifttime);
-    b.field("timestring", timestring);
-    b.field("timenow", timenow);
-    b.field("timelast", timelast);
-    b.field("startnow", startnow);
-    b.fields().addReadOnly("countdownRunning",
-                           [this] { return FieldTable::format(countdownRunning); });
+    clock.describe(b);
 }
 
 }  // namespace vantor

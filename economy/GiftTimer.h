@@ -5,16 +5,13 @@
 // the game is closed, measured by the network time as the energy is.
 //
 // The rules are in GiftRules; what a gift holds is the scene's choice (the button's bindings).
-// Without a network time a load reads the timer but counts nothing for the time away, and a
-// save keeps the stored time as it was; the login layer's error panel shows.
-
-#include <optional>
-#include <string>
+// The record's time and the countdown are kept by a TimerClock: without a network time a load
+// reads the timer but counts nothing for the time away, and a save keeps the stored time as it
+// was; the login layer's error panel shows.
 
 #include "economy/GiftRules.h"
-#include "economy/TimeText.h"
+#include "economy/TimerClock.h"
 #include "engine/Component.h"
-#include "engine/Routine.h"
 
 namespace vantor {
 
@@ -39,18 +36,11 @@ public:
 
     int GetGift = 0;
     int restgifttime = 0;
-    std::string timestring;
-    std::string timenow;
-    std::string timelast;
-    std::optional<CivilTime> NowTime;
-    std::optional<CivilTime> datetime;
-    int startnow = 0;
-    bool countdownRunning = false;
+    TimerClock clock{"선물"};
 
 private:
     void setGifts(int gifts);
     void beginCountdown();
-    Routine countdown();
 };
 
 }  // namespace vantor

@@ -331,14 +331,16 @@ Routine RubyManager::grantSteps() {
     }
 }
 
+json RubyManager::freeMagicRequest(int n) {
+    return {{"CatalogVersion", shop::kMagicCatalog},
+            {"ItemId", shop::magicItem(n).itemId},
+            {"Price", 0},
+            {"VirtualCurrency", Settings::current().FreeMagicCurrency}};
+}
+
 void RubyManager::Magic(int n) {
-    const std::string& freeCurrency = Settings::current().FreeMagicCurrency;
-    json request = {{"CatalogVersion", shop::kMagicCatalog},
-                    {"ItemId", shop::magicItem(n).itemId},
-                    {"Price", 0},
-                    {"VirtualCurrency", freeCurrency}};
     send(
-        "PurchaseItem", std::move(request), [this, n](const json&) { grant_.granted(n); },
+        "PurchaseItem", freeMagicRequest(n), [this, n](const json&) { grant_.granted(n); },
         kBackendFailed, [this, n] { grant_.failed(n); }, true);
 }
 

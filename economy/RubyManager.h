@@ -57,6 +57,8 @@ public:
     void lost5Ruby();
     void SetMagic();
     void Magic(int n);  // Magic1 ... Magic8: grant one item N free
+    // The backend call of that free grant (a "PurchaseItem" request), for whoever grants it.
+    static nlohmann::json freeMagicRequest(int n);
     void GameStart();
 
     int totalRuby() const { return inventory_.totalRuby; }

@@ -1,7 +1,6 @@
 #include "economy/StaminaManager.h"
 
 #include "app/DataController.h"
-#include "economy/NetworkTime.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -34,17 +33,14 @@ void StaminaManager::showText(const char* widget, const std::string& text) const
 }
 
 void StaminaManager::LoadData() {
-    const NetworkTimeReading now =
-        readTimerTime(engine().frameCount(), "에너지", "nothing earned while away");
-    timenow = now.text.value_or(std::string());
-    NowTime = now.text ? parseRecordTime(*now.text) : std::nullopt;
+    clock.readNow(engine().frameCount(), "nothing earned while away");
 
     GameData& data = DataController::Instance().gameData();
-    timestring = data.LastTime;
+    clock.timestring = data.LastTime;
     totalEnergy = data.totalEnergy;
     restEnergyTime = data.restEnergyTime;
-    startnow = 1;
-    showText("LastLoginTime", timestring);
+    clock.startnow = 1;
+    showText("LastLoginTime", clock.timestring);
     Log::info("에너지 로드");
 
     StaminaDefine();
@@ -53,12 +49,8 @@ void StaminaManager::LoadData() {
 }
 
 void StaminaManager::StaminaDefine() {
-    datetime = parseRecordTime(timestring);
-    if (NowTime && !datetime)
-        Log::warning("에너지: the stored time \"" + timestring + "\" is unreadable");
     energy::EnergyState state{totalEnergy, restEnergyTime};
-    const energy::OfflineRefill refill =
-        energy::staminaDefine(state, elapsedSinceSave(NowTime, timestring));
+    const energy::OfflineRefill refill = energy::staminaDefine(state, clock.secondsAway());
     totalEnergy = state.totalEnergy;
     restEnergyTime = state.restEnergyTime;
     recoveryStaminaNum = refill.recoveryStaminaNum;
@@ -76,13 +68,10 @@ void StaminaManager::TextString() {
 }
 
 void StaminaManager::SaveData() {
-    const NetworkTimeReading now =
-        readTimerTime(engine().frameCount(), "에너지", "the time of the last save is kept");
-    timelast = now.text.value_or(std::string());
     GameData& data = DataController::Instance().gameData();
     // Without a network time the stored one stays: a guess would hand out or take away energy
     // at the next load.
-    if (now.text) data.LastTime = *now.text;
+    clock.stampSave(engine().frameCount(), "the time of the last save is kept", data.LastTime);
     data.totalEnergy = totalEnergy;
     data.restEnergyTime = restEnergyTime;
     DataController::Instance().SaveGameData();
@@ -97,18 +86,7 @@ void StaminaManager::changeEnergy(int energy) {
 }
 
 void StaminaManager::beginCountdown() {
-    if (countdownRunning) return;
-    engine().startRoutine(*this, countdown());
-}
-
-Routine StaminaManager::countdown() {
-    countdownRunning = true;
-    for (;;) {
-        co_await WaitSeconds{1.0};
-        if (startnow != 1) continue;
-        restEnergyTime -= 1;
-        TextString();
-    }
+    clock.beginCountdown(*this, restEnergyTime, [this] { TextString(); });
 }
 
 void StaminaManager::describe(Binder& b) {
@@ -127,12 +105,7 @@ void StaminaManager::describe(Binder& b) {
     b.field("restEnergyTime", restEnergyTime);
     b.field("resttime", resttime);
     b.field("recoveryStaminaNum", recoveryStaminaNum);
-    b.field("timestring", timestring);
-    b.field("timenow", timenow);
-    b.field("timelast", timelast);
-    b.field("startnow", startnow);
-    b.fields().addReadOnly("countdownRunning",
-                           [this] { return FieldTable::format(countdownRunning); });
+    clock.describe(b);
     b.fields().addReadOnly("countdowns", [this] {
         return FieldTable::format(static_cast<int>(engine().scheduler().routineCount(this)));
     });

@@ -7,17 +7,15 @@
 // count, white below 30 and green at 30 or more), "staminacounter" (the countdown or "Full")
 // and "LastLoginTime" (the stored time of the last save).
 //
-// Without a network time a load reads the count and the seconds left but earns nothing, and a
-// save keeps the stored time as it was rather than write a guess; the login layer's error
-// panel shows.
+// The record's time and the countdown are kept by a TimerClock: without a network time a load
+// reads the count and the seconds left but earns nothing, and a save keeps the stored time as
+// it was rather than write a guess; the login layer's error panel shows.
 
-#include <optional>
 #include <string>
 
 #include "economy/EnergyRules.h"
-#include "economy/TimeText.h"
+#include "economy/TimerClock.h"
 #include "engine/Component.h"
-#include "engine/Routine.h"
 
 namespace vantor {
 
@@ -49,18 +47,11 @@ public:
     int restEnergyTime = 0;
     int resttime = 0;
     int recoveryStaminaNum = 0;
-    std::string timestring;  // the stored time of the last save
-    std::string timenow;     // the network time of the last load ("" when there was none)
-    std::string timelast;    // the network time of the last save ("" when there was none)
-    std::optional<CivilTime> NowTime;
-    std::optional<CivilTime> datetime;
-    int startnow = 0;
-    bool countdownRunning = false;
+    TimerClock clock{"에너지"};
 
 private:
     void changeEnergy(int energy);
     void beginCountdown();
-    Routine countdown();
     void showText(const char* widget, const std::string& text) const;
 };
 

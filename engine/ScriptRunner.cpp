@@ -22,15 +22,6 @@ bool splitField(const std::string& text, std::string& cls, std::string& field) {
     return true;
 }
 
-std::string joinFrom(const ScriptRunner::Args& args, size_t first) {
-    std::string joined;
-    for (size_t i = first; i < args.size(); ++i) {
-        if (i > first) joined += ' ';
-        joined += args[i];
-    }
-    return joined;
-}
-
 bool parseKey(const std::string& name, Key& key) {
     static const std::pair<const char*, Key> keys[] = {{"up", Key::Up},
                                                        {"down", Key::Down},
@@ -81,6 +72,15 @@ void ScriptRunner::addPrintTopic(const std::string& name, PrintTopic topic) {
 
 void ScriptRunner::addExpectTopic(const std::string& name, ExpectTopic topic) {
     expectTopics_[name] = std::move(topic);
+}
+
+std::string ScriptRunner::join(const Args& args, size_t first) {
+    std::string joined;
+    for (size_t i = first; i < args.size(); ++i) {
+        if (i > first) joined += ' ';
+        joined += args[i];
+    }
+    return joined;
 }
 
 ScriptRunner::Args ScriptRunner::split(const std::string& line) {
@@ -200,7 +200,7 @@ int ScriptRunner::expect(const Args& args, int lineNumber) {
         if (!o) return fail(lineNumber, "no object named " + args[2], 2);
         auto* text = o->getComponentInChildren<Text>();
         if (!text) return fail(lineNumber, args[2] + " has no text", 2);
-        std::string want = joinFrom(args, 3);
+        std::string want = join(args, 3);
         if (text->text != want) {
             return fail(lineNumber,
                         "expected text of " + args[2] + " '" + want + "', got '" + text->text + "'",
@@ -213,7 +213,7 @@ int ScriptRunner::expect(const Args& args, int lineNumber) {
         if (args.size() < 3) return fail(lineNumber, "usage: expect animations NAME [ID...]", 2);
         GameObject* o = engine_.findAny(args[2]);
         if (!o) return fail(lineNumber, "no object named " + args[2], 2);
-        std::string want = joinFrom(args, 3), have;
+        std::string want = join(args, 3), have;
         for (const auto& id : o->animation().history)
             have += (have.empty() ? "" : " ") + id;
         if (have == want) return 0;
@@ -233,7 +233,7 @@ int ScriptRunner::expect(const Args& args, int lineNumber) {
     if (!splitField(what, cls, field)) return fail(lineNumber, "unknown expectation " + what, 2);
     auto value = engine_.getField(cls, field);
     if (!value) return fail(lineNumber, "unknown field " + what, 2);
-    std::string want = joinFrom(args, 2);
+    std::string want = join(args, 2);
     bool same = *value == want;
     float a = 0, b = 0;
     if (!same && FieldTable::parse(*value, a) && FieldTable::parse(want, b)) {
@@ -287,13 +287,13 @@ std::string ScriptRunner::seedCommand(const Args& args) {
 std::string ScriptRunner::recordCommand(const Args& args) {
     if (args.size() < 3) return usage("record FIELD VALUE");
     bool known = false;
-    if (engine_.setField("GameData", args[1], joinFrom(args, 2), &known)) return {};
+    if (engine_.setField("GameData", args[1], join(args, 2), &known)) return {};
     return known ? "bad value for GameData." + args[1] : "unknown field GameData." + args[1];
 }
 
 std::string ScriptRunner::prefCommand(const Args& args) {
     if (args.size() < 3) return usage("pref KEY VALUE");
-    engine_.prefs().setString(args[1], joinFrom(args, 2));
+    engine_.prefs().setString(args[1], join(args, 2));
     return {};
 }
 
@@ -372,7 +372,7 @@ std::string ScriptRunner::textCommand(const Args& args) {
     if (args.size() < 2) return "usage: " + cmd + " FIELD TEXT";
     if (!field) return o ? args[1] + " is not a text field" : "no shown object named " + args[1];
     engine_.setFocusedField(field);
-    std::string text = joinFrom(args, 2);
+    std::string text = join(args, 2);
     stepFrame([&](Input& in) {
         if (cmd == "type") in.textCommitted(text);
         if (cmd == "compose") in.textComposing(text);
@@ -392,7 +392,7 @@ std::string ScriptRunner::setCommand(const Args& args) {
     std::string cls, field;
     bool known = false;
     if (!splitField(args[1], cls, field)) return "not a field name: " + args[1];
-    if (engine_.setField(cls, field, joinFrom(args, 2), &known)) return {};
+    if (engine_.setField(cls, field, join(args, 2), &known)) return {};
     return known ? "bad value for " + args[1] : "unknown field " + args[1];
 }
 

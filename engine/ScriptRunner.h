@@ -46,6 +46,8 @@ public:
     void stepFrames(int count);
 
     static Args split(const std::string& line);
+    // The words from `first` on, one space between them (a text or a date given in a script).
+    static std::string join(const Args& args, size_t first);
 
 private:
     struct Builtin {

@@ -1,7 +1,6 @@
 #include "magic/MagicScriptCommands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTopics.h"
 #include "engine/ScriptRunner.h"
 #include "engine/Widgets.h"
 
@@ -23,19 +23,6 @@ std::string formatNumber(float value) {
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
 }
-
-std::string hexOf(const Color& colour) {
-    auto byte = [](float c) {
-        return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
-    };
-    char text[8];
-    std::snprintf(text, sizeof text, "%02x%02x%02x", byte(colour.r), byte(colour.g),
-                  byte(colour.b));
-    return text;
-}
-
-// One value that a topic reads off a named object, or an error text.
-using Reader = std::string (*)(Engine& engine, const std::string& name, std::string& error);
 
 std::string fillOf(Engine& engine, const std::string& name, std::string& error) {
     GameObject* o = engine.findAny(name);
@@ -66,7 +53,7 @@ std::string sliderMaximum(Engine& engine, const std::string& name, std::string& 
 
 std::string barColour(Engine& engine, const std::string& name, std::string& error) {
     Slider* slider = sliderOf(engine, name, error);
-    return slider ? hexOf(slider->fillColor) : std::string();
+    return slider ? hexColour(slider->fillColor) : std::string();
 }
 
 // Clip starts recorded by the headless audio, counted from a mark that "plays reset" moves.
@@ -87,37 +74,13 @@ struct PlayCount {
     }
 };
 
-void addTopic(ScriptRunner& runner, Engine& engine, const std::string& topic, Reader read,
-              const std::string& what) {
-    runner.addPrintTopic(
-        topic, [&engine, topic, read](const Args& args, std::ostream& out) -> std::string {
-            if (args.size() != 3) return "usage: print " + topic + " NAME";
-            std::string error;
-            std::string value = read(engine, args[2], error);
-            if (!error.empty()) return error;
-            out << args[2] << " " << topic << " " << value << "\n";
-            return {};
-        });
-    runner.addExpectTopic(
-        topic,
-        [&engine, topic, read, what](const Args& args, std::string& scriptError) -> std::string {
-            if (args.size() != 4) {
-                scriptError = "usage: expect " + topic + " NAME " + what;
-                return {};
-            }
-            std::string value = read(engine, args[2], scriptError);
-            if (!scriptError.empty() || value == args[3]) return {};
-            return args[2] + " " + topic + " is " + value + ", expected " + args[3];
-        });
-}
-
 }  // namespace
 
 void installMagicScriptCommands(ScriptRunner& runner, Engine& engine) {
-    addTopic(runner, engine, "fill", fillOf, "VALUE");
-    addTopic(runner, engine, "slider", sliderValue, "VALUE");
-    addTopic(runner, engine, "slidermax", sliderMaximum, "VALUE");
-    addTopic(runner, engine, "barcolour", barColour, "rrggbb");
+    addObjectTopic(runner, engine, "fill", fillOf, "VALUE");
+    addObjectTopic(runner, engine, "slider", sliderValue, "VALUE");
+    addObjectTopic(runner, engine, "slidermax", sliderMaximum, "VALUE");
+    addObjectTopic(runner, engine, "barcolour", barColour, "rrggbb");
 
     auto plays = std::make_shared<PlayCount>();
     runner.addCommand("plays", [&engine, plays](const Args& args) -> std::string {

@@ -96,8 +96,13 @@ BackendClient::Delivery BackendClient::settle(Shared& shared, Delivery delivery,
         if (ticket != delivery.data.end() && ticket->is_string()) {
             std::lock_guard lock(shared.mutex);
             // A ForgetAllCredentials() after this login was sent wins over its ticket.
-            if (credentialsGeneration == shared.credentialsGeneration)
+            if (credentialsGeneration == shared.credentialsGeneration) {
                 shared.sessionTicket = ticket->get<std::string>();
+                const auto player = delivery.data.find("PlayFabId");
+                shared.playerId = player != delivery.data.end() && player->is_string()
+                                      ? player->get<std::string>()
+                                      : std::string();
+            }
         }
     }
     return delivery;
@@ -139,9 +144,15 @@ bool BackendClient::IsClientLoggedIn() const {
     return !shared_->sessionTicket.empty();
 }
 
+std::string BackendClient::signedInPlayerId() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->playerId;
+}
+
 void BackendClient::ForgetAllCredentials() {
     std::lock_guard lock(shared_->mutex);
     shared_->sessionTicket.clear();
+    shared_->playerId.clear();
     ++shared_->credentialsGeneration;
 }
 

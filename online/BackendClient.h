@@ -8,7 +8,8 @@
 // handler with the reply's data or in the error handler with a BackendError; nothing it sends
 // throws.
 //
-// The session ticket of the last login or registration is kept and sent as X-Authorization.
+// The session ticket of the last login or registration is kept and sent as X-Authorization,
+// and the player id the same reply names, so the game can tell which account is signed in.
 
 #include "engine/HttpClient.h"
 #include "online/BackendError.h"
@@ -52,7 +53,11 @@ public:
     void pump();
 
     bool IsClientLoggedIn() const;
-    // Drops the session ticket; a login still in flight will not bring it back.
+    // The player id ("PlayFabId") of the login that gave the session ticket; empty while none
+    // is signed in or when the reply named none.
+    std::string signedInPlayerId() const;
+    // Drops the session ticket and the player id; a login still in flight will not bring them
+    // back.
     void ForgetAllCredentials();
 
     const std::string& baseUrl() const { return baseUrl_; }
@@ -80,6 +85,7 @@ private:
         int pending = 0;
         bool closed = false;
         std::string sessionTicket;
+        std::string playerId;                // of the login that gave the ticket
         unsigned credentialsGeneration = 0;  // bumped by ForgetAllCredentials
     };
 

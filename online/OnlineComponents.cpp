@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/ComponentFactories.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "online/BackendClient.h"
@@ -16,20 +17,15 @@
 namespace vantor {
 namespace {
 
-template <typename T>
-ComponentFactory plain() {
-    return [](const nlohmann::json&) { return std::make_unique<T>(); };
-}
-
 // Long enough for a registration under the sanitizers; a reply later than this fails the script.
 constexpr auto kAwaitLimit = std::chrono::seconds(30);
 
 }  // namespace
 
 void registerOnline(Engine& engine) {
-    engine.registerComponent("LoginManager", plain<LoginManager>());
-    engine.registerComponent("GoogleManager", plain<GoogleManager>());
-    engine.registerComponent("OfflineProviderPanels", plain<OfflineProviderPanels>());
+    engine.registerComponent("LoginManager", plainComponent<LoginManager>());
+    engine.registerComponent("GoogleManager", plainComponent<GoogleManager>());
+    engine.registerComponent("OfflineProviderPanels", plainComponent<OfflineProviderPanels>());
     registerLearderboardListing(engine);
 }
 

@@ -1,28 +1,16 @@
 #include "online/RankingScriptCommands.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTopics.h"
 #include "engine/ScriptRunner.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
 namespace {
-
-std::string hexOf(const Color& colour) {
-    auto byte = [](float c) {
-        return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
-    };
-    char text[8];
-    std::snprintf(text, sizeof text, "%02x%02x%02x", byte(colour.r), byte(colour.g),
-                  byte(colour.b));
-    return text;
-}
 
 // What FIELD of `row` shows; nullopt for an unknown field.
 std::optional<std::string> rowField(const GameObject& row, const std::string& field) {
@@ -47,7 +35,7 @@ std::optional<std::string> rowField(const GameObject& row, const std::string& fi
         const GameObject* child = row.findChild(n.child);
         const Text* text = child ? child->getComponent<Text>() : nullptr;
         if (!text) return std::string("(no ") + n.child + ")";
-        return n.colour ? hexOf(text->color) : text->text;
+        return n.colour ? hexColour(text->color) : text->text;
     }
     return std::nullopt;
 }
@@ -82,9 +70,7 @@ void installRankingScriptCommands(ScriptRunner& runner, Engine& engine) {
             if (index < 1 || index > rows.size())
                 return "the ranking has no row " + args[2] + " (" + std::to_string(rows.size()) +
                        " rows)";
-            std::string want;
-            for (size_t i = 4; i < args.size(); ++i)
-                want += (i > 4 ? " " : "") + args[i];
+            const std::string want = ScriptRunner::join(args, 4);
             const auto have = rowField(*rows[index - 1], args[3]);
             if (!have) {
                 error = "expect ranking: unknown field '" + args[3] + "'";

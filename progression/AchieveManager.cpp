@@ -44,7 +44,7 @@ std::string named(const Goal& goal, const char* suffix) {
     return std::string(goal.object) + suffix;
 }
 
-// The rubies a claim of `goal` pays; 0 for the magic set, which RubyManager grants by itself.
+// The rubies a claim of `goal` pays; 0 for the magic set.
 int rubiesOf(const Goal& goal) {
     switch (goal.reward) {
         case achievements::Reward::Ruby20:
@@ -57,11 +57,22 @@ int rubiesOf(const Goal& goal) {
     return 0;
 }
 
+// The backend confirms a reward in this many answers: one credit, or one grant per item.
+int partsOf(const Goal& goal) {
+    return goal.reward == achievements::Reward::MagicSet ? shop::kMagicItems : 1;
+}
+
 std::optional<int> goalWithKey(const std::string& key) {
     for (int i = 0; i < kGoals; ++i) {
         if (key == goalAt(i).key) return i;
     }
     return std::nullopt;
+}
+
+// The account an owed reward is claimed by and paid to: the player id of the current login.
+std::string signedInPlayer() {
+    const BackendClient* backend = OnlineServices::existing();
+    return backend ? backend->signedInPlayerId() : std::string();
 }
 
 OwedCredits owedCredits() {
@@ -288,25 +299,24 @@ void AchieveManager::Claim(int goal) {
     pending_[at] = true;
     // Owed before the flag is asked for: a game that closes before the write answers leaves
     // the entry for the next load, where the backend's flag tells whether the claim happened.
-    std::function<void(bool)> settle;
-    if (rubiesOf(goalAt(goal)) > 0) {
-        const std::string key = goalAt(goal).key;
+    // The entry is the claiming account's, whoever is signed in when the write answers.
+    const std::string key = goalAt(goal).key;
+    const std::string owner = signedInPlayer();
+    OwedCredits owed = owedCredits();
+    owed.claimed(key, owner);
+    keepOwedCredits(owed);
+    auto writing = std::make_shared<std::string>(key);
+    std::erase_if(flagWritesInFlight_, [](const auto& w) { return w.expired(); });
+    flagWritesInFlight_.push_back(writing);
+    auto settle = [writing, owner](bool stored) {
         OwedCredits owed = owedCredits();
-        owed.claimed(key);
+        if (stored) {
+            owed.flagStored(*writing, owner);
+        } else {
+            owed.flagRefused(*writing, owner);
+        }
         keepOwedCredits(owed);
-        auto writing = std::make_shared<std::string>(key);
-        std::erase_if(flagWritesInFlight_, [](const auto& w) { return w.expired(); });
-        flagWritesInFlight_.push_back(writing);
-        settle = [writing](bool stored) {
-            OwedCredits owed = owedCredits();
-            if (stored) {
-                owed.flagStored(*writing);
-            } else {
-                owed.flagRefused(*writing);
-            }
-            keepOwedCredits(owed);
-        };
-    }
+    };
     SetFlag(
         goal,
         [this, goal, at](bool stored) {
@@ -319,7 +329,7 @@ void AchieveManager::Claim(int goal) {
             showRewardPanel(engine(), achievements::rewardPicture(goalAt(goal).reward));
             show("Chk", false);
             UIChk();
-            pay(goal);
+            payOwedCredits();  // the entry the claim made
             const int login = LoginManager::instance ? LoginManager::instance->login
                                                      : DataController::Instance().gameData().login;
             const int platform = goalAt(goal).platformAchievement;
@@ -328,19 +338,6 @@ void AchieveManager::Claim(int goal) {
             DataController::Instance().SaveGameData();
         },
         std::move(settle));
-}
-
-void AchieveManager::pay(int goal) {
-    switch (goalAt(goal).reward) {
-        case achievements::Reward::Ruby20:
-        case achievements::Reward::Ruby100:
-            payOwedCredits();  // the entry the claim made
-            break;
-        case achievements::Reward::MagicSet:
-            // The grant asks again by itself until every item has been given.
-            if (RubyManager::instance) RubyManager::instance->SetMagic();
-            break;
-    }
 }
 
 bool AchieveManager::flagWriteInFlight(const std::string& key) {
@@ -354,57 +351,71 @@ bool AchieveManager::flagWriteInFlight(const std::string& key) {
 // run still on its way settles its own entry when it answers.
 void AchieveManager::settleOwedCredits() {
     OwedCredits owed = owedCredits();
-    const bool changed = owed.settle([this](const std::string& key) -> std::optional<Flag> {
-        const auto goal = goalWithKey(key);
-        if (!goal || pending_[static_cast<size_t>(*goal)] || flagWriteInFlight(key))
-            return std::nullopt;
-        return achievements::flagOf(flags_[static_cast<size_t>(*goal)]);
-    });
+    const bool changed =
+        owed.settle(signedInPlayer(), [this](const std::string& key) -> std::optional<Flag> {
+            const auto goal = goalWithKey(key);
+            if (!goal || pending_[static_cast<size_t>(*goal)] || flagWriteInFlight(key))
+                return std::nullopt;
+            return achievements::flagOf(flags_[static_cast<size_t>(*goal)]);
+        });
     if (changed) keepOwedCredits(owed);
 }
 
-// One credit at a time, so one claim is never asked for twice at once; each confirmed one goes
-// on to the next.
+// One part at a time, so one claim is never asked for twice at once; each confirmed one goes
+// on to the next. Only the signed-in account's entries are due: another account's claim waits
+// for that account to sign in.
 void AchieveManager::payOwedCredits() {
     if (!creditInFlight_.expired()) return;  // its answer goes on
-    const auto key = owedCredits().nextDue([this](const std::string& key) {
+    const auto due = owedCredits().nextDue(signedInPlayer(), [this](const std::string& key) {
         const auto goal = goalWithKey(key);
-        return goal && rubiesOf(goalAt(*goal)) > 0 &&
-               achievements::flagOf(flags_[static_cast<size_t>(*goal)]) == Flag::Claimed;
+        return goal && achievements::flagOf(flags_[static_cast<size_t>(*goal)]) == Flag::Claimed;
     });
-    if (key) creditRubies(*key, rubiesOf(goalAt(*goalWithKey(*key))));
+    if (due) payPart(*due);
 }
 
-// Sent here rather than through RubyManager, whose answers end with its scene: a credit that
-// went through after the menu was left must still clear its entry, or the next menu would pay
-// it again.
-void AchieveManager::creditRubies(const std::string& key, int rubies) {
+// Sent here rather than through RubyManager, whose answers end with its scene: a credit or an
+// item that went through after the menu was left must still be counted in its entry, or the
+// next menu would pay it again.
+void AchieveManager::payPart(const achievements::OwedPart& due) {
     BackendClient* backend = OnlineServices::backend();
     if (!backend) {
         Log::warning("루비 지급 대기");
         retryCredit();
         return;
     }
-    auto credit = std::make_shared<std::string>(key);
+    const Goal& goal = goalAt(*goalWithKey(due.key));
+    const bool magicSet = goal.reward == achievements::Reward::MagicSet;
+    const int parts = partsOf(goal);
+    json request = magicSet
+                       ? RubyManager::freeMagicRequest(due.part + 1)
+                       : json{{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", rubiesOf(goal)}};
+    auto credit = std::make_shared<std::string>(due.key);
     creditInFlight_ = credit;
     auto answered = [credit] {
         if (creditInFlight_.lock() == credit) creditInFlight_.reset();
     };
     backend->call(
-        "AddUserVirtualCurrency", {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", rubies}},
-        [credit, answered](const json&) {
+        magicSet ? "PurchaseItem" : "AddUserVirtualCurrency", std::move(request),
+        [due, parts, magicSet, answered](const json&) {
             answered();
             OwedCredits owed = owedCredits();
-            owed.paid(*credit);
+            const bool complete = owed.paid(due, parts);
             keepOwedCredits(owed);
-            Log::info("업적 보상 지급 " + *credit);
-            if (RubyManager::instance) RubyManager::instance->DataSave();  // the new balance
+            Log::info("업적 보상 지급 " + due.key);
+            if (magicSet && complete) Log::info("모든마법증정");
+            // The new balance or counts; the set's once all its items are in.
+            if (RubyManager::instance && (complete || !magicSet)) RubyManager::instance->DataSave();
             if (AchieveManager::instance) AchieveManager::instance->creditAnswered(true);
         },
-        [answered](const BackendError& error) {
+        [magicSet, answered](const BackendError& error) {
             answered();
-            Log::warning("루비 지급 실패");
-            Log::info(error.GenerateErrorReport());
+            if (magicSet) {
+                Log::warning("플레이팹 연결 실패");
+                Log::error(error.GenerateErrorReport());
+            } else {
+                Log::warning("루비 지급 실패");
+                Log::info(error.GenerateErrorReport());
+            }
             if (LoginManager::instance) LoginManager::instance->showError();
             if (AchieveManager::instance) AchieveManager::instance->creditAnswered(false);
         });
@@ -479,9 +490,24 @@ void AchieveManager::describe(Binder& b) {
     });
 }
 
+namespace {
+
+// The saved entries as a script can expect them, whatever player id the server gave: their
+// keys with the parts given and the unconfirmed mark, of every account or of the one signed in.
+std::string owedKeys(bool signedInOnly) {
+    const OwedCredits owed = owedCredits();
+    return (signedInOnly ? owed.ofOwner(signedInPlayer()) : owed).keysText();
+}
+
+}  // namespace
+
 void registerAchieveManager(Engine& engine) {
     engine.registerComponent("AchieveManager",
                              [](const json&) { return std::make_unique<AchieveManager>(); });
+    engine.addFieldProvider("OwedCredits", [](FieldTable& table) {
+        table.addReadOnly("keys", [] { return owedKeys(false); });
+        table.addReadOnly("signedIn", [] { return owedKeys(true); });
+    });
 }
 
 }  // namespace vantor

@@ -11,14 +11,16 @@
 // advertisements; Chk; RewardUI with Reward1..Reward3 (RewardPanel.h).
 //
 // The records come from ScoreManager and the star total from VantorUIManager (their
-// instances); while the scene has neither, their goals show no progress. The magic-set reward
-// goes through RubyManager, platform achievements through GoogleManager (Google Play Games
-// players only), the error panel through LoginManager.
+// instances); while the scene has neither, their goals show no progress. Platform
+// achievements go through GoogleManager (Google Play Games players only), the error panel
+// through LoginManager, the refreshed balance and counts through RubyManager.
 //
-// A ruby reward is owed from the claim on (OwedCredits.h, kept in the save record): asked for
-// once the flag is stored, again every kCreditRetrySeconds while the menu is open, and at the
-// next menu, in this run or a later one, once the flags have loaded; the entry goes only when
-// the backend confirmed the credit.
+// Every reward is owed from the claim on (OwedCredits.h, kept in the save record), to the
+// account signed in at the claim: the rubies, or the magic set's eight free items one by one.
+// It is asked for once the flag is stored, again every kCreditRetrySeconds while the menu is
+// open, and at the next menu, in this run or a later one, once the flags have loaded, while
+// that account is signed in; each part counts, and the entry goes, only when the backend
+// confirmed it.
 
 #include <array>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "progression/AchievementRules.h"
+#include "progression/OwedCredits.h"
 
 namespace vantor {
 
@@ -59,7 +62,7 @@ public:
     // while this manager lives, `settle` in any case (also after the scene has gone).
     void SetFlag(int goal, std::function<void(bool stored)> done = {},
                  std::function<void(bool stored)> settle = {});
-    // Asks the backend for the next owed ruby credit whose goal is claimed on this account.
+    // Asks the backend for the next owed reward part of the signed-in account.
     void payOwedCredits();
     void ADViewCount();
 
@@ -80,9 +83,8 @@ private:
     achievements::Sources gatherSources();
     void showProgress(int goal);
     void showAdCount();
-    void pay(int goal);
     void settleOwedCredits();
-    void creditRubies(const std::string& key, int rubies);
+    void payPart(const achievements::OwedPart& due);
     void creditAnswered(bool credited);
     void retryCredit();
     void sendAdCount();

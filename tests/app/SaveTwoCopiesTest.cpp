@@ -12,7 +12,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "app/DataController.h"
 #include "app/GameData.h"
 #include "app/Settings.h"
+#include "tests/FileBytes.h"
 
 extern char** environ;
 
@@ -28,12 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readBytes;
 
 // The game run headless with a scenario script on its standard input, its output and log in
 // files. The script is fed line by line, so a test can hold the game open between steps.

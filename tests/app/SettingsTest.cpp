@@ -5,7 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/FileBytes.h"
 
 namespace vantor {
 namespace {
@@ -22,12 +23,7 @@ fs::path shippedSettings() {
 #endif
 }
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readBytes;
 
 bool mentions(const SettingsLoad& load, std::string_view text) {
     for (const std::string& error : load.errors) {

@@ -8,15 +8,12 @@
 
 #include "board/BoardNotation.h"
 #include "engine/Random.h"
+#include "tests/board/BoardOf.h"
 
 namespace vantor {
 namespace {
 
-BoardModel boardOf(const std::string& notation) {
-    BoardModel board;
-    EXPECT_EQ(parseBoard(notation, board), "") << notation;
-    return board;
-}
+using testing::boardOf;
 
 // The board in notation, rows separated by " / " as the cases write them.
 std::string notationOf(const BoardModel& board) {

@@ -13,12 +13,9 @@
 #include <thread>
 
 #include "economy/NoticePanel.h"
-#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
-#include "online/BackendClient.h"
-#include "online/OnlineServices.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/online/BackendFixture.h"
 
 namespace vantor {
 namespace {
@@ -50,7 +47,7 @@ public:
         finishStartedRequests();
     }
     HttpResult perform(const HttpRequest& request) override {
-        const std::string call = request.url.substr(request.url.rfind('/') + 1);
+        const std::string call = testing::callName(request);
         std::unique_lock lock(mutex_);
         ++asked_[call];
         gate_.wait(lock, [this] { return open_; });
@@ -76,18 +73,11 @@ private:
     std::map<std::string, int> asked_;
 };
 
-struct RubyManagerTest : ::testing::Test {
-    testing::ShellFixture fx;
-    ScriptedBackend server;
-    std::unique_ptr<BackendClient> client;
-
+struct RubyManagerTest : testing::BackendTest<ScriptedBackend> {
     void SetUp() override {
         registerRubyManager(*fx.engine);
         registerNoticePanel(*fx.engine);
-        client = std::make_unique<BackendClient>(server, "http://backend.test", "VANTOR",
-                                                 std::chrono::milliseconds(2000));
-        OnlineServices::installBackendFactory([this] { return client.get(); });
-        fx.engine->addFrameHook([] { OnlineServices::pump(); });
+        connect(std::chrono::milliseconds(2000));
         fx.writeScene("shop", kShop);
         fx.writeScene("other", R"({"objects": []})");
         server.replies["GetUserInventory"] = kInventory;
@@ -96,19 +86,8 @@ struct RubyManagerTest : ::testing::Test {
         Log::clearHistory();
     }
     void TearDown() override {
-        fx.engine->loadSceneNow("__none__");
-        server.open();
-        client.reset();
-        OnlineServices::reset();
-    }
-    // Frames on until nothing is pending (two seconds of real time at most).
-    void settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (client->pendingCount() > 0 && std::chrono::steady_clock::now() < end) {
-            fx.frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        fx.frames(1);
+        server.open();  // a request held at the gate would keep the client from closing
+        BackendTest::TearDown();
     }
     Text& text(const char* name) { return *fx.engine->findAny(name)->getComponent<Text>(); }
     RubyManager& rubies() { return *RubyManager::instance; }

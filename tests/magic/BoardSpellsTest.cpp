@@ -8,15 +8,12 @@
 
 #include "board/BoardNotation.h"
 #include "engine/Random.h"
+#include "tests/board/BoardOf.h"
 
 namespace vantor::magic {
 namespace {
 
-BoardModel boardOf(const std::string& notation) {
-    BoardModel board;
-    EXPECT_EQ(parseBoard(notation, board), "") << notation;
-    return board;
-}
+using testing::boardOf;
 
 std::multiset<int> freeLevels(const BoardModel& b) {
     std::multiset<int> levels;

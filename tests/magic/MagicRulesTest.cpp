@@ -8,15 +8,12 @@
 #include "magic/Loadout.h"
 #include "magic/ManaRules.h"
 #include "magic/SkillTable.h"
+#include "tests/board/BoardOf.h"
 
 namespace vantor::magic {
 namespace {
 
-BoardModel boardOf(const std::string& notation) {
-    BoardModel board;
-    EXPECT_EQ(parseBoard(notation, board), "") << notation;
-    return board;
-}
+using testing::boardOf;
 
 SkillFlags flags(std::initializer_list<int> skills) {
     SkillFlags f{};

@@ -6,17 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
-#include "engine/HttpClient.h"
 #include "engine/Log.h"
-#include "online/BackendClient.h"
 #include "online/OnlineComponents.h"
-#include "online/OnlineServices.h"
-#include "online/ScriptedSignIn.h"
-#include "online/SignInProviders.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/online/BackendFixture.h"
 
 namespace vantor {
 namespace {
@@ -42,7 +39,7 @@ class ScriptedServer : public HttpClient {
 public:
     ~ScriptedServer() override { finishStartedRequests(); }
     HttpResult perform(const HttpRequest& request) override {
-        const std::string call = request.url.substr(request.url.rfind('/') + 1);
+        const std::string call = testing::callName(request);
         std::string body;
         {
             std::lock_guard lock(mutex);
@@ -61,47 +58,19 @@ public:
     std::vector<std::string> requests;
 };
 
-struct LoginFlow : ::testing::Test {
-    testing::ShellFixture fx;
-    ScriptedServer server;
-    std::unique_ptr<BackendClient> client;
-    ScriptedGoogleSignIn* google = nullptr;
-
+struct LoginFlow : testing::BackendTest<ScriptedServer> {
     void SetUp() override {
         registerOnline(*fx.engine);
-        client = std::make_unique<BackendClient>(server, "http://backend.test", "VANTOR",
-                                                 std::chrono::milliseconds(150));
-        OnlineServices::installBackendFactory([this] { return client.get(); });
-        auto g = std::make_unique<ScriptedGoogleSignIn>();
-        google = g.get();
-        SignInProviders::install(std::move(g), std::make_unique<ScriptedFacebookSignIn>());
-        fx.engine->addFrameHook([] { OnlineServices::pump(); });
+        connect(std::chrono::milliseconds(150));
+        scriptSignIns();
         fx.writeScene("title", kTitle);
         // The reachability probe of every scene start gets an answer.
         server.replies["GetPlayerProfile"] =
             R"({"code":401,"status":"Unauthorized","error":"NotAuthenticated","errorCode":1074})";
         Log::clearHistory();
     }
-    void TearDown() override {
-        fx.engine->loadSceneNow("__none__");
-        OnlineServices::reset();
-        client.reset();
-        SignInProviders::reset();
-    }
     bool visible(const char* name) { return fx.engine->findAny(name)->activeInHierarchy(); }
     LoginManager& manager() { return *LoginManager::instance; }
-    // Frames on until `done` holds or two seconds of real time pass; the frames that ran.
-    template <typename F>
-    int framesUntil(F done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        int frames = 0;
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            fx.frames(1);
-            ++frames;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return frames;
-    }
 };
 
 TEST_F(LoginFlow, AServerThatNeverAnswersShowsTheErrorAtTheTimeoutAndTheStartWorksAgain) {

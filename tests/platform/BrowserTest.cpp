@@ -7,8 +7,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "tests/FileBytes.h"
 
 namespace vantor {
 namespace {
@@ -40,10 +41,7 @@ protected:
         for (int i = 0; i < 500 && !fs::exists(root_ / "args"); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::ifstream in(root_ / "args");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return testing::readBytes(root_ / "args");
     }
     fs::path root_;
     std::string oldPath_;

@@ -1,7 +1,8 @@
 // AchieveManager against a backend that the test plays: a claim records its flag before it
-// pays, a refused ruby credit is asked again until it goes through (also after the menu is left
-// and the game started again, from the save), and only a Google Play Games player's claim
-// reaches the platform.
+// pays, a refused ruby credit or magic-set grant is asked again until it goes through (also
+// after the menu is left and the game started again, from the save), an owed reward goes only
+// to the account that claimed it, and only a Google Play Games player's claim reaches the
+// platform.
 
 #include "progression/AchieveManager.h"
 
@@ -12,18 +13,14 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "app/DataController.h"
 #include "economy/RubyManager.h"
-#include "engine/HttpClient.h"
 #include "engine/Log.h"
-#include "online/BackendClient.h"
 #include "online/LoginCredentials.h"
 #include "online/OnlineComponents.h"
-#include "online/OnlineServices.h"
-#include "online/ScriptedSignIn.h"
-#include "online/SignInProviders.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/online/BackendFixture.h"
 
 namespace vantor {
 namespace {
@@ -45,6 +42,8 @@ constexpr const char* kScreen = R"({"objects": [
   {"name": "Mission1Chk", "active": false},
   {"name": "BestComboBtn", "active": false, "components": [{"type": "Button"}]},
   {"name": "BestComboChk", "active": false},
+  {"name": "ChoboGamerBtn", "active": false, "components": [{"type": "Button"}]},
+  {"name": "ChoboGamerChk", "active": false},
   {"name": "RewardUI", "active": false, "children": [
     {"name": "Reward1", "active": false}, {"name": "Reward2", "active": false},
     {"name": "Reward3", "active": false}]}
@@ -60,7 +59,7 @@ class ScriptedServer : public HttpClient {
 public:
     ~ScriptedServer() override { finishStartedRequests(); }
     HttpResult perform(const HttpRequest& request) override {
-        const std::string call = request.url.substr(request.url.rfind('/') + 1);
+        const std::string call = testing::callName(request);
         std::lock_guard lock(mutex);
         requests.push_back(call + " " + request.body);
         auto& queue = replies[call];
@@ -81,24 +80,14 @@ public:
     std::vector<std::string> requests;
 };
 
-struct AchieveManagerTest : ::testing::Test {
-    testing::ShellFixture fx;
-    ScriptedServer server;
-    std::unique_ptr<BackendClient> client;
-    ScriptedGoogleSignIn* google = nullptr;
-
+struct AchieveManagerTest : testing::BackendTest<ScriptedServer> {
     void SetUp() override {
         registerOnline(*fx.engine);
         registerRubyManager(*fx.engine);
         registerAchieveManager(*fx.engine);
-        client = std::make_unique<BackendClient>(server, "http://backend.test", "VANTOR",
-                                                 std::chrono::milliseconds(2000));
-        OnlineServices::installBackendFactory([this] { return client.get(); });
-        auto g = std::make_unique<ScriptedGoogleSignIn>();
-        google = g.get();
+        connect(std::chrono::milliseconds(2000));
+        scriptSignIns();
         google->authenticated = true;
-        SignInProviders::install(std::move(g), std::make_unique<ScriptedFacebookSignIn>());
-        fx.engine->addFrameHook([] { OnlineServices::pump(); });
         fx.writeScene("achievements", kScreen);
         server.replies["LoginWithEmailAddress"] = {
             {200, R"({"code":200,"status":"OK","data":{"SessionTicket":"T","PlayFabId":"P"}})"}};
@@ -115,21 +104,6 @@ struct AchieveManagerTest : ::testing::Test {
         settle();
         ASSERT_TRUE(client->IsClientLoggedIn());
         Log::clearHistory();
-    }
-    void TearDown() override {
-        fx.engine->loadSceneNow("__none__");
-        client.reset();
-        OnlineServices::reset();
-        SignInProviders::reset();
-    }
-    void settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (client->pendingCount() > 0 && std::chrono::steady_clock::now() < end) {
-            client->pump();  // also before any scene is open
-            fx.frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        fx.frames(1);
     }
     // Opens the screen for an account of `kind` with mission 1 reached and unclaimed.
     AchieveManager& openWithMissionOneReached(int kind) {
@@ -200,12 +174,12 @@ TEST_F(AchieveManagerTest, ACreditRefusedUntilTheGameClosedIsPaidOnceAtTheNextSt
     achieve.Claim(achievements::kMission1);
     settle();
     ASSERT_EQ(server.count("AddUserVirtualCurrency"), 1);
-    EXPECT_EQ(fx.record().owedRubies, "mission1");
+    EXPECT_EQ(fx.record().owedRubies, "mission1@P");
 
     // The game closes before a retry; the next start reads the debt from the save file.
     fx.engine->loadSceneNow("__none__");
     DataController::destroyInstance();
-    ASSERT_EQ(fx.record().owedRubies, "mission1");
+    ASSERT_EQ(fx.record().owedRubies, "mission1@P");
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
     server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
     fx.open("achievements");
@@ -233,11 +207,11 @@ TEST_F(AchieveManagerTest, ACreditThatAnswersAfterTheMenuWasLeftIsNotAskedForAga
     achieve.Claim(achievements::kMission1);
     // Up to the flag's answer, which sends the credit; the menu goes before its answer.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (fx.record().owedRubies != "mission1" && std::chrono::steady_clock::now() < end) {
+    while (fx.record().owedRubies != "mission1@P" && std::chrono::steady_clock::now() < end) {
         client->pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(fx.record().owedRubies, "mission1");
+    ASSERT_EQ(fx.record().owedRubies, "mission1@P");
     fx.engine->loadSceneNow("__none__");
     settle();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
@@ -268,6 +242,127 @@ TEST_F(AchieveManagerTest, AClaimCutOffBeforeItsFlagAnsweredIsJudgedByTheFlag) {
         EXPECT_EQ(server.count("AddUserVirtualCurrency"), credits) << flags;
         EXPECT_EQ(fx.record().owedRubies, "") << flags;
     }
+}
+
+// Signs in again as the account with player id `player`, whose flags are `flags`.
+void signInAs(AchieveManagerTest& t, const std::string& player, const char* flags) {
+    t.fx.engine->loadSceneNow("__none__");
+    t.server.replies["LoginWithEmailAddress"] = {
+        {200, R"({"code":200,"status":"OK","data":{"SessionTicket":"T2","PlayFabId":")" + player +
+                  R"("}})"}};
+    t.server.replies["GetUserData"] = {{200, flags}};
+    t.client->call("LoginWithEmailAddress", {{"Email", "x@b.c"}, {"Password", "pw"}}, {}, {});
+    t.settle();
+    ASSERT_EQ(t.client->signedInPlayerId(), player);
+}
+
+TEST_F(AchieveManagerTest, AnotherAccountsOwedRubiesAreNeitherPaidHereNorTouched) {
+    // Q claimed mission 1 on this device and is owed; P, signed in now, claims it too.
+    fx.record().owedRubies = "mission1@Q";
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    settle();
+    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);  // P's own claim, once
+    EXPECT_EQ(fx.record().owedRubies, "mission1@Q");
+
+    // P's later visits pay Q's entry neither, though P's flag says claimed.
+    server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+    EXPECT_EQ(fx.record().owedRubies, "mission1@Q");
+
+    // Q signs in: paid once.
+    signInAs(*this, "Q", kMissionOneClaimed);
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 2);
+    EXPECT_EQ(fx.record().owedRubies, "");
+}
+
+TEST_F(AchieveManagerTest, NobodySignedInIsPaidNothingAndTheEntryWaits) {
+    server.replies["UpdateUserData"] = {{200, kOk}};
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    client->ForgetAllCredentials();  // signed out while the flag write is on its way
+    settle();
+    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 0);
+    EXPECT_EQ(fx.record().owedRubies, "mission1@P");
+}
+
+TEST_F(AchieveManagerTest, ASaveFromBeforeAccountIdsIsPaidToTheAccountThatClaimedTheGoal) {
+    // An owed entry without an id: the signed-in account takes it when its flag says claimed.
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {kMissionOneClaimed, 1, ""},
+        {R"({"code":200,"status":"OK","data":{"Data":{"mission1":{"Value":"0"}}}})", 0, "mission1"},
+    };
+    for (const auto& [flags, credits, after] : cases) {
+        server.requests.clear();
+        fx.record().owedRubies = "mission1";
+        server.replies["GetUserData"] = {{200, flags}};
+        fx.open("achievements");
+        settle();
+        fx.frames(10);
+        settle();
+        EXPECT_EQ(server.count("AddUserVirtualCurrency"), credits) << flags;
+        EXPECT_EQ(fx.record().owedRubies, after) << flags;
+    }
+}
+
+std::string freeGrant(int item) {
+    return "PurchaseItem {\"CatalogVersion\":\"Magic\",\"ItemId\":\"magic" + std::to_string(item) +
+           "\",\"Price\":0";
+}
+
+TEST_F(AchieveManagerTest, AMagicSetCutOffByAClosedGameIsGivenOnFromTheSaveOnce) {
+    // Three items are given, the fourth is refused, and the game closes.
+    server.replies["PurchaseItem"] = {{200, kOk}, {200, kOk}, {200, kOk}, {401, kRefused}};
+    openWithMissionOneReached(kGuestLogin);
+    ASSERT_TRUE(fx.engine->setField("AchieveManager", "choboGamer", "3"));
+    AchieveManager::instance->UIChk();
+    AchieveManager::instance->Claim(achievements::kChoboGamer);
+    settle();
+    EXPECT_EQ(AchieveManager::instance->flag(achievements::kChoboGamer), 1);
+    EXPECT_TRUE(visible("Reward2"));
+    EXPECT_TRUE(visible("ErrorUI"));
+    for (int item = 1; item <= 4; ++item)
+        EXPECT_EQ(server.count(freeGrant(item)), 1) << item;
+    EXPECT_EQ(server.count(freeGrant(5)), 0);
+    EXPECT_EQ(fx.record().owedRubies, "chobochk+3@P");
+
+    fx.engine->loadSceneNow("__none__");
+    DataController::destroyInstance();
+    ASSERT_EQ(fx.record().owedRubies, "chobochk+3@P");
+    server.replies["GetUserData"] = {
+        {200, R"({"code":200,"status":"OK","data":{"Data":{"chobochk":{"Value":"1"}}}})"}};
+    server.replies["PurchaseItem"] = {{200, kOk}};
+    fx.open("achievements");
+    settle();
+    fx.frames(10);
+    settle();
+    // Each item asked for until the backend took it, and never again after.
+    for (int item = 1; item <= 3; ++item)
+        EXPECT_EQ(server.count(freeGrant(item)), 1) << item;
+    EXPECT_EQ(server.count(freeGrant(4)), 2);
+    for (int item = 5; item <= 8; ++item)
+        EXPECT_EQ(server.count(freeGrant(item)), 1) << item;
+    EXPECT_EQ(fx.record().owedRubies, "");
+    EXPECT_NE(Log::history().find("모든마법증정"), std::string::npos);
+
+    fx.open("achievements");
+    settle();
+    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
+    settle();
+    EXPECT_EQ(server.count("PurchaseItem"), 9);
+    EXPECT_EQ(server.count("UpdateUserData"), 1);
 }
 
 TEST_F(AchieveManagerTest, OnlyAGooglePlayGamesClaimReachesThePlatform) {

@@ -1,6 +1,8 @@
-// The owed ruby rewards of claimed achievements: kept from the claim on, due once the flag is
-// stored, paid once, gone only on the backend's confirmation; entries an earlier run left
-// unconfirmed are judged by the backend's flag.
+// The owed rewards of claimed achievements: kept from the claim on, due once the flag is
+// stored, paid once and only to the account that claimed, gone only on the backend's
+// confirmation of the last part; entries an earlier run left unconfirmed are judged by the
+// backend's flag, and entries saved without an account are taken over by the one whose flag
+// says it claimed.
 
 #include "progression/OwedCredits.h"
 
@@ -15,31 +17,45 @@ bool everyFlagClaimed(const std::string&) {
     return true;
 }
 
+// No player id known: the claim and the payment of a login whose reply named none.
+const std::string kNoId;
+
+std::optional<std::string> dueKey(const OwedCredits& owed, const std::string& signedIn,
+                                  const std::function<bool(const std::string&)>& isClaimed) {
+    const auto due = owed.nextDue(signedIn, isClaimed);
+    return due ? std::optional<std::string>(due->key) : std::nullopt;
+}
+
+// A one-part reward (rubies) of `key`, as nextDue names it.
+OwedPart rubies(const std::string& key, const std::string& owner = kNoId) {
+    return {key, owner, 0};
+}
+
 TEST(OwedCredits, AClaimIsDueOnceItsFlagIsStoredAndGoesOnlyWhenPaid) {
     OwedCredits owed;
-    owed.claimed("mission1");
+    owed.claimed("mission1", kNoId);
     EXPECT_EQ(owed.text(), "mission1?");
-    EXPECT_EQ(owed.nextDue(everyFlagClaimed), std::nullopt);  // the flag write has not answered
+    EXPECT_EQ(dueKey(owed, kNoId, everyFlagClaimed), std::nullopt);  // the write has not answered
 
-    owed.flagStored("mission1");
+    owed.flagStored("mission1", kNoId);
     EXPECT_EQ(owed.text(), "mission1");
-    EXPECT_EQ(owed.nextDue(everyFlagClaimed), "mission1");
+    EXPECT_EQ(dueKey(owed, kNoId, everyFlagClaimed), "mission1");
     // Asking again before the backend confirmed changes nothing: still owed.
-    EXPECT_EQ(owed.nextDue(everyFlagClaimed), "mission1");
+    EXPECT_EQ(dueKey(owed, kNoId, everyFlagClaimed), "mission1");
 
-    owed.paid("mission1");
+    EXPECT_TRUE(owed.paid(rubies("mission1"), 1));
     EXPECT_TRUE(owed.empty());
-    EXPECT_EQ(owed.nextDue(everyFlagClaimed), std::nullopt);
-    owed.paid("mission1");  // a second confirmation pays nothing more
+    EXPECT_EQ(dueKey(owed, kNoId, everyFlagClaimed), std::nullopt);
+    EXPECT_FALSE(owed.paid(rubies("mission1"), 1));  // a second confirmation pays nothing more
     EXPECT_TRUE(owed.empty());
 }
 
 TEST(OwedCredits, ARefusedFlagWriteOwesNothing) {
     OwedCredits owed = OwedCredits::fromText("starchk");
-    owed.claimed("mission2");
-    owed.flagRefused("mission2");
+    owed.claimed("mission2", kNoId);
+    owed.flagRefused("mission2", kNoId);
     EXPECT_EQ(owed.text(), "starchk");
-    owed.flagRefused("starchk");  // a confirmed entry is not the refused claim
+    owed.flagRefused("starchk", kNoId);  // a confirmed entry is not the refused claim
     EXPECT_EQ(owed.text(), "starchk");
 }
 
@@ -48,9 +64,9 @@ TEST(OwedCredits, OnlyEntriesWhoseFlagIsClaimedHereAreDue) {
     const OwedCredits owed = OwedCredits::fromText("mission1,adviewchk,starchk?");
     const std::map<std::string, bool> claimedHere = {
         {"mission1", false}, {"adviewchk", true}, {"starchk", true}};
-    EXPECT_EQ(owed.nextDue([&](const std::string& key) { return claimedHere.at(key); }),
+    EXPECT_EQ(dueKey(owed, kNoId, [&](const std::string& key) { return claimedHere.at(key); }),
               "adviewchk");
-    EXPECT_EQ(owed.nextDue([](const std::string&) { return false; }), std::nullopt);
+    EXPECT_EQ(dueKey(owed, kNoId, [](const std::string&) { return false; }), std::nullopt);
 }
 
 TEST(OwedCredits, AnEarlierRunsUnconfirmedClaimIsJudgedByTheBackendsFlag) {
@@ -69,7 +85,7 @@ TEST(OwedCredits, AnEarlierRunsUnconfirmedClaimIsJudgedByTheBackendsFlag) {
     for (const Case& c : cases) {
         OwedCredits owed = OwedCredits::fromText("combochk,mission1?");
         std::vector<std::string> asked;
-        const bool changed = owed.settle([&](const std::string& key) {
+        const bool changed = owed.settle(kNoId, [&](const std::string& key) {
             asked.push_back(key);
             return c.flag;
         });
@@ -83,12 +99,12 @@ TEST(OwedCredits, AnEarlierRunsUnconfirmedClaimIsJudgedByTheBackendsFlag) {
 TEST(OwedCredits, TwoClaimsOfOneKeyArePaidOneByOne) {
     // Possible with two accounts on one device: each claim is its own credit.
     OwedCredits owed = OwedCredits::fromText("mission1");
-    owed.claimed("mission1");
-    owed.flagStored("mission1");
+    owed.claimed("mission1", kNoId);
+    owed.flagStored("mission1", kNoId);
     EXPECT_EQ(owed.text(), "mission1,mission1");
-    owed.paid("mission1");
+    owed.paid(rubies("mission1"), 1);
     EXPECT_EQ(owed.text(), "mission1");
-    owed.paid("mission1");
+    owed.paid(rubies("mission1"), 1);
     EXPECT_TRUE(owed.empty());
 }
 
@@ -100,9 +116,107 @@ TEST(OwedCredits, TheSavedTextReadsBackAndDamagedEntriesAreLeftOut) {
         {"mission1,,starchk", "mission1,starchk"},
         {"?,mission 1,ok_key?,x,", "ok_key?,x"},
         {"mis\"sion,??,combochk", "combochk"},
+        {"mission1@5F1A2B3C4D,adviewchk@77aa-01?", "mission1@5F1A2B3C4D,adviewchk@77aa-01?"},
+        {"chobochk+3@5F1A,chobochk+12", "chobochk+3@5F1A,chobochk+12"},
+        {"a@,b@x y,c@x@y,d+0,e+,f+x,g+-1,h+100,+3@A,@A,i+1+2", ""},
+        {"mission1@A,mission1@A?,mission1", "mission1@A,mission1@A?,mission1"},
     };
     for (const auto& [text, readBack] : cases)
         EXPECT_EQ(OwedCredits::fromText(text).text(), readBack) << text;
+}
+
+TEST(OwedCredits, OnlyTheClaimingAccountIsPaidAndOthersEntriesStayAsTheyAre) {
+    // Two accounts of one device have claimed, one of them with the write still on its way,
+    // and one entry was saved before entries carried an id.
+    const char* saved = "mission1@A,adviewchk@B,adviewchk@A?,starchk";
+    struct Case {
+        const char* signedIn;
+        std::optional<std::string> due;
+        const char* afterPaying;
+    };
+    const Case cases[] = {
+        {"A", "mission1", "adviewchk@B,adviewchk@A?,starchk"},
+        {"B", "adviewchk", "mission1@A,adviewchk@A?,starchk"},
+        {"C", std::nullopt, saved},  // a third account: nothing is its own
+        {"", "starchk", "mission1@A,adviewchk@B,adviewchk@A?"},  // no id known: what has none
+    };
+    for (const Case& c : cases) {
+        OwedCredits owed = OwedCredits::fromText(saved);
+        const auto due = owed.nextDue(c.signedIn, everyFlagClaimed);
+        EXPECT_EQ(due ? std::optional<std::string>(due->key) : std::nullopt, c.due) << c.signedIn;
+        if (due) {
+            EXPECT_EQ(due->owner, c.signedIn);
+            EXPECT_TRUE(owed.paid(*due, 1));
+        }
+        // Its payment takes its own entry and leaves the other accounts' as they were.
+        EXPECT_EQ(owed.text(), c.afterPaying) << c.signedIn;
+    }
+    // Another account's claim of the same goal confirms and refuses only its own entry.
+    OwedCredits owed = OwedCredits::fromText(saved);
+    owed.flagStored("adviewchk", "B");
+    EXPECT_EQ(owed.text(), saved);
+    owed.flagRefused("adviewchk", "B");
+    EXPECT_EQ(owed.text(), saved);
+    owed.flagStored("adviewchk", "A");
+    EXPECT_EQ(owed.text(), "mission1@A,adviewchk@B,adviewchk@A,starchk");
+}
+
+TEST(OwedCredits, SettlingJudgesTheSignedInAccountsEntriesAndTakesOverThoseWithoutAnId) {
+    struct Case {
+        const char* name;
+        const char* signedIn;
+        const char* before;
+        std::optional<Flag> flag;  // the signed-in account's flag of every key
+        const char* after;
+    };
+    const Case cases[] = {
+        {"own claim whose write arrived", "A", "mission1@A?", Flag::Claimed, "mission1@A"},
+        {"own claim whose write never arrived", "A", "mission1@A?", Flag::Unclaimed, ""},
+        {"another account's claim: not judged by this one's flag", "B", "mission1@A?",
+         Flag::Unclaimed, "mission1@A?"},
+        {"another account's owed entry", "B", "mission1@A", Flag::Claimed, "mission1@A"},
+        {"an entry of no id, claimed here: taken over", "A", "mission1", Flag::Claimed,
+         "mission1@A"},
+        {"an entry of no id, not claimed here: waits", "A", "mission1", Flag::Unclaimed,
+         "mission1"},
+        {"an unconfirmed entry of no id, claimed here", "A", "mission1?", Flag::Claimed,
+         "mission1@A"},
+        {"an unconfirmed entry of no id, never written", "A", "mission1?", Flag::Unclaimed, ""},
+        {"an entry of no id while no id is known", "", "mission1", Flag::Claimed, "mission1"},
+        {"a set half given, own", "A", "chobochk+3@A", Flag::Unclaimed, "chobochk+3@A"},
+    };
+    for (const Case& c : cases) {
+        OwedCredits owed = OwedCredits::fromText(c.before);
+        const bool changed = owed.settle(c.signedIn, [&](const std::string&) { return c.flag; });
+        EXPECT_EQ(owed.text(), c.after) << c.name;
+        EXPECT_EQ(changed, std::string(c.before) != c.after) << c.name;
+    }
+}
+
+TEST(OwedCredits, TheMagicSetIsGivenItemByItemAndGoesOnWhereItStopped) {
+    constexpr int kItems = 8;
+    OwedCredits owed;
+    owed.claimed("chobochk", "A");
+    owed.flagStored("chobochk", "A");
+    for (int item = 0; item < 3; ++item) {
+        const auto due = owed.nextDue("A", everyFlagClaimed);
+        ASSERT_TRUE(due);
+        EXPECT_EQ(*due, (OwedPart{"chobochk", "A", item}));
+        EXPECT_FALSE(owed.paid(*due, kItems));
+    }
+    // The game closes here: the save says where the set stands.
+    owed = OwedCredits::fromText(owed.text());
+    EXPECT_EQ(owed.text(), "chobochk+3@A");
+    // An answer counted twice (the same part again) gives nothing more.
+    EXPECT_FALSE(owed.paid({"chobochk", "A", 2}, kItems));
+    EXPECT_EQ(owed.text(), "chobochk+3@A");
+    for (int item = 3; item < kItems; ++item) {
+        const auto due = owed.nextDue("A", everyFlagClaimed);
+        ASSERT_TRUE(due);
+        EXPECT_EQ(due->part, item);
+        EXPECT_EQ(owed.paid(*due, kItems), item == kItems - 1);
+    }
+    EXPECT_TRUE(owed.empty());
 }
 
 }  // namespace

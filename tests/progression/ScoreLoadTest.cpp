@@ -6,15 +6,11 @@
 #include <chrono>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "app/ChangeScene.h"
-#include "engine/HttpClient.h"
-#include "online/BackendClient.h"
-#include "online/OnlineServices.h"
 #include "progression/GameSelectManager.h"
 #include "progression/ScoreManager.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/online/BackendFixture.h"
 
 namespace vantor {
 namespace {
@@ -41,7 +37,7 @@ class FixedReplies : public HttpClient {
 public:
     ~FixedReplies() override { finishStartedRequests(); }
     HttpResult perform(const HttpRequest& request) override {
-        const std::string call = request.url.substr(request.url.rfind('/') + 1);
+        const std::string call = testing::callName(request);
         std::lock_guard lock(mutex);
         return {"", {200, {}, replies[call]}};
     }
@@ -49,25 +45,13 @@ public:
     std::map<std::string, std::string> replies;
 };
 
-struct ScoreLoadAtStart : ::testing::Test {
-    testing::ShellFixture fx;
-    FixedReplies server;
-    std::unique_ptr<BackendClient> client;
-
+struct ScoreLoadAtStart : testing::BackendTest<FixedReplies> {
     void SetUp() override {
         registerProgression(*fx.engine);
-        client = std::make_unique<BackendClient>(server, "http://backend.test", "VANTOR",
-                                                 std::chrono::milliseconds(500));
-        OnlineServices::installBackendFactory([this] { return client.get(); });
-        fx.engine->addFrameHook([] { OnlineServices::pump(); });
+        connect(std::chrono::milliseconds(500));
         fx.writeScene("Game", kBoard);
         fx.record().mission = 100;
         fx.record().level = 100;
-    }
-    void TearDown() override {
-        fx.engine->loadSceneNow("__none__");
-        OnlineServices::reset();
-        client.reset();
     }
     bool revealed() { return !fx.engine->findAny("StartBlack")->activeSelf(); }
     // Starts the board as the login manager would for a signed-in player, then runs frames
@@ -75,14 +59,7 @@ struct ScoreLoadAtStart : ::testing::Test {
     int startAndWait() {
         if (auto error = fx.engine->loadSceneNow("Game")) throw std::runtime_error(*error);
         ScoreManager::instance->ScoreLoad();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        int frames = 0;
-        while (!revealed() && std::chrono::steady_clock::now() < end) {
-            fx.frames(1);
-            ++frames;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return frames;
+        return framesUntil([this] { return revealed(); });
     }
 };
 

@@ -1,6 +1,6 @@
 // The game's backend client over libcurl against the embedded server: replies delivered on
-// the pumping thread only, the session ticket kept and forgotten, errors and their report,
-// transport failures and timeouts.
+// the pumping thread only, the session ticket and the signed-in player id kept and forgotten,
+// errors and their report, transport failures and timeouts.
 
 #include "online/BackendClient.h"
 #include "platform/CurlHttpClient.h"
@@ -99,6 +99,9 @@ TEST_F(BackendClientTest, LoginKeepsTheTicketForLaterCallsUntilCredentialsAreFor
     const Outcome registered = registerGuest("234567891");
     ASSERT_FALSE(registered.error) << registered.error->GenerateErrorReport();
     EXPECT_TRUE(client_->IsClientLoggedIn());
+    // The account signed in is the one the reply names.
+    ASSERT_TRUE(registered.data["PlayFabId"].is_string());
+    EXPECT_EQ(client_->signedInPlayerId(), registered.data["PlayFabId"]);
 
     Outcome write = callAndWait(*client_, "UpdateUserData", {{"Data", {{"getstart", "1"}}}});
     ASSERT_FALSE(write.error) << write.error->GenerateErrorReport();
@@ -106,6 +109,7 @@ TEST_F(BackendClientTest, LoginKeepsTheTicketForLaterCallsUntilCredentialsAreFor
 
     client_->ForgetAllCredentials();
     EXPECT_FALSE(client_->IsClientLoggedIn());
+    EXPECT_EQ(client_->signedInPlayerId(), "");
     const Outcome refused = callAndWait(*client_, "GetUserData", json::object());
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->error, "NotAuthenticated");
@@ -117,6 +121,7 @@ TEST_F(BackendClientTest, LoginKeepsTheTicketForLaterCallsUntilCredentialsAreFor
                     {{"Email", "234567891x@vantor.example"}, {"Password", "234567891#1A"}});
     ASSERT_FALSE(login.error) << login.error->GenerateErrorReport();
     EXPECT_EQ(login.data["PlayFabId"], registered.data["PlayFabId"]);
+    EXPECT_EQ(client_->signedInPlayerId(), registered.data["PlayFabId"]);
     const Outcome read = callAndWait(*client_, "GetUserData", json::object());
     ASSERT_FALSE(read.error);
     EXPECT_EQ(read.data["Data"]["getstart"]["Value"], "1");
@@ -131,6 +136,7 @@ TEST_F(BackendClientTest, ForgettingCredentialsWhileALoginIsInFlightKeepsTheClie
     client_->ForgetAllCredentials();
     pumpUntilIdle(*client_);
     EXPECT_FALSE(client_->IsClientLoggedIn());
+    EXPECT_EQ(client_->signedInPlayerId(), "");
 }
 
 TEST_F(BackendClientTest, ErrorCarriesNameNumberMessageDetailsAndAReadableReport) {
