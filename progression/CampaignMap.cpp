@@ -61,6 +61,11 @@ bool levelOpen(const CampaignProgress& progress, int mission, int level) {
     return progress.stars[static_cast<size_t>(mission - 1)][static_cast<size_t>(level - 2)] > 0;
 }
 
+int panelLevel(int mission, int level) {
+    if (!MissionCode::isCampaign(mission)) return level;
+    return level >= 1 && level <= scores::kLevels ? level : 1;
+}
+
 std::optional<int> nextLevelAfter(int mission, int level, int best) {
     if (!MissionCode::isCampaign(mission) || level < 1 || level >= scores::kLevels)
         return std::nullopt;

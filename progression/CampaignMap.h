@@ -41,6 +41,11 @@ int earnedTitle(const CampaignProgress& progress);
 // Level 1 is always open; level L when level L - 1 has a star.
 bool levelOpen(const CampaignProgress& progress, int mission, int level);
 
+// The level the level panel shows and its Play starts: the chosen one, or level 1 while a
+// campaign mission is selected and the record's level still holds a mode's code (a mission
+// button leaves the level as it was until a level is pressed). Other selections keep theirs.
+int panelLevel(int mission, int level);
+
 // The level a cleared campaign game offers next: the following level, once the best of this
 // one (`best`, this game included) has opened it; nullopt after level 10 or outside the campaign.
 std::optional<int> nextLevelAfter(int mission, int level, int best);

@@ -285,7 +285,9 @@ void ScoreManager::menuUnlock(const json& data) {
 
 void ScoreManager::ScoreToScore() {
     const GameData& d = record();
-    std::optional<int> best = scores::highScoreOf(records, d.mission, d.level);
+    // The best of what the panel shows: level 1 of a mission chosen before any of its levels.
+    std::optional<int> best =
+        scores::highScoreOf(records, d.mission, map::panelLevel(d.mission, d.level));
     if (!best) return;
     highscore = *best;
     setText("HighScoreTxt", scores::highScoreText(d.mission, highscore));

@@ -198,7 +198,8 @@ void VantorUIManager::MissionSelectUI() {
         modePanel(records, d.mission);
     }
 
-    const int level = d.level;
+    // Before a level of the mission is pressed the panel shows its first, which Play starts.
+    const int level = map::panelLevel(d.mission, d.level);
     std::string caption;
     switch (level) {
         case MissionCode::kPractice:
@@ -285,7 +286,8 @@ void VantorUIManager::PlayMain() {
 void VantorUIManager::PlayLevel() {
     GameData& d = record();
     if (!MissionCode::isCampaign(d.mission)) GameSelectManager::missionSelect(d, 1);
-    if (d.level < 1 || d.level > scores::kLevels) GameSelectManager::levelSelect(d, 1);
+    if (const int level = map::panelLevel(d.mission, d.level); level != d.level)
+        GameSelectManager::levelSelect(d, level);
     d.tutorial = 0;
     engine().callHandler("RubyManager.GameStart");
 }

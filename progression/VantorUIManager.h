@@ -44,8 +44,8 @@ public:
     // The menu's main button: the tutorial while its flag is set, else the last selection
     // (practice when there is none yet), started through the energy check.
     void PlayMain();
-    // The level panel's Play: the chosen level; level 1 while the level still holds a mode's
-    // code (a mission button keeps it until a level is chosen).
+    // The level panel's Play: the level the panel shows (map::panelLevel), level 1 while the
+    // level still holds a mode's code (a mission button keeps it until a level is chosen).
     void PlayLevel();
     // The map's "continue" button: the mission played last, the first one before any.
     void ContinueMission();

@@ -82,6 +82,25 @@ TEST(CampaignMap, NextIsOfferedOnceTheClearOpenedIt) {
     EXPECT_EQ(map::nextLevelAfter(200, 1, 9000), std::nullopt);
 }
 
+TEST(CampaignMap, TheLevelPanelShowsTheFirstLevelUntilOneIsChosen) {
+    struct Case {
+        int mission, level, shown;
+    };
+    const Case cases[] = {
+        {1, 0, 1},        // a new player's record: no level chosen yet
+        {3, 200, 1},      // a move game was the last selection
+        {6, 400, 1},      // time attack
+        {2, 11, 1},       // no level of a mission
+        {4, 7, 7},        // a chosen level stays
+        {1, 10, 10},      // the last level
+        {7, 0, 0},        // Vantor mode keeps its code
+        {200, 200, 200},  // so do the other modes
+        {0, 0, 0},        // nothing selected at all: no campaign panel
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(map::panelLevel(c.mission, c.level), c.shown) << c.mission << "/" << c.level;
+}
+
 TEST(CampaignMap, ModePanelStars) {
     scores::ScoreRecords r;
     r.practicescore = 18000;
