@@ -1,5 +1,6 @@
 #include "online/LeaderboardRows.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,8 @@ std::optional<std::vector<Entry>> entriesOf(const nlohmann::json& reply) {
         if (name != item.end() && name->is_string()) entry.displayName = name->get<std::string>();
         entry.statValue = value->get<int>();
         entry.position = position->get<int>();
+        const auto id = item.find("PlayFabId");
+        if (id != item.end() && id->is_string()) entry.playerId = id->get<std::string>();
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -65,6 +68,14 @@ RowTexts rowTexts(Ranking ranking, const Entry& entry) {
         }
     }
     return texts;
+}
+
+std::string shownName(const Entry& entry, const std::string& guestWord) {
+    if (!entry.displayName.empty()) return entry.displayName;
+    std::string shortId = entry.playerId.substr(0, kShortIdLength);
+    for (char& c : shortId)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return shortId.empty() ? guestWord : guestWord + " " + shortId;
 }
 
 bool isOwnRow(const std::string& rowName, const std::string& myname) {

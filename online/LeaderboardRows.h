@@ -22,7 +22,8 @@ constexpr int kTimeAttackSeconds = 600;
 struct Entry {
     std::string displayName;
     int statValue = 0;
-    int position = 0;  // 0-based
+    int position = 0;      // 0-based
+    std::string playerId;  // PlayFabId, empty when the reply has none
 };
 // The entries of a GetLeaderboard reply in order; an entry that is not an object with a
 // numeric StatValue and Position is left out (a missing DisplayName is an empty name).
@@ -39,6 +40,12 @@ RowTexts rowTexts(Ranking ranking, const Entry& entry);
 
 // "{0:00}:{1:00}" of the minutes (t / 60 mod 60) and seconds (t mod 60).
 std::string clockText(int seconds);
+
+// The name a row shows: the display name; for a player without one (a guest) the word for a
+// guest and the first characters of the player id, as the menu shows a guest ("Guest D5DF"),
+// so the row is neither blank nor mistaken for a player's chosen name.
+constexpr std::size_t kShortIdLength = 4;
+std::string shownName(const Entry& entry, const std::string& guestWord);
 
 // A row is the player's own when it carries the player's display name; a player without one
 // (a guest) owns no row, or every nameless row would light up.

@@ -31,9 +31,12 @@ Text* LearderboardListing::text(const char* child) const {
     return o ? o->getComponent<Text>() : nullptr;
 }
 
-void LearderboardListing::fill(const std::string& displayName, const rankings::RowTexts& texts) {
+void LearderboardListing::fill(const std::string& displayName, const std::string& shownName,
+                               const rankings::RowTexts& texts) {
+    displayName_ = displayName;
+    filled_ = true;
     const std::pair<const char*, const std::string*> shown[] = {
-        {"DisplayNameText", &displayName},
+        {"DisplayNameText", &shownName},
         {"playerRankText", &texts.rank},
         {"playerScoreText", &texts.score},
         {"timescoreTxt", &texts.timeScore},
@@ -49,8 +52,9 @@ void LearderboardListing::SetUp() {
     if (rank) {
         if (auto colour = rankings::rankTextColour(rankText)) rank->color = colourOf(*colour);
     }
+    // A guest's row shows a stand-in name but has no display name to match.
     Text* name = text("DisplayNameText");
-    myname = name ? name->text : std::string();
+    myname = filled_ ? displayName_ : name ? name->text : std::string();
     const std::string own = LoginManager::instance ? LoginManager::instance->myname : std::string();
     if (GameObject* highlight = gameObject().findChild("mycolor"))
         highlight->setActive(rankings::isOwnRow(myname, own));

@@ -22,8 +22,10 @@ public:
     void start() override { SetUp(); }
     void describe(Binder& binder) override;
 
-    // The texts of an entry, set by the fetch before the row is first shown.
-    void fill(const std::string& displayName, const rankings::RowTexts& texts);
+    // The texts of an entry, set by the fetch before the row is first shown: `shownName` in the
+    // name text, `displayName` (empty for a guest) the name the own-row check compares.
+    void fill(const std::string& displayName, const std::string& shownName,
+              const rankings::RowTexts& texts);
     // Colours, own-row highlight and title from the texts the row holds.
     void SetUp();
 
@@ -31,6 +33,9 @@ public:
 
 private:
     Text* text(const char* child) const;
+
+    std::string displayName_;
+    bool filled_ = false;
 };
 
 void registerLearderboardListing(Engine& engine);

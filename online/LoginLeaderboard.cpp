@@ -2,6 +2,7 @@
 // entry under listingContainer, made from the template listingTemplate.
 
 #include "app/DataController.h"
+#include "app/LocalizationManager.h"
 #include "app/MissionCodes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -11,6 +12,16 @@
 #include "online/LoginManager.h"
 
 namespace vantor {
+namespace {
+
+// The word a guest's row starts with, in the language of the text table.
+std::string guestRowWord() {
+    const LocalizationManager* texts = LocalizationManager::Instance;
+    const std::string word = texts ? texts->GetLocalizedValue("rank_guest") : std::string();
+    return word.empty() || (texts && word == texts->missingTextString) ? "Guest" : word;
+}
+
+}  // namespace
 
 void LoginManager::GetRankList() {
     const int mission = DataController::Instance().gameData().mission;
@@ -66,6 +77,7 @@ void LoginManager::fillRanking(rankings::Ranking ranking,
                                const std::vector<rankings::Entry>& entries) {
     GameObject* container = object("listingContainer");
     if (!container) return;
+    const std::string guestWord = guestRowWord();
     for (const rankings::Entry& entry : entries) {
         GameObject* row = scene().instantiate("listingTemplate", {0, 0, 0}, container);
         if (!row) return;
@@ -73,7 +85,8 @@ void LoginManager::fillRanking(rankings::Ranking ranking,
         if (ranking == rankings::Ranking::TimeAttack)
             timeresult = rankings::kTimeAttackSeconds - entry.statValue;
         if (auto* listing = row->getComponent<LearderboardListing>())
-            listing->fill(entry.displayName, rankings::rowTexts(ranking, entry));
+            listing->fill(entry.displayName, rankings::shownName(entry, guestWord),
+                          rankings::rowTexts(ranking, entry));
     }
     show("rankingEmpty", entries.empty());
 }

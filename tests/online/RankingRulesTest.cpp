@@ -87,18 +87,41 @@ TEST(LeaderboardRows, TheOwnRowAndItsNamesakesButNeverANamelessPlayer) {
     EXPECT_FALSE(isOwnRow("", ""));
 }
 
+TEST(LeaderboardRows, ANamelessPlayerShowsAsAGuestWithTheStartOfTheId) {
+    struct Case {
+        const char* displayName;
+        const char* playerId;
+        const char* word;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", "d5df89ebf6830425", "Guest", "Guest D5DF"},
+        {"", "D5DF89EBF6830425", "손님", "손님 D5DF"},
+        {"", "a1", "Guest", "Guest A1"},  // a short id as it is
+        {"", "", "Guest", "Guest"},       // no id in the reply
+        // A chosen name is shown as it stands, whatever the id.
+        {"Alice", "d5df89ebf6830425", "Guest", "Alice"},
+        {"guest", "", "손님", "guest"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shownName({c.displayName, 0, 0, c.playerId}, c.word), c.shown) << c.playerId;
+}
+
 TEST(LeaderboardRows, AReplyGivesItsEntriesAndSkipsMalformedOnes) {
     const auto entries = entriesOf(nlohmann::json::parse(R"({"Leaderboard": [
         {"DisplayName": "Aria", "StatValue": 900, "Position": 0},
-        {"StatValue": 800, "Position": 1},
+        {"PlayFabId": "d5df89ebf6830425", "StatValue": 800, "Position": 1},
         {"DisplayName": "Odd", "StatValue": "lots", "Position": 2},
         7,
-        {"DisplayName": "Cass", "StatValue": 500, "Position": 3}]})"));
+        {"DisplayName": "Cass", "PlayFabId": 12, "StatValue": 500, "Position": 3}]})"));
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->size(), 3u);
     EXPECT_EQ((*entries)[0].displayName, "Aria");
     EXPECT_EQ((*entries)[1].displayName, "");
     EXPECT_EQ((*entries)[1].position, 1);
+    EXPECT_EQ((*entries)[1].playerId, "d5df89ebf6830425");
+    EXPECT_EQ((*entries)[0].playerId, "");
+    EXPECT_EQ((*entries)[2].playerId, "");  // not a text: no id
     EXPECT_EQ((*entries)[2].statValue, 500);
     EXPECT_EQ(entriesOf(nlohmann::json::parse(R"({"Leader": []})")), std::nullopt);
 }
