@@ -66,7 +66,7 @@ TEST(LeaderboardRows, TheTextsOfAnEntry) {
         {Ranking::Vantor, 7, 20, {"21", "7", ""}},
     };
     for (const Case& c : cases) {
-        const RowTexts texts = rowTexts(c.ranking, {"name", c.statValue, c.position});
+        const RowTexts texts = rowTexts(c.ranking, {"name", c.statValue, c.position, "id"});
         EXPECT_EQ(texts.rank, c.texts.rank) << c.statValue;
         EXPECT_EQ(texts.score, c.texts.score) << c.statValue;
         EXPECT_EQ(texts.timeScore, c.texts.timeScore) << c.statValue;
