@@ -1,5 +1,8 @@
 #include "progression/VantorUIManager.h"
 
+#include <string>
+#include <string_view>
+
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
 #include "app/MissionCodes.h"
@@ -19,6 +22,14 @@ namespace vantor {
 VantorUIManager* VantorUIManager::instance = nullptr;
 
 namespace {
+
+// "Star" + to_string(n) as an append: GCC 12 warns falsely (-Wrestrict) on the inlined
+// const char* + std::string form in this file.
+std::string withText(std::string_view prefix, const std::string& rest) {
+    std::string joined(prefix);
+    joined += rest;
+    return joined;
+}
 
 GameData& record() {
     return DataController::Instance().gameData();
@@ -87,7 +98,7 @@ void VantorUIManager::OffBtn() {
         show(numbered("Level", l, "Clear"), false);
         if (l > 1) show(numbered("Level", l, "Ready"), false);
         for (int s = 1; s <= 3; ++s)
-            show(numbered("Level", l, ("Star" + std::to_string(s)).c_str()), false);
+            show(numbered("Level", l, withText("Star", std::to_string(s)).c_str()), false);
     }
     show("Rank", false);
     for (int code : kPanelCodes) {
@@ -115,9 +126,9 @@ void VantorUIManager::VantorBtn() {
     const map::CampaignProgress progress = map::progressOf(records);
 
     starcount = progress.starcount;
-    setText("starcountTxt", "X" + std::to_string(starcount));
+    setText("starcountTxt", withText("X", std::to_string(starcount)));
     setText("starcount2Txt", std::to_string(starcount));
-    Log::info("별숫자 " + std::to_string(starcount));
+    Log::info(withText("별숫자 ", std::to_string(starcount)));
 
     int* counts[] = {&mission1, &mission2, &mission3, &mission4, &mission5, &mission6};
     for (int m = 1; m <= scores::kMissions; ++m) {
@@ -150,11 +161,12 @@ void VantorUIManager::modeBests(const scores::ScoreRecords& records) {
     for (int code : kModes) {
         const int best = *scores::highScoreOf(records, code, 0);
         const bool none = code == MissionCode::kTimeAttack ? records.rankscore == 0 : best == 0;
-        setText(numbered("ModeBest", code),
-                none ? "" : (korean() ? "최고 " : "BEST ") + scores::highScoreText(code, best));
+        setText(
+            numbered("ModeBest", code),
+            none ? "" : withText(korean() ? "최고 " : "BEST ", scores::highScoreText(code, best)));
         const int stars = map::modeStars(records, code);
         for (int s = 1; s <= 3; ++s)
-            show(numbered("ModeStar", code, ("_" + std::to_string(s)).c_str()), s <= stars);
+            show(numbered("ModeStar", code, withText("_", std::to_string(s)).c_str()), s <= stars);
     }
 }
 
@@ -184,7 +196,7 @@ void VantorUIManager::MissionSelectUI() {
             const int stars =
                 progress.stars[static_cast<size_t>(m - 1)][static_cast<size_t>(l - 1)];
             for (int s = 1; s <= stars; ++s)
-                show(numbered("Level", l, ("Star" + std::to_string(s)).c_str()), true);
+                show(numbered("Level", l, withText("Star", std::to_string(s)).c_str()), true);
             if (stars > 0) {
                 show(numbered("Level", l, "Clear"), true);
                 if (l < scores::kLevels) show(numbered("Level", l + 1, "Ready"), true);
@@ -219,14 +231,14 @@ void VantorUIManager::MissionSelectUI() {
             break;
         default:
             if (level >= 1 && level <= scores::kLevels)
-                caption = (korean() ? "레벨 " : "Level ") + std::to_string(level);
+                caption = withText(korean() ? "레벨 " : "Level ", std::to_string(level));
     }
     if (!caption.empty()) setText("levelnumber", caption);
 
     if (MissionCode::isCampaign(d.mission) && level >= 1 && level <= scores::kLevels) {
         for (int s = 1; s <= 3; ++s)
             show(numbered("TitleStar", s),
-                 shown(numbered("Level", level, ("Star" + std::to_string(s)).c_str())));
+                 shown(numbered("Level", level, withText("Star", std::to_string(s)).c_str())));
     }
     PlayFace();
 }
