@@ -144,7 +144,9 @@ void PgConnection::exec(const char* sql) {
 PgResult PgConnection::run(const char* sql, std::initializer_list<PgParam> params) {
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
-        const std::string name = "s" + std::to_string(prepared_.size() + 1);
+        // Appended: GCC 12 warns falsely (-Wrestrict) on "s" + std::to_string(...) here.
+        std::string name = "s";
+        name += std::to_string(prepared_.size() + 1);
         // Parameter types are left to the server to infer from the statement.
         PGresult* result = PQprepare(connection_, name.c_str(), sql, 0, nullptr);
         if (!result || PQresultStatus(result) != PGRES_COMMAND_OK) fail(result, "prepare");

@@ -214,9 +214,9 @@ TEST_F(SharedDatabase, KillingOneProcessUnderLoadLosesNoAcknowledgedWrite) {
             // Every other write goes to the process that will be killed, until it is gone.
             const bool toVictim = n % 2 == 0 && !killed;
             const bool afterKill = killed;
-            const json reply = post(ports_[toVictim ? 0 : 1], "UpdateUserData",
-                                    {{"Data", {{"k" + std::to_string(n), std::to_string(n * 3)}}}},
-                                    tickets[writer]);
+            const json reply =
+                post(ports_[toVictim ? 0 : 1], "UpdateUserData",
+                     {{"Data", {{withNumber("k", n), std::to_string(n * 3)}}}}, tickets[writer]);
             if (reply.is_object() && reply["code"] == 200) {
                 acknowledged[writer].push_back(n);
                 if (afterKill) ++writesAfterKill;
@@ -235,7 +235,7 @@ TEST_F(SharedDatabase, KillingOneProcessUnderLoadLosesNoAcknowledgedWrite) {
         EXPECT_EQ(data["data"]["DataVersion"].get<int>(),
                   static_cast<int>(data["data"]["Data"].size()));
         for (int n : acknowledged[writer])
-            EXPECT_EQ(data["data"]["Data"]["k" + std::to_string(n)]["Value"], std::to_string(n * 3))
+            EXPECT_EQ(data["data"]["Data"][withNumber("k", n)]["Value"], std::to_string(n * 3))
                 << "writer " << writer << " write " << n;
     }
 }

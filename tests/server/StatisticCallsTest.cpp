@@ -118,7 +118,7 @@ TEST(StatisticCalls, LeaderboardCapsAtOneHundredRowsAndChecksItsRequest) {
     const Player first = server.registerPlayer("wes");
     server.call("UpdatePlayerStatistics", stat("TimeAttack", 1), first);
     for (int i = 0; i < 104; ++i) {
-        const Player p = server.registerPlayer("p" + std::to_string(1000 + i));
+        const Player p = server.registerPlayer(withNumber("p", 1000 + i));
         server.call("UpdatePlayerStatistics", stat("TimeAttack", i), p);
     }
     const Reply board = server.call(

@@ -44,6 +44,14 @@ private:
 // `dir`), or in the PostgreSQL pass the connection string of a database that stands for it.
 std::string testDatabase(const TempDir& dir, const std::string& path = {});
 
+// "k" + std::to_string(7) as an append: GCC 12 warns falsely (-Wrestrict) on the inlined
+// literal + std::string form in Release builds.
+inline std::string withNumber(const char* prefix, long long n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 // The shipped title.json with a test-sized password cost; `edit` may change anything else.
 nlohmann::json testTitle(const std::function<void(nlohmann::json&)>& edit = {});
 

@@ -47,7 +47,7 @@ TEST(WriteAheadLog, ABurstOfWritesKeepsTheLogUnderItsBound) {
             // 8 KiB values over ten keys: about 10 MiB of log without checkpoints.
             for (int i = 0; i < kWritesEach; ++i) {
                 const std::string value(8192, static_cast<char>('a' + i % 26));
-                const json request = {{"Data", {{"k" + std::to_string(i % 10), value}}}};
+                const json request = {{"Data", {{withNumber("k", i % 10), value}}}};
                 if (server.call("UpdateUserData", request, players[c]).status != 200) ++failures;
             }
         });
