@@ -120,6 +120,20 @@ struct AchieveManagerTest : testing::BackendTest<ScriptedServer> {
         return *AchieveManager::instance;
     }
     bool visible(const char* name) { return fx.engine->findAny(name)->activeSelf(); }
+    // Frames of one credit retry period, and `extra` more, then the replies they brought.
+    void passRetryPeriod(int extra = 10) {
+        fx.frames(kRetryFrames + extra);
+        settle();
+    }
+    // Opens the screen and lets `frames` frames pass (the check after the load: 10), with the
+    // replies they brought.
+    void openScreen(int frames = 10) {
+        fx.open("achievements");
+        settle();
+        fx.frames(frames);
+        settle();
+    }
+    static constexpr int kRetryFrames = static_cast<int>(AchieveManager::kCreditRetrySeconds * 50);
 };
 
 TEST_F(AchieveManagerTest, AFailedFlagWritePaysNothingAndLeavesTheGoalClaimable) {
@@ -153,12 +167,11 @@ TEST_F(AchieveManagerTest, ARefusedCreditIsAskedAgainUntilItGoesThroughAndTheFla
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
     EXPECT_TRUE(visible("ErrorUI"));
     for (int attempt = 2; attempt <= 3; ++attempt) {
-        fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 1);
-        settle();
+        passRetryPeriod(1);
         EXPECT_EQ(server.count("AddUserVirtualCurrency"), attempt);
     }
     // Credited now: no more attempts, and the flag was written only once.
-    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) * 2);
+    fx.frames(kRetryFrames * 2);
     settle();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 3);
     EXPECT_EQ(server.count("UpdateUserData"), 1);
@@ -182,10 +195,7 @@ TEST_F(AchieveManagerTest, ACreditRefusedUntilTheGameClosedIsPaidOnceAtTheNextSt
     ASSERT_EQ(fx.record().owedRubies, "mission1@P");
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
     server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
-    fx.open("achievements");
-    settle();
-    fx.frames(10);
-    settle();
+    openScreen();
     EXPECT_EQ(server.count("AddUserVirtualCurrency {\"Amount\":20,\"VirtualCurrency\":\"RB\"}"), 2);
     EXPECT_EQ(fx.record().owedRubies, "");
     DataController::destroyInstance();
@@ -193,10 +203,7 @@ TEST_F(AchieveManagerTest, ACreditRefusedUntilTheGameClosedIsPaidOnceAtTheNextSt
 
     // Paid: the next visits ask for nothing, and the flag was written once.
     for (int visit = 0; visit < 2; ++visit) {
-        fx.open("achievements");
-        settle();
-        fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
-        settle();
+        openScreen(kRetryFrames + 10);
     }
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 2);
     EXPECT_EQ(server.count("UpdateUserData"), 1);
@@ -218,10 +225,7 @@ TEST_F(AchieveManagerTest, ACreditThatAnswersAfterTheMenuWasLeftIsNotAskedForAga
     EXPECT_EQ(fx.record().owedRubies, "");
 
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
-    fx.open("achievements");
-    settle();
-    fx.frames(10);
-    settle();
+    openScreen();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
 }
 
@@ -235,10 +239,7 @@ TEST_F(AchieveManagerTest, AClaimCutOffBeforeItsFlagAnsweredIsJudgedByTheFlag) {
         server.requests.clear();
         fx.record().owedRubies = "mission1?";
         server.replies["GetUserData"] = {{200, flags}};
-        fx.open("achievements");
-        settle();
-        fx.frames(10);
-        settle();
+        openScreen();
         EXPECT_EQ(server.count("AddUserVirtualCurrency"), credits) << flags;
         EXPECT_EQ(fx.record().owedRubies, "") << flags;
     }
@@ -262,26 +263,19 @@ TEST_F(AchieveManagerTest, AnotherAccountsOwedRubiesAreNeitherPaidHereNorTouched
     AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
     achieve.Claim(achievements::kMission1);
     settle();
-    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
-    settle();
+    passRetryPeriod();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);  // P's own claim, once
     EXPECT_EQ(fx.record().owedRubies, "mission1@Q");
 
     // P's later visits pay Q's entry neither, though P's flag says claimed.
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
-    fx.open("achievements");
-    settle();
-    fx.frames(10);
-    settle();
+    openScreen();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
     EXPECT_EQ(fx.record().owedRubies, "mission1@Q");
 
     // Q signs in: paid once.
     signInAs(*this, "Q", kMissionOneClaimed);
-    fx.open("achievements");
-    settle();
-    fx.frames(10);
-    settle();
+    openScreen();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 2);
     EXPECT_EQ(fx.record().owedRubies, "");
 }
@@ -292,8 +286,7 @@ TEST_F(AchieveManagerTest, NobodySignedInIsPaidNothingAndTheEntryWaits) {
     achieve.Claim(achievements::kMission1);
     client->ForgetAllCredentials();  // signed out while the flag write is on its way
     settle();
-    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
-    settle();
+    passRetryPeriod();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 0);
     EXPECT_EQ(fx.record().owedRubies, "mission1@P");
 }
@@ -308,10 +301,7 @@ TEST_F(AchieveManagerTest, ASaveFromBeforeAccountIdsIsPaidToTheAccountThatClaime
         server.requests.clear();
         fx.record().owedRubies = "mission1";
         server.replies["GetUserData"] = {{200, flags}};
-        fx.open("achievements");
-        settle();
-        fx.frames(10);
-        settle();
+        openScreen();
         EXPECT_EQ(server.count("AddUserVirtualCurrency"), credits) << flags;
         EXPECT_EQ(fx.record().owedRubies, after) << flags;
     }
@@ -344,10 +334,7 @@ TEST_F(AchieveManagerTest, AMagicSetCutOffByAClosedGameIsGivenOnFromTheSaveOnce)
     server.replies["GetUserData"] = {
         {200, R"({"code":200,"status":"OK","data":{"Data":{"chobochk":{"Value":"1"}}}})"}};
     server.replies["PurchaseItem"] = {{200, kOk}};
-    fx.open("achievements");
-    settle();
-    fx.frames(10);
-    settle();
+    openScreen();
     // Each item asked for until the backend took it, and never again after.
     for (int item = 1; item <= 3; ++item)
         EXPECT_EQ(server.count(freeGrant(item)), 1) << item;
@@ -357,10 +344,7 @@ TEST_F(AchieveManagerTest, AMagicSetCutOffByAClosedGameIsGivenOnFromTheSaveOnce)
     EXPECT_EQ(fx.record().owedRubies, "");
     EXPECT_NE(Log::history().find("모든마법증정"), std::string::npos);
 
-    fx.open("achievements");
-    settle();
-    fx.frames(static_cast<int>(AchieveManager::kCreditRetrySeconds * 50) + 10);
-    settle();
+    openScreen(kRetryFrames + 10);
     EXPECT_EQ(server.count("PurchaseItem"), 9);
     EXPECT_EQ(server.count("UpdateUserData"), 1);
 }
