@@ -223,7 +223,7 @@ const SpriteCache::Entry* SdlRenderer::store(const PaintOrder& order, const Spri
         if (order.key.scaled) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         entry.width = width;
         entry.height = height;
-        entry.opaque = isOpaque(bitmap);
+        entry.opaque = uniform ? bitmap.pixels.front() >> 24 == 0xff : isOpaque(bitmap);
     }
     return &sprites_.store(order.key, entry, frame_);
 }
