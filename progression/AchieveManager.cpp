@@ -354,8 +354,7 @@ void AchieveManager::settleOwedCredits() {
     const bool changed =
         owed.settle(signedInPlayer(), [this](const std::string& key) -> std::optional<Flag> {
             const auto goal = goalWithKey(key);
-            if (!goal || pending_[static_cast<size_t>(*goal)] || flagWriteInFlight(key))
-                return std::nullopt;
+            if (!goal || flagWriteInFlight(key)) return std::nullopt;
             return achievements::flagOf(flags_[static_cast<size_t>(*goal)]);
         });
     if (changed) keepOwedCredits(owed);
