@@ -87,14 +87,21 @@ TEST_F(PostgresClusterCleanup, AClusterLeftByAKilledGuardGoesAtTheNextStart) {
     holder.process.signal(SIGKILL);
     holder.process.wait();
 
-    EXPECT_TRUE(within(std::chrono::seconds(20),
-                       [&] { return PostgresCluster::processesIn(holder.dir).empty(); }))
+    EXPECT_TRUE(within(
+        std::chrono::seconds(20),
+        [&] { return PostgresCluster::processesIn(holder.dir).empty() && !running(holder.guard); }))
         << PostgresCluster::processesIn(holder.dir).size() << " processes still work in "
         << holder.dir;
     ASSERT_TRUE(fs::exists(holder.dir)) << "nothing was left to clean up";
 
-    PostgresCluster::removeStaleClusters();
-    EXPECT_FALSE(fs::exists(holder.dir));
+    // The other shards' starts clean up too: one of them may hold the directory's lock for its
+    // own removal at the moment this start looks, so the start is tried until it is gone.
+    EXPECT_TRUE(within(std::chrono::seconds(10),
+                       [&] {
+                           PostgresCluster::removeStaleClusters();
+                           return !fs::exists(holder.dir);
+                       }))
+        << holder.dir << " is still there";
 }
 
 TEST_F(PostgresClusterCleanup, TheNextStartLeavesAClusterInUseAlone) {
