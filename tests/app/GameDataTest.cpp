@@ -25,11 +25,25 @@ TEST(GameDataFields, AreUniqueAndInFileOrder) {
         EXPECT_NE(field.intMember == nullptr, field.textMember == nullptr) << field.name;
     }
     const std::pair<std::string_view, int> landmarks[] = {
-        {"music", 0},          {"agree", 12},     {"magic1", 13},       {"magic8", 20},
-        {"tutorial", 30},      {"TimeChk", 31},   {"DisplayName", 41},  {"totalruby", 42},
-        {"totalmagic8", 50},   {"rankscore", 54}, {"level01score", 55}, {"level60score", 114},
-        {"level70score", 115}, {"magicchk", 122}, {"mission1chk", 123}, {"adview", 136},
+        {"music", 0},
+        {"agree", 12},
+        {"magic1", 13},
+        {"magic8", 20},
+        {"tutorial", 30},
+        {"TimeChk", 31},
+        {"DisplayName", 41},
+        {"totalruby", 42},
+        {"totalmagic8", 50},
+        {"rankscore", 54},
+        {"level01score", 55},
+        {"level60score", 114},
+        {"level70score", 115},
+        {"magicchk", 122},
+        {"mission1chk", 123},
+        {"adview", 136},
         {"owedRubies", 137},
+        {"LastTimeUtc", 138},
+        {"LastgiftTimeUtc", 139},
     };
     for (const auto& [name, index] : landmarks)
         EXPECT_EQ(indexOf(name), index) << name;
@@ -44,8 +58,9 @@ TEST(GameDataFields, HaveTheirDefaults) {
     const std::set<std::string_view> startAtOne = {"music", "sound", "runelv", "magicchk"};
     const std::set<std::string_view> startAtLaunchDate = {"LastTime", "LastgiftTime"};
     const std::set<std::string_view> texts = {
-        "TimeChk",    "LastTime",  "LastgiftTime", "playerId",  "playerPw",    "playerName",
-        "GGKeyEmail", "GGKeyPass", "FBKeyEmail",   "FBKeyPass", "DisplayName", "owedRubies"};
+        "TimeChk",     "LastTime",   "LastgiftTime", "playerId",       "playerPw",
+        "playerName",  "GGKeyEmail", "GGKeyPass",    "FBKeyEmail",     "FBKeyPass",
+        "DisplayName", "owedRubies", "LastTimeUtc",  "LastgiftTimeUtc"};
     GameData data;
     for (const GameDataField& field : kGameDataFields) {
         EXPECT_EQ(field.isInt(), !texts.count(field.name)) << field.name;
@@ -66,8 +81,8 @@ TEST(GameDataJson, IsOneMemberPerLineWithFourSpacesAndNoTrailingBreak) {
     EXPECT_EQ(json.substr(0, 33), "{\n    \"music\": 1,\n    \"sound\": 1,");
     EXPECT_NE(json.find("\n    \"TimeChk\": \"\",\n"), std::string::npos);
     EXPECT_NE(json.find("\n    \"playerName\": \"룬 \\\"quoted\\\"\",\n"), std::string::npos);
-    EXPECT_EQ(json.substr(json.size() - 40), "\n    \"adview\": 0,\n    \"owedRubies\": \"\"\n}");
-    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 139);  // braces + 138 members
+    EXPECT_EQ(json.substr(json.size() - 28), "\n    \"LastgiftTimeUtc\": \"\"\n}");
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 141);  // braces + 140 members
 }
 
 TEST(GameDataJson, ReadsBackWhatItWrites) {
@@ -88,7 +103,7 @@ TEST(GameDataJson, MissingAndUnknownMembersAreForgiven) {
     GameData expected;
     expected.mission = 7;
     EXPECT_EQ(parsed.data, expected);
-    EXPECT_EQ(parsed.missing.size(), 137u);
+    EXPECT_EQ(parsed.missing.size(), 139u);
     EXPECT_TRUE(parsed.wrongType.empty());
 }
 
@@ -106,7 +121,8 @@ TEST(GameDataJson, AFileFromBeforeOwedRubiesReadsAsBefore) {
     json = json.substr(0, last) + "\n}";
     GameDataParse parsed = gameDataFromJson(json);
     ASSERT_TRUE(parsed.valid);
-    EXPECT_EQ(parsed.missing, std::vector<std::string>{"owedRubies"});
+    EXPECT_EQ(parsed.missing,
+              (std::vector<std::string>{"owedRubies", "LastTimeUtc", "LastgiftTimeUtc"}));
     EXPECT_TRUE(parsed.wrongType.empty());
     GameData expected = data;
     expected.owedRubies.clear();
