@@ -10,7 +10,8 @@
 // totals that moved to the backend, ...) stay in the list: they keep their place in the file.
 // A new field goes at the end with a default, so that older files read as before (the member
 // they lack takes the default): owedRubies, the achievement rewards not yet credited (see
-// progression/OwedCredits.h), is one.
+// progression/OwedCredits.h), is one; unsentAdViews (progression/UnsentViews.h) and
+// unsentScores (progression/ScoreRecords.h), what the backend has not counted yet, follow it.
 
 #include <array>
 #include <cstddef>
@@ -161,7 +162,9 @@ class FieldTable;
     INT(timeAttackchk, 0)                     \
     INT(bestcombo, 0)                         \
     INT(adview, 0)                            \
-    TEXT(owedRubies, "")
+    TEXT(owedRubies, "")                      \
+    TEXT(unsentAdViews, "")                   \
+    TEXT(unsentScores, "")
 
 struct GameData {
 #define VANTOR_GAMEDATA_INT(name, value) int name = value;
@@ -190,7 +193,7 @@ inline constexpr std::array kGameDataFields = {
 #undef VANTOR_GAMEDATA_TEXT
 };
 
-static_assert(kGameDataFields.size() == 138, "the save file has 138 members");
+static_assert(kGameDataFields.size() == 140, "the save file has 140 members");
 
 // The JSON text of the record: one object, the fields in list order, four-space indent, one
 // member per line, no trailing line break. The same record always gives the same text.
