@@ -13,10 +13,12 @@ namespace vantor {
 
 std::unique_ptr<DataController> DataController::instance_;
 std::string DataController::dataDirectory_;
+unsigned long DataController::instanceNumber_ = 0;
 
 DataController& DataController::Instance() {
     if (!instance_) {
         instance_ = std::make_unique<DataController>();
+        ++instanceNumber_;
         instance_->start();
     }
     return *instance_;

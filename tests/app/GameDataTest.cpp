@@ -25,11 +25,27 @@ TEST(GameDataFields, AreUniqueAndInFileOrder) {
         EXPECT_NE(field.intMember == nullptr, field.textMember == nullptr) << field.name;
     }
     const std::pair<std::string_view, int> landmarks[] = {
-        {"music", 0},          {"agree", 12},          {"magic1", 13},        {"magic8", 20},
-        {"tutorial", 30},      {"TimeChk", 31},        {"DisplayName", 41},   {"totalruby", 42},
-        {"totalmagic8", 50},   {"rankscore", 54},      {"level01score", 55},  {"level60score", 114},
-        {"level70score", 115}, {"magicchk", 122},      {"mission1chk", 123},  {"adview", 136},
-        {"owedRubies", 137},   {"unsentAdViews", 138}, {"unsentScores", 139},
+        {"music", 0},
+        {"agree", 12},
+        {"magic1", 13},
+        {"magic8", 20},
+        {"tutorial", 30},
+        {"TimeChk", 31},
+        {"DisplayName", 41},
+        {"totalruby", 42},
+        {"totalmagic8", 50},
+        {"rankscore", 54},
+        {"level01score", 55},
+        {"level60score", 114},
+        {"level70score", 115},
+        {"magicchk", 122},
+        {"mission1chk", 123},
+        {"adview", 136},
+        {"owedRubies", 137},
+        {"LastTimeUtc", 138},
+        {"LastgiftTimeUtc", 139},
+        {"unsentAdViews", 140},
+        {"unsentScores", 141},
     };
     for (const auto& [name, index] : landmarks)
         EXPECT_EQ(indexOf(name), index) << name;
@@ -44,9 +60,10 @@ TEST(GameDataFields, HaveTheirDefaults) {
     const std::set<std::string_view> startAtOne = {"music", "sound", "runelv", "magicchk"};
     const std::set<std::string_view> startAtLaunchDate = {"LastTime", "LastgiftTime"};
     const std::set<std::string_view> texts = {
-        "TimeChk",     "LastTime",   "LastgiftTime",  "playerId",    "playerPw",
-        "playerName",  "GGKeyEmail", "GGKeyPass",     "FBKeyEmail",  "FBKeyPass",
-        "DisplayName", "owedRubies", "unsentAdViews", "unsentScores"};
+        "TimeChk",     "LastTime",        "LastgiftTime",  "playerId",
+        "playerPw",    "playerName",      "GGKeyEmail",    "GGKeyPass",
+        "FBKeyEmail",  "FBKeyPass",       "DisplayName",   "owedRubies",
+        "LastTimeUtc", "LastgiftTimeUtc", "unsentAdViews", "unsentScores"};
     GameData data;
     for (const GameDataField& field : kGameDataFields) {
         EXPECT_EQ(field.isInt(), !texts.count(field.name)) << field.name;
@@ -69,7 +86,7 @@ TEST(GameDataJson, IsOneMemberPerLineWithFourSpacesAndNoTrailingBreak) {
     EXPECT_NE(json.find("\n    \"playerName\": \"룬 \\\"quoted\\\"\",\n"), std::string::npos);
     EXPECT_EQ(json.substr(json.size() - 50),
               "\n    \"unsentAdViews\": \"\",\n    \"unsentScores\": \"\"\n}");
-    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 141);  // braces + 140 members
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 143);  // braces + 142 members
 }
 
 TEST(GameDataJson, ReadsBackWhatItWrites) {
@@ -90,7 +107,7 @@ TEST(GameDataJson, MissingAndUnknownMembersAreForgiven) {
     GameData expected;
     expected.mission = 7;
     EXPECT_EQ(parsed.data, expected);
-    EXPECT_EQ(parsed.missing.size(), 139u);
+    EXPECT_EQ(parsed.missing.size(), 141u);
     EXPECT_TRUE(parsed.wrongType.empty());
 }
 
@@ -102,10 +119,12 @@ TEST(GameDataJson, AFileFromBeforeTheLaterMembersReadsAsBefore) {
     data.playerName = "guest";
     data.adview = 12;
     data.owedRubies = "mission1";
+    data.LastTimeUtc = "2026-07-01T12:00:00Z";
     data.unsentAdViews = "A=1";
     data.unsentScores = "{}";
     const std::string json = gameDataToJson(data);
-    const std::vector<std::string> later = {"owedRubies", "unsentAdViews", "unsentScores"};
+    const std::vector<std::string> later = {"owedRubies", "LastTimeUtc", "LastgiftTimeUtc",
+                                            "unsentAdViews", "unsentScores"};
     for (size_t cut = 0; cut < later.size(); ++cut) {
         SCOPED_TRACE(later[cut]);
         const size_t last = json.find(",\n    \"" + later[cut] + "\"");
