@@ -33,7 +33,7 @@ struct SqliteStoreOptions {
 
 class SqliteStore : public Store {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     explicit SqliteStore(const SqliteStoreOptions& options);
     ~SqliteStore() override;
@@ -113,6 +113,8 @@ private:
     void createSchema();
     void createTables();
     void addFoldedDisplayNames();
+    void rekeyDisplayNames();
+    void assignDisplayNameKeys();
     void checkpointLoop();
     // fdatasync of the database and its log, off the writer's path.
     void syncFiles() const;
