@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/StorageWrites.h"
+
 namespace vantor {
 namespace {
 
@@ -137,6 +139,7 @@ std::optional<std::string> replaceFileAtomically(const std::string& path,
         ::fsync(directory);
         ::close(directory);
     }
+    noteStorageWrite();
     return std::nullopt;
 }
 
