@@ -11,7 +11,8 @@ add_executable(vantor web/WebMain.cpp)
 target_link_libraries(vantor PRIVATE vantor_components vantor_platform PkgConfig::SDL2)
 target_compile_definitions(vantor PRIVATE VANTOR_VERSION="${PROJECT_VERSION}")
 set_target_properties(vantor PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
-set(exported _main _vantor_start _vantor_synced _vantor_seed _vantor_script _vantor_where)
+set(exported _main _vantor_start _vantor_synced _vantor_seed _vantor_script _vantor_where
+    _vantor_frames)
 list(JOIN exported "," exported)
 # Names that begin with "$" go through a file: no shell or make quoting to get them past.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/library-functions.json [=[["$autoResumeAudioContext", "$dynCall"]]=])

@@ -44,6 +44,7 @@ struct WebGame {
     std::unique_ptr<DesktopSignInPanel> signIn;
     unsigned long syncedWrites = 0;
     bool syncing = false;
+    unsigned long drawn = 0;  // passes of the loop that ran a frame, and so drew one
 };
 WebGame* game = nullptr;
 
@@ -68,7 +69,10 @@ void syncDataIfWritten() {
 }
 
 void frame() {
-    if (!game->platform->runOnce(*game->engine)) {
+    const long before = game->engine->frameCount();
+    const bool going = game->platform->runOnce(*game->engine);
+    if (game->engine->frameCount() != before) ++game->drawn;
+    if (!going) {
         game->engine->notifyApplicationQuit();
         emscripten_cancel_main_loop();
     }
@@ -163,6 +167,15 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_script(const char* text) {
     const int status = runner.run(script);
     output = out.str() + err.str() + "status " + std::to_string(status) + "\n";
     return output.c_str();
+}
+
+// "FRAMES DRAWN": the engine's frames and the pictures drawn so far, for the frame rate.
+EMSCRIPTEN_KEEPALIVE const char* vantor_frames() {
+    static std::string counts;
+    counts = game && game->engine ? std::to_string(game->engine->frameCount()) + " " +
+                                        std::to_string(game->drawn)
+                                  : "0 0";
+    return counts.c_str();
 }
 
 // Where an object is drawn, "x y width height" in the canvas's pixels (origin top left), or
