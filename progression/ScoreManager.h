@@ -2,8 +2,8 @@
 // The player's best results, loaded from the backend every time the menu or Game scene starts:
 // shows the best of the current selection, sends a new record when a cleared game reaches it,
 // keeps the best combo, opens the menu's modes as the bests grow, and writes the key set of a
-// new account (then hands back to the login). One lives in the title, menu and Game scenes;
-// the title scene's only writes a new account's keys.
+// new account, only the keys the backend does not hold yet (then hands back to the login). One
+// lives in the title, menu and Game scenes; the title scene's only writes a new account's keys.
 //
 // The load: ScoreLoad (player data) -> GetScore (statistics of a linked account, the guest's
 // ranked player data) -> the load check, which refreshes the menu or reveals the board. A scene
@@ -81,7 +81,10 @@ private:
     using Failure = std::function<void(const BackendError&)>;
 
     void send(const std::string& call, nlohmann::json request, Reply onSuccess, Failure onFailure);
-    void setPlayerData(size_t set);  // SetPlayerData1 ... SetPlayerData9
+    // SetPlayerData1 ... SetPlayerData9: reads the account's data, then writes the keys it
+    // lacks of this set and the later ones.
+    void setPlayerData(size_t firstSet);
+    void writeInitialKeys(std::shared_ptr<scores::InitialKeySets> missing, size_t set);
     void writeRecord(const scores::RecordWrite& write);
     void sendUnsent(std::vector<scores::RecordWrite> fresh);
     void keepUnsent(const scores::RecordWrite& write);
