@@ -229,8 +229,9 @@ private:
         };
         if (server_.service.submitGroupedWrite(call, answerHere)) return;
         // On a shared database the hot reads need the data's version from it: read together.
-        if (server_.service.submitVersionedRead(
-                call, answerHere, [self](ServiceRequest request) { self->runOnWorker(std::move(request)); }))
+        if (server_.service.submitVersionedRead(call, answerHere, [self](ServiceRequest request) {
+                self->runOnWorker(std::move(request));
+            }))
             return;
         runOnWorker(std::move(call));
     }

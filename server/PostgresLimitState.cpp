@@ -81,8 +81,8 @@ std::int64_t PostgresLimitState::take(const std::string& key, const BucketRule& 
 }
 
 std::optional<std::int64_t> PostgresLimitState::takeAtOnce(const std::string& key,
-                                                          const BucketRule& rule,
-                                                          std::int64_t nowMs) {
+                                                           const BucketRule& rule,
+                                                           std::int64_t nowMs) {
     if (!rule.enabled()) return 0;
     if (leaseSize(rule) > 1 && takeLeased(key, nowMs)) return 0;
     return std::nullopt;
@@ -112,7 +112,8 @@ std::int64_t PostgresLimitState::takeShared(const std::string& key, const Bucket
         const auto row = db->run(kLeaseStatement, {key, exactNumber(rule.burst), exactNumber(perMs),
                                                    nowMs, std::int64_t{wanted}});
         if (!row.empty()) {
-            const auto taken = static_cast<std::int64_t>(std::llround(std::strtod(row.text(0, 1).c_str(), nullptr)));
+            const auto taken = static_cast<std::int64_t>(
+                std::llround(std::strtod(row.text(0, 1).c_str(), nullptr)));
             if (taken > 0) return taken;
             return -waitForOneToken(std::strtod(row.text(0, 0).c_str(), nullptr), perMs);
         }

@@ -41,7 +41,8 @@ protected:
     // The version a job of the reader sees for `player`.
     std::optional<std::uint32_t> readThrough(PgVersionReader& reader, const std::string& player) {
         std::promise<std::optional<std::uint32_t>> seen;
-        EXPECT_TRUE(reader.submit(player, [&] { seen.set_value(PgVersionReader::current(player)); }));
+        EXPECT_TRUE(
+            reader.submit(player, [&] { seen.set_value(PgVersionReader::current(player)); }));
         return seen.get_future().get();
     }
 
