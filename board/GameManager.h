@@ -10,8 +10,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "rules/BoardModel.h"
-#include "rules/ScoreRules.h"
 #include "rules/ObstacleKind.h"
+#include "rules/ScoreRules.h"
 
 namespace vantor {
 
