@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "app/DataController.h"
-#include "app/MissionCodes.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 
