@@ -8,6 +8,7 @@
 
 #include "app/DataController.h"
 #include "board/BestScores.h"
+#include "board/BoardServices.h"
 #include "board/GameManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
@@ -103,7 +104,11 @@ void GameManager::releaseClockAfterMagic() {
 // A new game of the same selection. The ruby manager takes its energy and reloads the board;
 // a build without the economy has nothing to take, so the board reloads at once.
 void GameManager::startNewGame() {
-    if (!handOff(engine(), "RubyManager", "GameStart")) engine().loadScene("Game");
+    if (GameStarter::current) {
+        GameStarter::current->GameStart();
+    } else {
+        engine().loadScene("Game");
+    }
 }
 
 void GameManager::RestartGame() {
