@@ -137,7 +137,7 @@ void SqliteStore::addRequestIds() {
     // Version 4: the kept answers of changes sent with a request id.
     writer_->exec(R"sql(
         BEGIN IMMEDIATE;
-        CREATE TABLE request_ids(
+        CREATE TABLE IF NOT EXISTS request_ids(
             player_id TEXT NOT NULL,
             request_id TEXT NOT NULL,
             fingerprint TEXT NOT NULL,
@@ -146,7 +146,7 @@ void SqliteStore::addRequestIds() {
             expires INTEGER NOT NULL,
             PRIMARY KEY(player_id, request_id)
         ) WITHOUT ROWID;
-        CREATE INDEX request_ids_expiry ON request_ids(expires);
+        CREATE INDEX IF NOT EXISTS request_ids_expiry ON request_ids(expires);
         PRAGMA user_version = 4;
         COMMIT;
     )sql");
