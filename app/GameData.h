@@ -13,7 +13,8 @@
 // progression/OwedCredits.h), is one. LastTimeUtc and LastgiftTimeUtc are the UTC instants
 // the energy and the gift timers count from ("2026-07-01T12:00:00Z"); LastTime and LastgiftTime
 // keep the local time of them for showing, and are read once as local time by a record that
-// lacks the instants.
+// lacks the instants. unsentAdViews (progression/UnsentViews.h) and unsentScores
+// (progression/ScoreRecords.h) hold what the backend has not counted yet.
 
 #include <array>
 #include <cstddef>
@@ -166,7 +167,9 @@ class FieldTable;
     INT(adview, 0)                            \
     TEXT(owedRubies, "")                      \
     TEXT(LastTimeUtc, "")                     \
-    TEXT(LastgiftTimeUtc, "")
+    TEXT(LastgiftTimeUtc, "")                 \
+    TEXT(unsentAdViews, "")                   \
+    TEXT(unsentScores, "")
 
 struct GameData {
 #define VANTOR_GAMEDATA_INT(name, value) int name = value;
@@ -195,7 +198,7 @@ inline constexpr std::array kGameDataFields = {
 #undef VANTOR_GAMEDATA_TEXT
 };
 
-static_assert(kGameDataFields.size() == 140, "the save file has 140 members");
+static_assert(kGameDataFields.size() == 142, "the save file has 142 members");
 
 // The JSON text of the record: one object, the fields in list order, four-space indent, one
 // member per line, no trailing line break. The same record always gives the same text.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace vantor {
 namespace {
@@ -107,6 +108,22 @@ FileRead readFile(const std::string& path, std::size_t maxBytes) {
 
 std::string temporaryPrefixFor(const std::string& path) {
     return path + ".tmp-";
+}
+
+std::size_t removeTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path save(path);
+    const fs::path folder = save.has_parent_path() ? save.parent_path() : fs::path(".");
+    const std::string prefix = fs::path(temporaryPrefixFor(path)).filename().string();
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code ignored;
+        if (entry.path().filename().string().starts_with(prefix) &&
+            fs::remove(entry.path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> replaceFileAtomically(const std::string& path,

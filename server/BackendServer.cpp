@@ -4,6 +4,7 @@
 #include "server/ConnectionLimits.h"
 #include "server/HttpSession.h"
 #include "server/StoreSelection.h"
+#include "server/TlsContext.h"
 #include "server/UsableCpus.h"
 #include "server/WorkerPool.h"
 
@@ -108,18 +109,8 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     impl.service = std::make_unique<BackendService>(std::move(title), std::move(opened.store),
                                                     options.clock, std::move(opened.limits));
 
-    if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
-        impl.tls = std::make_unique<net::ssl::context>(net::ssl::context::tls_server);
-        impl.tls->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
-                              net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 |
-                              net::ssl::context::no_tlsv1_1);
-        beast::error_code ec;
-        impl.tls->use_certificate_chain_file(options.tlsCertFile, ec);
-        if (!ec) impl.tls->use_private_key_file(options.tlsKeyFile, net::ssl::context::pem, ec);
-        if (ec)
-            throw std::runtime_error("cannot load TLS certificate " + options.tlsCertFile +
-                                     " and key " + options.tlsKeyFile + ": " + ec.message());
-    }
+    if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty())
+        impl.tls = makeTlsContext(options.tlsCertFile, options.tlsKeyFile);
 
     // SQLite's readers are pooled as the workers ask for them; PostgreSQL's pool is fixed.
     const ThreadDefaults defaults = defaultThreads(
