@@ -274,15 +274,14 @@ bool parseDrag(const ScriptRunner::Args& args, Vec2 origin, Vec2& start, Vec2& d
 // The script's own commands, one row each; the game adds its commands with addCommand.
 const std::vector<ScriptRunner::Builtin>& ScriptRunner::builtins() {
     static const std::vector<Builtin> table = {
-        {"seed", &ScriptRunner::seedCommand},    {"record", &ScriptRunner::recordCommand},
-        {"pref", &ScriptRunner::prefCommand},    {"scene", &ScriptRunner::sceneCommand},
-        {"wait", &ScriptRunner::waitCommand},    {"frames", &ScriptRunner::framesCommand},
-        {"swipe", &ScriptRunner::swipeCommand},  {"drag", &ScriptRunner::dragCommand},
-        {"flick", &ScriptRunner::flickCommand},  {"key", &ScriptRunner::keyCommand},
-        {"type", &ScriptRunner::textCommand},
-        {"compose", &ScriptRunner::textCommand}, {"paste", &ScriptRunner::textCommand},
-        {"call", &ScriptRunner::callCommand},    {"set", &ScriptRunner::setCommand},
-        {"print", &ScriptRunner::print},
+        {"seed", &ScriptRunner::seedCommand},   {"record", &ScriptRunner::recordCommand},
+        {"pref", &ScriptRunner::prefCommand},   {"scene", &ScriptRunner::sceneCommand},
+        {"wait", &ScriptRunner::waitCommand},   {"frames", &ScriptRunner::framesCommand},
+        {"swipe", &ScriptRunner::swipeCommand}, {"drag", &ScriptRunner::dragCommand},
+        {"flick", &ScriptRunner::flickCommand}, {"key", &ScriptRunner::keyCommand},
+        {"type", &ScriptRunner::textCommand},   {"compose", &ScriptRunner::textCommand},
+        {"paste", &ScriptRunner::textCommand},  {"call", &ScriptRunner::callCommand},
+        {"set", &ScriptRunner::setCommand},     {"print", &ScriptRunner::print},
     };
     return table;
 }

@@ -104,7 +104,8 @@ TEST(ScriptRunner, PressClicksWhereTheButtonIsAndFailsWhenAClickCannotReachIt) {
         });
         f.engine->addFieldProvider("Probe", [&](FieldTable& t) {
             t.add(
-                "cover", [&] { return std::string(scene.findAny("Cover")->activeSelf() ? "1" : "0"); },
+                "cover",
+                [&] { return std::string(scene.findAny("Cover")->activeSelf() ? "1" : "0"); },
                 [&](const std::string& v) {
                     scene.findAny("Cover")->setActive(v == "1");
                     return true;
