@@ -259,15 +259,31 @@ Component* Engine::manager(const std::string& className) const {
     return it == managers_.end() ? nullptr : it->second;
 }
 
-bool Engine::callHandler(const std::string& binding, GameObject* context) {
+Component* Engine::answering(const std::string& binding, GameObject* context) const {
     auto dot = binding.find('.');
-    if (dot == std::string::npos) return false;
+    if (dot == std::string::npos) return nullptr;
     std::string cls = binding.substr(0, dot);
-    std::string name = binding.substr(dot + 1);
     Component* target = context ? context->findComponent(cls) : nullptr;
-    if (!target) target = manager(cls);
+    return target ? target : manager(cls);
+}
+
+bool Engine::answersHandler(const std::string& binding, GameObject* context) const {
+    Component* target = answering(binding, context);
+    return target && target->gameObject().binderOf(*target).findHandler(
+                         binding.substr(binding.find('.') + 1)) != nullptr;
+}
+
+bool Engine::answersField(const std::string& binding, GameObject* context) const {
+    Component* target = answering(binding, context);
+    return target && target->gameObject().binderOf(*target).fieldTable().has(
+                         binding.substr(binding.find('.') + 1));
+}
+
+bool Engine::callHandler(const std::string& binding, GameObject* context) {
+    Component* target = answering(binding, context);
     if (!target) return false;
-    const auto* handler = target->gameObject().binderOf(*target).findHandler(name);
+    const auto* handler =
+        target->gameObject().binderOf(*target).findHandler(binding.substr(binding.find('.') + 1));
     if (!handler) return false;
     // Copy: the handler may destroy its own object (and binder) while it runs.
     auto run = *handler;

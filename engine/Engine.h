@@ -134,6 +134,11 @@ public:
     // "Class.handler": a component of that class on `context` first, else the manager of
     // that class. Returns false when nothing answers to the name.
     bool callHandler(const std::string& binding, GameObject* context = nullptr);
+    // The component that answers "Class.name" as callHandler would find it, and whether it has
+    // a handler (or a field) of that name; nullptr when nothing answers.
+    Component* answering(const std::string& binding, GameObject* context = nullptr) const;
+    bool answersHandler(const std::string& binding, GameObject* context = nullptr) const;
+    bool answersField(const std::string& binding, GameObject* context = nullptr) const;
     Component* manager(const std::string& className) const;
 
     // Fields by "Class.field" for scripts: managers' published fields and named providers.

@@ -116,7 +116,9 @@ TEST(ScriptRunner, PressClicksWhereTheButtonIsAndFailsWhenAClickCannotReachIt) {
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message) << c.script;
         EXPECT_EQ(clicks, c.clicks) << c.script;
         // Down in one frame, up (and the click) in the next.
-        if (c.clicks) EXPECT_EQ(framesAtClick, 2) << c.script;
+        if (c.clicks) {
+            EXPECT_EQ(framesAtClick, 2) << c.script;
+        }
     }
 }
 
