@@ -62,6 +62,7 @@ void logProblems(const std::vector<scores::DataProblem>& problems) {
 
 void ScoreManager::awake() {
     instance = this;
+    BestScores::current = this;
 }
 
 void ScoreManager::start() {
@@ -79,6 +80,7 @@ void ScoreManager::start() {
 void ScoreManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
+    if (BestScores::current == this) BestScores::current = nullptr;
 }
 
 bool ScoreManager::inScene(const char* name) const {
@@ -435,21 +437,37 @@ void ScoreManager::SetPlayerData() {
     setPlayerData(0);
 }
 
-void ScoreManager::setPlayerData(size_t set) {
-    const auto& sets = scores::initialKeySets();
+// The account's data is read first: a name set again, an account met on a new device or a
+// chain started twice must not reset the records and flags it already has.
+void ScoreManager::setPlayerData(size_t firstSet) {
+    send(
+        "GetUserData", json::object(),
+        [this, firstSet](const json& reply) {
+            auto missing = std::make_shared<scores::InitialKeySets>(
+                scores::initialKeysMissingFrom(reply.value("Data", json::object())));
+            writeInitialKeys(std::move(missing), firstSet);
+        },
+        [this](const BackendError& error) {
+            // Nothing is written without knowing what is there; the chain stops here.
+            Log::error(error.GenerateErrorReport());
+            showError();
+        });
+}
+
+void ScoreManager::writeInitialKeys(std::shared_ptr<scores::InitialKeySets> missing, size_t set) {
+    while (set < missing->size() && (*missing)[set].empty())
+        ++set;
+    if (set == missing->size()) {
+        engine().invoke(*this, loginKind() == kGuestLogin ? "DataSet1" : "DataSet23",
+                        kHandBackSeconds);
+        return;
+    }
     json data = json::object();
-    for (const std::string& key : sets[set])
+    for (const std::string& key : (*missing)[set])
         data[key] = "0";
     send(
         "UpdateUserData", {{"Data", data}},
-        [this, set](const json&) {
-            if (set + 1 < scores::initialKeySets().size()) {
-                setPlayerData(set + 1);
-                return;
-            }
-            engine().invoke(*this, loginKind() == kGuestLogin ? "DataSet1" : "DataSet23",
-                            kHandBackSeconds);
-        },
+        [this, missing, set](const json&) { writeInitialKeys(missing, set + 1); },
         [this](const BackendError& error) {
             // The chain stops here; the later keys read as 0 when they are missing.
             Log::error(error.GenerateErrorReport());

@@ -253,9 +253,9 @@ std::vector<RecordWrite> unsentFromText(const std::string& text) {
     return unsent;
 }
 
-const std::array<std::vector<std::string>, 9>& initialKeySets() {
-    static const std::array<std::vector<std::string>, 9> sets = [] {
-        std::array<std::vector<std::string>, 9> s;
+const InitialKeySets& initialKeySets() {
+    static const InitialKeySets sets = [] {
+        InitialKeySets s;
         for (int request = 0; request < kMissions; ++request) {
             for (int n = 1; n <= kLevels; ++n)
                 s[static_cast<size_t>(request)].push_back(campaignKey(request * kLevels + n));
@@ -268,6 +268,17 @@ const std::array<std::vector<std::string>, 9>& initialKeySets() {
         return s;
     }();
     return sets;
+}
+
+InitialKeySets initialKeysMissingFrom(const json& data) {
+    InitialKeySets missing;
+    const InitialKeySets& all = initialKeySets();
+    for (size_t set = 0; set < all.size(); ++set) {
+        for (const std::string& key : all[set]) {
+            if (!data.is_object() || !data.contains(key)) missing[set].push_back(key);
+        }
+    }
+    return missing;
 }
 
 }  // namespace vantor::scores

@@ -106,6 +106,11 @@ std::string unsentToText(const std::vector<RecordWrite>& unsent);
 std::vector<RecordWrite> unsentFromText(const std::string& text);
 
 // The keys a new account is created with, every value "0": nine requests of at most ten keys.
-const std::array<std::vector<std::string>, 9>& initialKeySets();
+using InitialKeySets = std::array<std::vector<std::string>, 9>;
+const InitialKeySets& initialKeySets();
+// The initial keys that GetUserData's "Data" object does not hold, set by set (a set may end
+// up empty). Written as "0" they create what an account lacks and overwrite nothing it has:
+// a record, a claimed flag or the watched-videos count is never reset by them.
+InitialKeySets initialKeysMissingFrom(const nlohmann::json& data);
 
 }  // namespace vantor::scores

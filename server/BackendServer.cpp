@@ -4,6 +4,8 @@
 #include "server/ConnectionLimits.h"
 #include "server/HttpSession.h"
 #include "server/StoreSelection.h"
+#include "server/TlsContext.h"
+#include "server/UsableCpus.h"
 #include "server/WorkerPool.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -22,7 +24,6 @@ using tcp = net::ip::tcp;
 using PlainSession = HttpSession<beast::tcp_stream>;
 using TlsSession = HttpSession<beast::ssl_stream<beast::tcp_stream>>;
 
-constexpr int kDefaultWorkerThreads = 64;
 // How long stop() lets calls in flight finish before it closes what is left.
 constexpr std::chrono::seconds kStopGrace{10};
 
@@ -31,6 +32,7 @@ constexpr std::chrono::seconds kStopGrace{10};
 struct BackendServer::Impl {
     BackendServerOptions options;
     std::unique_ptr<BackendService> service;
+    std::unique_ptr<StaticFiles> files;  // outlives the connections that send from it
     std::unique_ptr<WorkerPool> workers;
     std::unique_ptr<ConnectionLimits> connections;
     std::unique_ptr<HttpServerState> state;
@@ -45,6 +47,8 @@ struct BackendServer::Impl {
     std::vector<std::thread> threads;
     std::size_t nextLoop = 0;
     int port = 0;
+    int ioThreads = 1;
+    int workerThreads = 1;
     bool running = false;
 
     void accept() {
@@ -106,22 +110,15 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     impl.service = std::make_unique<BackendService>(std::move(title), std::move(opened.store),
                                                     options.clock, std::move(opened.limits));
 
-    if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
-        impl.tls = std::make_unique<net::ssl::context>(net::ssl::context::tls_server);
-        impl.tls->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
-                              net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 |
-                              net::ssl::context::no_tlsv1_1);
-        beast::error_code ec;
-        impl.tls->use_certificate_chain_file(options.tlsCertFile, ec);
-        if (!ec) impl.tls->use_private_key_file(options.tlsKeyFile, net::ssl::context::pem, ec);
-        if (ec)
-            throw std::runtime_error("cannot load TLS certificate " + options.tlsCertFile +
-                                     " and key " + options.tlsKeyFile + ": " + ec.message());
-    }
+    if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty())
+        impl.tls = makeTlsContext(options.tlsCertFile, options.tlsKeyFile);
 
-    const int workerThreads =
-        options.workerThreads > 0 ? options.workerThreads : kDefaultWorkerThreads;
-    impl.workers = std::make_unique<WorkerPool>(workerThreads, options.maxQueuedCalls);
+    // SQLite's readers are pooled as the workers ask for them; PostgreSQL's pool is fixed.
+    const ThreadDefaults defaults = defaultThreads(
+        usableCpus(), isPostgresConnectionString(options.dbPath) ? options.dbPoolSize : 0);
+    impl.ioThreads = options.ioThreads > 0 ? options.ioThreads : defaults.ioThreads;
+    impl.workerThreads = options.workerThreads > 0 ? options.workerThreads : defaults.workers;
+    impl.workers = std::make_unique<WorkerPool>(impl.workerThreads, options.maxQueuedCalls);
     impl.connections = std::make_unique<ConnectionLimits>(options.maxConnections,
                                                           options.maxConnectionsPerAddress);
     HttpLimits limits;
@@ -131,11 +128,12 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     limits.write = std::chrono::milliseconds(options.writeTimeoutMs);
     limits.maxBodyBytes = kMaxBodyBytes;
     impl.state = std::make_unique<HttpServerState>(*impl.service, *impl.workers, limits);
+    if (!options.webRoot.empty()) {
+        impl.files = std::make_unique<StaticFiles>(options.webRoot);
+        impl.state->files = impl.files.get();
+    }
 
-    const int ioThreads = options.ioThreads > 0
-                              ? options.ioThreads
-                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    for (int i = 0; i < ioThreads; ++i) {
+    for (int i = 0; i < impl.ioThreads; ++i) {
         impl.loops.push_back(std::make_unique<net::io_context>(1));
         impl.keepRunning.push_back(net::make_work_guard(*impl.loops.back()));
     }
@@ -195,6 +193,14 @@ void BackendServer::stop() {
 
 int BackendServer::port() const {
     return impl_->port;
+}
+
+int BackendServer::ioThreads() const {
+    return impl_->ioThreads;
+}
+
+int BackendServer::workerThreads() const {
+    return impl_->workerThreads;
 }
 
 std::string BackendServer::baseUrl() const {

@@ -23,10 +23,9 @@ bool isInvisible(UChar32 c) {
     return u_isUWhiteSpace(c) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
-const icu::Normalizer2& normalizer(bool compose) {
+const icu::Normalizer2& compatibilityCaseFolding() {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* instance = compose ? icu::Normalizer2::getNFCInstance(status)
-                                               : icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2* instance = icu::Normalizer2::getNFKCCasefoldInstance(status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU normalizer unavailable");
     return *instance;
 }
@@ -56,13 +55,27 @@ std::optional<std::string> displayNameProblem(const std::string& name) {
 
 std::string foldedDisplayName(const std::string& name) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString text =
-        normalizer(false).normalize(icu::UnicodeString::fromUTF8(name), status);
-    text.foldCase();
-    text = normalizer(true).normalize(text, status);
+    const icu::UnicodeString text =
+        compatibilityCaseFolding().normalize(icu::UnicodeString::fromUTF8(name), status);
     if (U_FAILURE(status)) throw std::runtime_error("cannot fold display name");
+    // NFKC makes the other spaces (no-break, ideographic, en...) U+0020 already; any left
+    // that it keeps are collapsed too, so no space of any kind tells two names apart.
+    icu::UnicodeString key;
+    bool pendingSpace = false;
+    for (int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        i += U16_LENGTH(c);
+        if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
+        if (u_isUWhiteSpace(c)) {
+            pendingSpace = !key.isEmpty();
+            continue;
+        }
+        if (pendingSpace) key.append(UChar32{' '});
+        pendingSpace = false;
+        key.append(c);
+    }
     std::string folded;
-    text.toUTF8String(folded);
+    key.toUTF8String(folded);
     return folded;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace vantor::backend {
 
@@ -182,7 +183,28 @@ const char* const kMigrations[] = {
             WHERE id = p_player RETURNING data_version INTO version;
     END $$;
     )sql",
+    // 3: display-name keys that also ignore compatibility forms, invisible characters and runs
+    // of spaces; rekeyDisplayNames fills them in after this.
+    R"sql(
+    UPDATE players SET display_name_folded = NULL;
+    )sql",
 };
+constexpr int kRekeyDisplayNames = 3;
+
+// Names that already collide under the new key (taken when the key was weaker) keep their name
+// but no key; the first holder's key still bars everyone else from the name.
+void rekeyDisplayNames(PgConnection& db) {
+    const auto rows = db.run(
+        "SELECT id, display_name FROM players WHERE display_name IS NOT NULL "
+        "ORDER BY created, id");
+    std::unordered_set<std::string> seen;
+    for (int row = 0; row < rows.rows(); ++row) {
+        std::string key = foldedDisplayName(rows.text(row, 1));
+        if (!seen.insert(key).second) continue;
+        db.run("UPDATE players SET display_name_folded = $2 WHERE id = $1",
+               {rows.text(row, 0), key});
+    }
+}
 
 constexpr int kMigrationCount = static_cast<int>(std::size(kMigrations));
 
@@ -228,6 +250,7 @@ void PostgresStore::migrate() {
                                      std::to_string(kMigrationCount));
         for (int next = version + 1; next <= kMigrationCount; ++next) {
             db.exec(kMigrations[next - 1]);
+            if (next == kRekeyDisplayNames) rekeyDisplayNames(db);
             db.run("INSERT INTO schema_migrations(version) VALUES($1)", {next});
         }
         transaction.commit();

@@ -129,6 +129,7 @@ void SqliteStore::createSchema() {
     // comes up to date.
     if (current < 1) createTables();
     if (current < 2) addFoldedDisplayNames();
+    if (current < 3) rekeyDisplayNames();
 }
 
 void SqliteStore::createTables() {
@@ -194,16 +195,35 @@ void SqliteStore::createTables() {
 }
 
 void SqliteStore::addFoldedDisplayNames() {
-    // Version 2: display names are unique under Unicode case folding, held by a unique index
-    // on the folded form. Names that already collide under folding (possible before, when only
-    // ASCII case was ignored) keep their name but no folded form; the first holder's folded
-    // form still bars everyone else from the name.
+    // Version 2: display names are unique by their key (foldedDisplayName), held by a unique
+    // index on the key column.
     SqliteTransaction transaction(*writer_);
     writer_->exec("ALTER TABLE players ADD COLUMN display_name_folded TEXT");
+    assignDisplayNameKeys();
+    writer_->exec(
+        "CREATE UNIQUE INDEX players_display_name_folded ON players(display_name_folded);"
+        "PRAGMA user_version = 2;");
+    transaction.commit();
+}
+
+void SqliteStore::rekeyDisplayNames() {
+    // Version 3: the key also ignores compatibility forms, invisible characters and runs of
+    // spaces, so names stored under the former key are keyed again.
+    SqliteTransaction transaction(*writer_);
+    writer_->exec("UPDATE players SET display_name_folded = NULL");
+    assignDisplayNameKeys();
+    writer_->exec("PRAGMA user_version = 3;");
+    transaction.commit();
+}
+
+void SqliteStore::assignDisplayNameKeys() {
+    // Names that already collide under the key (taken when the key was weaker) keep their
+    // name but no key; the first holder's key still bars everyone else from the name.
     std::vector<std::pair<std::string, std::string>> names;
     {
         auto rows = writer_->prepare(
-            "SELECT id, display_name FROM players WHERE display_name IS NOT NULL ORDER BY created");
+            "SELECT id, display_name FROM players WHERE display_name IS NOT NULL "
+            "ORDER BY created, id");
         while (rows.step())
             names.emplace_back(rows.text(0), rows.text(1));
     }
@@ -215,10 +235,6 @@ void SqliteStore::addFoldedDisplayNames() {
             .bindAll(folded, playerId)
             .run();
     }
-    writer_->exec(
-        "CREATE UNIQUE INDEX players_display_name_folded ON players(display_name_folded);"
-        "PRAGMA user_version = 2;");
-    transaction.commit();
 }
 
 CreateAccountResult SqliteStore::createAccount(const NewAccount& account) {

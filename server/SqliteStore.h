@@ -32,7 +32,7 @@ struct SqliteStoreOptions {
 
 class SqliteStore : public Store {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     explicit SqliteStore(const SqliteStoreOptions& options);
     ~SqliteStore() override;
@@ -112,6 +112,8 @@ private:
     void createSchema();
     void createTables();
     void addFoldedDisplayNames();
+    void rekeyDisplayNames();
+    void assignDisplayNameKeys();
     void checkpointLoop();
     // On the writer thread, after a commit: brings the log back to nothing once it is too big.
     void boundWriteAheadLog();

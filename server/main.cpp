@@ -25,8 +25,13 @@ const char* kUsage = R"(usage: vantor-backend [options]
                       several server processes can share
   --db-pool-size N    PostgreSQL connections of this process (default 16)
   --title FILE        title configuration JSON (default: the shipped title.json)
-  --io-threads N      event-loop threads for the connections (default: one per core)
-  --workers N         threads for the calls: database and password hashing (default 64)
+  --web-root DIR      also serve the files of DIR (the web game) on GET, from the same origin,
+                      with the cross-origin isolation headers; NAME.br and NAME.gz beside a
+                      file are sent to clients that accept them
+  --io-threads N      event-loop threads for the connections (default: one per CPU that
+                      this process may use, after its affinity and its cgroup's CPU quota)
+  --workers N         threads for the calls: database and password hashing (default: four
+                      per usable CPU, at least 8 and at least --db-pool-size on PostgreSQL)
   --max-connections N             open connections in all (default 10000)
   --max-connections-per-address N open connections of one client address (default 256)
   --wal-limit MIB     checkpoint the write-ahead log back to empty past this size (default 64)
@@ -98,6 +103,8 @@ int main(int argc, char** argv) {
             options.dbPoolSize = parseCount(value(), "--db-pool-size", 10000);
         } else if (arg == "--title") {
             options.titlePath = value();
+        } else if (arg == "--web-root") {
+            options.webRoot = value();
         } else if (arg == "--io-threads") {
             options.ioThreads = parseCount(value(), "--io-threads", 1024);
         } else if (arg == "--workers") {
@@ -139,6 +146,8 @@ int main(int argc, char** argv) {
         std::printf("listening on %s://%s:%d\n", options.tlsCertFile.empty() ? "http" : "https",
                     options.bind.c_str(), port);
         std::fflush(stdout);
+        std::fprintf(stderr, "vantor-backend: %d event loops, %d workers\n", server.ioThreads(),
+                     server.workerThreads());
         int signal = 0;
         sigwait(&stopSignals, &signal);
         std::fprintf(stderr, "vantor-backend: signal %d, finishing requests in flight\n", signal);

@@ -287,6 +287,45 @@ TEST(InitialKeys, NineRequestsOfAtMostTenKeysCoverEveryKey) {
     EXPECT_EQ(sets[8], std::vector<std::string>{"adview"});
 }
 
+TEST(InitialKeys, OnlyTheKeysTheAccountLacksAreWritten) {
+    auto count = [](const scores::InitialKeySets& sets) {
+        size_t n = 0;
+        for (const auto& set : sets)
+            n += set.size();
+        return n;
+    };
+    const json value = {{"Value", "5000"}};
+    json full = json::object();
+    for (const auto& set : scores::initialKeySets()) {
+        for (const std::string& key : set)
+            full[key] = value;
+    }
+    struct Case {
+        const char* what;
+        json data;
+        size_t missing;
+    };
+    const Case cases[] = {
+        {"a new account", json::object(), 81},
+        {"not an object", json::array(), 81},
+        {"a record, a claimed flag and the count",
+         {{"practice", value}, {"mission1", value}, {"adview", value}},
+         78},
+        {"a value that is no number still counts as held", {{"score07", {{"Value", "x"}}}}, 80},
+        {"every key", full, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(count(scores::initialKeysMissingFrom(c.data)), c.missing);
+    }
+    const auto missing = scores::initialKeysMissingFrom(cases[2].data);
+    EXPECT_EQ(missing[6],
+              (std::vector<std::string>{"move", "time", "mission2", "mission3", "mission4",
+                                        "mission5", "mission6", "getstart"}));
+    EXPECT_TRUE(missing[8].empty());
+    EXPECT_EQ(missing[0], scores::initialKeySets()[0]);
+}
+
 TEST(MenuUnlock, ModesOpenOneAfterAnother) {
     using unlock::menuUnlock;
     scores::ScoreRecords r;

@@ -122,6 +122,98 @@ TEST(DisplayName, UniquenessIgnoresCaseInEveryScript) {
         200);
 }
 
+TEST(DisplayName, LookalikeNamesAreRefusedAndNamesAreKeptAsTyped) {
+    TestServer server;
+    const Player first = server.registerPlayer("first");
+    const Player second = server.registerPlayer("second");
+    const std::pair<std::string, std::string> lookalikes[] = {
+        {"Rune", "Rune\u200b"},                  // zero-width space after
+        {"Rune", "\u00a0Rune"},                  // no-break space before
+        {"Rune", "R\u00adune"},                  // soft hyphen inside
+        {"Rune", "\ufeffRune\u2060"},            // byte-order mark, word joiner
+        {"Rune", "\uff32\uff55\uff4e\uff45"},     // full-width letters
+        {"Evening Star", "Evening \u3000 Star "},  // ideographic space, runs of spaces
+        {"Evening Star", "Evening\u2003Star"},    // em space
+        {"\ufb01ve", "five"},                     // ligature
+        {"\u2460\u2461\u2462", "123"},            // circled digits
+        {"\u3131\u3134\u3137", "\u1100\u1102\u1103"},  // compatibility and conjoining jamo
+        {"\ud55c\uae00\uae00\u3164", "\ud55c\uae00\uae00"},  // Hangul filler
+    };
+    for (const auto& [taken, other] : lookalikes) {
+        SCOPED_TRACE(taken + " / " + other);
+        ASSERT_EQ(server.call("UpdateUserTitleDisplayName", {{"DisplayName", taken}}, first).status,
+                  200);
+        const Reply refused =
+            server.call("UpdateUserTitleDisplayName", {{"DisplayName", other}}, second);
+        EXPECT_EQ(refused.error(), "NameNotAvailable");
+        EXPECT_EQ(refused.body["errorCode"], 1058);
+        json registration = {{"TitleId", "VANTOR"},
+                             {"Email", "third@example.com"},
+                             {"Username", "third"},
+                             {"Password", "secret1"},
+                             {"DisplayName", other}};
+        EXPECT_EQ(server.call("RegisterPlayFabUser", registration).error(), "NameNotAvailable");
+        // The holder may take the other spelling, and it is stored as typed.
+        ASSERT_EQ(server.call("UpdateUserTitleDisplayName", {{"DisplayName", other}}, first).status,
+                  200);
+        EXPECT_EQ(server.call("GetPlayerProfile", json::object(), first)
+                      .data()["PlayerProfile"]["DisplayName"],
+                  other);
+        ASSERT_EQ(
+            server.call("UpdateUserTitleDisplayName", {{"DisplayName", "placeholder"}}, first)
+                .status,
+            200);
+    }
+    // Names that only look alike by a letter, not by an invisible or compatibility form, are
+    // two names.
+    EXPECT_EQ(server.call("UpdateUserTitleDisplayName", {{"DisplayName", "Rune"}}, first).status,
+              200);
+    EXPECT_EQ(server.call("UpdateUserTitleDisplayName", {{"DisplayName", "Runes"}}, second).status,
+              200);
+}
+
+TEST(DisplayName, NamesTakenUnderTheFormerKeyKeepWorking) {
+    TempDir keep;
+    const std::string db = keep.file("shared.db");
+    std::string annId;
+    {
+        TestServer server({}, db);
+        annId = server.registerPlayer("ann", "Rune").playerId;
+        server.advanceClock(1000);  // the older account keeps the key
+        server.registerPlayer("bob");
+        // As the former key let it: bob's name differs from ann's by a zero-width space only.
+        const std::string sql =
+            "UPDATE players SET display_name = 'Rune\u200b', display_name_folded = "
+            "'rune\u200b' WHERE username = 'bob'";
+        if (testingPostgres()) {
+            ASSERT_EQ(PostgresCluster::execute(server.database(), sql), "");
+            ASSERT_EQ(PostgresCluster::execute(server.database(),
+                                               "DELETE FROM schema_migrations WHERE version = 3"),
+                      "");
+        } else {
+            ASSERT_EQ(execute(db, sql + ";PRAGMA user_version = 2;"), SQLITE_OK);
+        }
+    }
+    TestServer server({}, db);
+    const Reply login = server.call(
+        "LoginWithEmailAddress",
+        {{"TitleId", "VANTOR"}, {"Email", "bob@example.com"}, {"Password", "secret-bob"}});
+    ASSERT_EQ(login.status, 200) << login.body;
+    EXPECT_EQ(server.call("GetPlayerProfile", json::object(), login.data()["SessionTicket"])
+                  .data()["PlayerProfile"]["DisplayName"],
+              "Rune\u200b");
+    // The first holder keeps the key; nobody new gets either spelling.
+    EXPECT_EQ(server.queryInteger("SELECT count(*) FROM players WHERE display_name_folded = "
+                                  "'rune' AND id = '" +
+                                  annId + "'"),
+              1);
+    const Player cat = server.registerPlayer("cat");
+    for (const std::string name : {"Rune", "Rune\u200b", "\u00a0RUNE"})
+        EXPECT_EQ(server.call("UpdateUserTitleDisplayName", {{"DisplayName", name}}, cat).error(),
+                  "NameNotAvailable")
+            << name;
+}
+
 TEST(DisplayName, TheDatabaseRefusesTwoPlayersWithOneFoldedName) {
     TestServer server;
     const Player ann = server.registerPlayer("ann", "\u00c9clair");

@@ -52,6 +52,13 @@ inline std::string withNumber(const char* prefix, long long n) {
     return text;
 }
 
+// A self-signed certificate for 127.0.0.1 and its key, as PEM files in `dir`.
+struct TestCertificate {
+    std::string cert;
+    std::string key;
+};
+TestCertificate makeTestCertificate(const TempDir& dir);
+
 // The shipped title.json with a test-sized password cost; `edit` may change anything else.
 nlohmann::json testTitle(const std::function<void(nlohmann::json&)>& edit = {});
 
@@ -81,6 +88,7 @@ public:
     const std::string& baseUrl() const { return baseUrl_; }
     int port() const { return port_; }
     const TempDir& dir() const { return dir_; }
+    const backend::BackendServer& server() const { return *server_; }
     // The server's --db: a file, or a PostgreSQL connection string.
     const std::string& database() const { return database_; }
     // The first column of the first row of `sql`, run straight in the server's database
