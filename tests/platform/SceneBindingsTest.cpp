@@ -136,7 +136,7 @@ protected:
         }
         for (const Binding& b : bindings) {
             const std::string cls = b.name.substr(0, b.name.find('.'));
-            if (!b.handler && !engine_->knowsComponent(cls)) continue;  // not a binding at all
+            if (!b.handler && !engine_->createComponent(cls, json::object())) continue;  // no class
             if (!answered(b)) {
                 problems.push_back(b.file + ": " + b.object + " names " + b.name + ", which no " +
                                    (b.handler ? "handler" : "handler or field") + " answers");
