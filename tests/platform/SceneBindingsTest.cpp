@@ -79,7 +79,7 @@ void collect(const json& node, const std::string& file, const std::string& objec
                     collect(t, file, object, false, out);
             continue;
         }
-        bool handlers = key == "onClick" || key == "events" || key == "grant";
+        bool handlers = handlerKey || key == "onClick" || key == "events" || key == "grant";
         collect(value, file, here, handlers, out);
     }
 }
