@@ -32,6 +32,7 @@ constexpr std::chrono::seconds kStopGrace{10};
 struct BackendServer::Impl {
     BackendServerOptions options;
     std::unique_ptr<BackendService> service;
+    std::unique_ptr<StaticFiles> files;  // outlives the connections that send from it
     std::unique_ptr<WorkerPool> workers;
     std::unique_ptr<ConnectionLimits> connections;
     std::unique_ptr<HttpServerState> state;
@@ -127,6 +128,10 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     limits.write = std::chrono::milliseconds(options.writeTimeoutMs);
     limits.maxBodyBytes = kMaxBodyBytes;
     impl.state = std::make_unique<HttpServerState>(*impl.service, *impl.workers, limits);
+    if (!options.webRoot.empty()) {
+        impl.files = std::make_unique<StaticFiles>(options.webRoot);
+        impl.state->files = impl.files.get();
+    }
 
     for (int i = 0; i < impl.ioThreads; ++i) {
         impl.loops.push_back(std::make_unique<net::io_context>(1));
