@@ -92,6 +92,7 @@ void logProblems(const std::vector<scores::DataProblem>& problems) {
 
 void ScoreManager::awake() {
     instance = this;
+    BestScores::current = this;
 }
 
 void ScoreManager::start() {
@@ -109,6 +110,7 @@ void ScoreManager::start() {
 void ScoreManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
+    if (BestScores::current == this) BestScores::current = nullptr;
 }
 
 bool ScoreManager::inScene(const char* name) const {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BestScores.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "progression/ScoreRecords.h"
@@ -33,7 +34,7 @@ namespace vantor {
 
 struct BackendError;
 
-class ScoreManager : public Component {
+class ScoreManager : public Component, public BestScores {
 public:
     static ScoreManager* instance;
     // The load check looks at the load this often, and a scene that cannot load waits as long.
@@ -62,6 +63,14 @@ public:
     void NextLevel();
     void MoveOpenUIOff();
     void TimeOpenUIOff();
+
+    // What the running game asks.
+    int bestScore() const override { return highscore; }
+    int bestCombo() const override { return records.bestcombo; }
+    int practiceBest() const override { return records.practicescore; }
+    void keepCombo() override { ComboSave(); }
+    void keepResult() override { ScoreSave(); }
+    void reloadBests() override { ScoreLoad(); }
 
     scores::ScoreRecords records;
     int highscore = 0;
