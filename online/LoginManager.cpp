@@ -214,7 +214,8 @@ void LoginManager::StratBtn() {
         emailText = fieldText("inputEmail");
         passText = fieldText("inputPass");
         (login == kGoogleLogin ? data.GGKeyEmail : data.FBKeyEmail) = emailText;
-        (login == kGoogleLogin ? data.GGKeyPass : data.FBKeyPass) = passText;
+        // A password is kept only where the player asked for it to be remembered.
+        if (data.CHK == 1) (login == kGoogleLogin ? data.GGKeyPass : data.FBKeyPass) = passText;
         if (login == kGoogleLogin) {
             GoogleLogin();
         } else {
