@@ -33,6 +33,7 @@ struct BackendServer::Impl {
     BackendServerOptions options;
     std::unique_ptr<BackendService> service;
     std::unique_ptr<WorkerPool> workers;
+    std::unique_ptr<WorkerPool> hashers;
     std::unique_ptr<ConnectionLimits> connections;
     std::unique_ptr<HttpServerState> state;
     std::unique_ptr<net::ssl::context> tls;
@@ -118,6 +119,8 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     impl.ioThreads = options.ioThreads > 0 ? options.ioThreads : defaults.ioThreads;
     impl.workerThreads = options.workerThreads > 0 ? options.workerThreads : defaults.workers;
     impl.workers = std::make_unique<WorkerPool>(impl.workerThreads, options.maxQueuedCalls);
+    impl.hashers =
+        std::make_unique<WorkerPool>(std::max(1, options.hashThreads), options.maxQueuedHashes);
     impl.connections = std::make_unique<ConnectionLimits>(options.maxConnections,
                                                           options.maxConnectionsPerAddress);
     HttpLimits limits;
@@ -126,7 +129,8 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     limits.body = std::chrono::milliseconds(options.bodyTimeoutMs);
     limits.write = std::chrono::milliseconds(options.writeTimeoutMs);
     limits.maxBodyBytes = kMaxBodyBytes;
-    impl.state = std::make_unique<HttpServerState>(*impl.service, *impl.workers, limits);
+    impl.state =
+        std::make_unique<HttpServerState>(*impl.service, *impl.workers, *impl.hashers, limits);
 
     for (int i = 0; i < impl.ioThreads; ++i) {
         impl.loops.push_back(std::make_unique<net::io_context>(1));
@@ -176,6 +180,7 @@ void BackendServer::stop() {
     impl.state->stopAllWhenIdle();
     impl.state->waitUntilAllClosed(std::chrono::steady_clock::now() + kStopGrace);
     impl.workers->stop();
+    impl.hashers->stop();
     // Grouped writes answer through the event loops: let them all finish first.
     impl.service->flushWrites();
     impl.keepRunning.clear();

@@ -25,6 +25,9 @@ struct ServiceReply {
     int httpStatus = 200;
     std::string body;
     std::int64_t retryAfterSeconds = 0;  // 0 = no Retry-After header
+    // Not a reply yet: run the request again after this long (ServiceRequest::delayedMs
+    // raised by it), without holding a thread meanwhile.
+    std::int64_t rerunAfterMs = 0;
 };
 
 struct ServiceRequest {
@@ -32,6 +35,7 @@ struct ServiceRequest {
     std::string ticket;  // the X-Authorization header, empty when absent
     std::string body;
     std::string clientAddress;
+    std::int64_t delayedMs = 0;  // how long the request was held back by reruns already
 };
 
 class BackendService {
@@ -41,6 +45,8 @@ public:
                    std::unique_ptr<LimitState> limits = {});
 
     ServiceReply handle(const ServiceRequest& request);
+    // True for the calls that hash a password: they go to the hashing threads.
+    static bool hashesPassword(std::string_view callName);
     // The reply of a hot read when everything it needs is in memory already (ticket, rate
     // bucket, versions, the cached reply), so an I/O thread can send it without a hand-over
     // to the workers; nullopt otherwise. Never touches the database.

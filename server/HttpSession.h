@@ -14,6 +14,7 @@
 #include "server/WorkerPool.h"
 
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -54,11 +55,13 @@ public:
 // needs to close the idle ones.
 class HttpServerState {
 public:
-    HttpServerState(BackendService& service, WorkerPool& workers, HttpLimits limits)
-        : service(service), workers(workers), limits(limits) {}
+    HttpServerState(BackendService& service, WorkerPool& workers, WorkerPool& hashers,
+                    HttpLimits limits)
+        : service(service), workers(workers), hashers(hashers), limits(limits) {}
 
     BackendService& service;
     WorkerPool& workers;
+    WorkerPool& hashers;  // the calls that hash a password, on threads of their own
     const HttpLimits limits;
     std::atomic<bool> stopping{false};
 
@@ -85,7 +88,8 @@ public:
         : stream_(std::move(stream)),
           server_(server),
           slot_(std::move(slot)),
-          buffer_(kMaxBufferedBytes) {}
+          buffer_(kMaxBufferedBytes),
+          delay_(beast::get_lowest_layer(stream_).get_executor()) {}
     ~HttpSession() override { server_.remove(this); }
 
     // On the connection's own I/O thread.
@@ -220,6 +224,10 @@ private:
         // The hot reads usually come straight from memory; only the rest goes to a worker.
         if (auto answer = server_.service.answerFromMemory(call))
             return reply(std::move(*answer), !keepAlive_);
+        dispatch(std::move(call));
+    }
+
+    void dispatch(ServiceRequest call) {
         // Writes run where they commit, and answer from there.
         auto self = this->shared_from_this();
         if (server_.service.submitGroupedWrite(call, [self](ServiceReply answer) {
@@ -229,17 +237,43 @@ private:
                           });
             }))
             return;
-        const bool queued = server_.workers.trySubmit([self = this->shared_from_this(),
-                                                       call = std::move(call)]() mutable {
-            ServiceReply answer = self->server_.service.handle(call);
-            net::post(self->lowest().get_executor(), [self, answer = std::move(answer)]() mutable {
-                self->reply(std::move(answer), !self->keepAlive_);
+        // A password hash takes its own threads: a call that needs none never waits behind
+        // one, and when their queue is full a login is refused at once rather than queued.
+        const bool hashes = BackendService::hashesPassword(call.callName);
+        WorkerPool& pool = hashes ? server_.hashers : server_.workers;
+        const bool queued =
+            pool.trySubmit([self = this->shared_from_this(), call = std::move(call)]() mutable {
+                ServiceReply answer = self->server_.service.handle(call);
+                net::post(self->lowest().get_executor(),
+                          [self, answer = std::move(answer), call = std::move(call)]() mutable {
+                              if (answer.rerunAfterMs > 0)
+                                  return self->rerunLater(std::move(call), answer.rerunAfterMs);
+                              self->reply(std::move(answer), !self->keepAlive_);
+                          });
             });
+        if (queued) return;
+        if (hashes) {
+            ServiceReply busy = BackendService::errorReply(
+                ErrorName::APIClientRequestRateLimitExceeded,
+                "The server is busy with logins; try again in a moment.");
+            busy.retryAfterSeconds = 1;
+            return reply(std::move(busy), !keepAlive_);
+        }
+        reply(BackendService::errorReply(ErrorName::ServiceUnavailable,
+                                         "The server is busy; try again shortly."),
+              !keepAlive_);
+    }
+
+    // The call asked to be run again later (a slowed login): a timer, no thread, meanwhile.
+    void rerunLater(ServiceRequest call, std::int64_t afterMs) {
+        if (closed_) return;
+        call.delayedMs += afterMs;
+        delay_.expires_after(std::chrono::milliseconds(afterMs));
+        delay_.async_wait([self = this->shared_from_this(),
+                           call = std::move(call)](beast::error_code ec) mutable {
+            if (ec || self->closed_) return self->close();
+            self->dispatch(std::move(call));
         });
-        if (!queued)
-            reply(BackendService::errorReply(ErrorName::ServiceUnavailable,
-                                             "The server is busy; try again shortly."),
-                  !keepAlive_);
     }
 
     // GET or HEAD /time: the server's clock in a standard Date header (and as ISO text in the
@@ -328,6 +362,7 @@ private:
     HttpServerState& server_;
     std::unique_ptr<ConnectionLimits::Slot> slot_;
     beast::flat_buffer buffer_;
+    net::steady_timer delay_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::empty_body>> continueResponse_;
     std::optional<http::response<http::string_body>> response_;

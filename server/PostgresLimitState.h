@@ -16,7 +16,9 @@ public:
     // The pool's database must have the store's schema (PostgresStore migrates it).
     explicit PostgresLimitState(std::shared_ptr<PgConnectionPool> pool);
 
-    std::int64_t take(const std::string& key, const BucketRule& rule, std::int64_t nowMs) override;
+    std::int64_t take(const std::string& key, const BucketRule& rule, std::int64_t nowMs,
+                      double tokens = 1) override;
+    void clear(const std::string& key) override;
 
 private:
     static constexpr std::int64_t kSweepEveryMs = 10000;

@@ -80,6 +80,9 @@ public:
     Reply call(const std::string& name, const nlohmann::json& request, const Player& player) {
         return call(name, request, player.ticket);
     }
+    // The same from another client address (127.0.0.0/8), on a connection of its own.
+    Reply callFrom(const std::string& address, const std::string& name,
+                   const nlohmann::json& request, const std::string& ticket = {});
 
     // Registers "<name>@example.com" / "<name>" / "secret-<name>" and returns its session.
     Player registerPlayer(const std::string& name, const std::string& displayName = {});
