@@ -12,6 +12,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/StorageWrites.h"
+
 namespace vantor {
 namespace {
 
@@ -154,6 +156,7 @@ std::optional<std::string> replaceFileAtomically(const std::string& path,
         ::fsync(directory);
         ::close(directory);
     }
+    noteStorageWrite();
     return std::nullopt;
 }
 

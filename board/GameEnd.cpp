@@ -2,12 +2,14 @@
 // the clear sequence with its bonus, and the result panel: goal picture, stars, score or time,
 // new-record marks, or the picture of what ended a failed game.
 
+#include <optional>
 #include <string>
 
 #include "app/DataController.h"
 #include "app/LocalizationManager.h"
 #include "app/LocalizedText.h"
 #include "app/MissionCodes.h"
+#include "board/BestScores.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/SceneHelpers.h"
@@ -105,7 +107,8 @@ void GameManager::gameover() {
     }
 
     if (scoring.clearrune >= mode.levelclearrune) {
-        std::optional<int> best = managerInt(engine(), "ScoreManager", "highscore");
+        std::optional<int> best;
+        if (BestScores::current) best = BestScores::current->bestScore();
         bool record = false;
         if (timeAttack) {
             // The best time counts down from 10:00 when there is none yet.

@@ -32,6 +32,7 @@ constexpr std::chrono::seconds kStopGrace{10};
 struct BackendServer::Impl {
     BackendServerOptions options;
     std::unique_ptr<BackendService> service;
+    std::unique_ptr<StaticFiles> files;  // outlives the connections that send from it
     std::unique_ptr<WorkerPool> workers;
     std::unique_ptr<WorkerPool> hashers;
     std::unique_ptr<ConnectionLimits> connections;
@@ -131,6 +132,10 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     limits.maxBodyBytes = kMaxBodyBytes;
     impl.state =
         std::make_unique<HttpServerState>(*impl.service, *impl.workers, *impl.hashers, limits);
+    if (!options.webRoot.empty()) {
+        impl.files = std::make_unique<StaticFiles>(options.webRoot);
+        impl.state->files = impl.files.get();
+    }
 
     for (int i = 0; i < impl.ioThreads; ++i) {
         impl.loops.push_back(std::make_unique<net::io_context>(1));

@@ -50,6 +50,9 @@ struct CallEntry {
     // The call's work is one store write and nothing slow (no password hash), so it may run
     // on the store's writer inside a group commit rather than on a worker that waits for it.
     bool groupedWrite = false;
+    // A change that an X-Request-Id makes happen once: a repeat of the request is answered
+    // with the first answer, kept for a day (BackendService).
+    bool takesRequestId = false;
     // The call hashes a password: it runs on the hashing threads, never on the workers, so
     // a flood of logins cannot hold up the other calls.
     bool hashesPassword = false;

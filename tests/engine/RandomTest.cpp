@@ -39,7 +39,8 @@ TEST(Random, TheEngineIsTheStandardMersenneTwister) {
     // The standard fixes the 10000th output of a default-seeded mt19937.
     Random random;
     uint32_t last = 0;
-    for (int i = 0; i < 10000; ++i) last = random.next();
+    for (int i = 0; i < 10000; ++i)
+        last = random.next();
     EXPECT_EQ(last, 4123659995u);
 }
 
@@ -53,7 +54,8 @@ TEST(Random, OutputsOfThePartialTopBlockAreDrawnAgain) {
         std::mt19937 raw(seed);
         const int draw = random.range(0, span);
         uint64_t x = raw();
-        while (x >= limit) x = raw();
+        while (x >= limit)
+            x = raw();
         EXPECT_EQ(draw, static_cast<int>(x % span)) << "seed " << seed;
         EXPECT_EQ(random.next(), static_cast<uint32_t>(raw())) << "seed " << seed;
     }
@@ -62,11 +64,13 @@ TEST(Random, OutputsOfThePartialTopBlockAreDrawnAgain) {
 TEST(Random, RangesStayInsideTheirBoundsAndReachEveryValue) {
     Random random(9);
     std::map<int, int> seen;
-    for (int i = 0; i < 4000; ++i) ++seen[random.range(-2, 3)];
+    for (int i = 0; i < 4000; ++i)
+        ++seen[random.range(-2, 3)];
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen.begin()->first, -2);
     EXPECT_EQ(seen.rbegin()->first, 2);
-    for (const auto& [value, count] : seen) EXPECT_GT(count, 650) << value;
+    for (const auto& [value, count] : seen)
+        EXPECT_GT(count, 650) << value;
 
     EXPECT_EQ(random.range(4, 4), 4);
     EXPECT_EQ(random.range(4, 1), 4);

@@ -74,7 +74,8 @@ public:
     // POST /Client/<name> with the body as given (not necessarily JSON); status 0 when no
     // reply came.
     Reply post(const std::string& name, const std::string& body, const std::string& ticket = {},
-               const std::string& ticketHeader = "X-Authorization");
+               const std::string& ticketHeader = "X-Authorization",
+               const std::string& requestId = {});
     Reply call(const std::string& name, const nlohmann::json& request = nlohmann::json::object(),
                const std::string& ticket = {});
     Reply call(const std::string& name, const nlohmann::json& request, const Player& player) {
@@ -83,6 +84,11 @@ public:
     // The same from another client address (127.0.0.0/8), on a connection of its own.
     Reply callFrom(const std::string& address, const std::string& name,
                    const nlohmann::json& request, const std::string& ticket = {});
+    // The same with an X-Request-Id header.
+    Reply callWithId(const std::string& name, const nlohmann::json& request, const Player& player,
+                     const std::string& requestId) {
+        return post(name, request.dump(), player.ticket, "X-Authorization", requestId);
+    }
 
     // Registers "<name>@example.com" / "<name>" / "secret-<name>" and returns its session.
     Player registerPlayer(const std::string& name, const std::string& displayName = {});
