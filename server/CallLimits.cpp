@@ -50,6 +50,11 @@ std::int64_t CallLimits::request(const std::string& playerId, std::int64_t nowMs
     return state_.take("player:" + playerId, requests_, nowMs);
 }
 
+std::optional<std::int64_t> CallLimits::requestAtOnce(const std::string& playerId,
+                                                      std::int64_t nowMs) {
+    return state_.takeAtOnce("player:" + playerId, requests_, nowMs);
+}
+
 CallLimits::LoginVerdict CallLimits::login(const std::string& email, const std::string& address,
                                            std::int64_t nowMs, std::int64_t delayedMs) {
     if (delayedMs == 0) {

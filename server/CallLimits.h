@@ -17,6 +17,8 @@ public:
 
     // Counted per player, not per ticket: a new login hands out a new ticket, not new requests.
     std::int64_t request(const std::string& playerId, std::int64_t nowMs);
+    // The same without waiting on a shared state's database: nullopt when it would.
+    std::optional<std::int64_t> requestAtOnce(const std::string& playerId, std::int64_t nowMs);
     // What a login attempt may do: go ahead, wait `refuseMs` (429), or run again after
     // `delayMs` (the account is over its own bound: slowed, not refused).
     struct LoginVerdict {

@@ -233,38 +233,47 @@ private:
     void dispatch(ServiceRequest call) {
         // Writes run where they commit, and answer from there.
         auto self = this->shared_from_this();
-        if (server_.service.submitGroupedWrite(call, [self](ServiceReply answer) {
-                net::post(self->lowest().get_executor(),
-                          [self, answer = std::move(answer)]() mutable {
-                              self->reply(std::move(answer), !self->keepAlive_);
-                          });
+        auto answerHere = [self](ServiceReply answer) {
+            net::post(self->lowest().get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->reply(std::move(answer), !self->keepAlive_);
+            });
+        };
+        if (server_.service.submitGroupedWrite(call, answerHere)) return;
+        // On a shared database the hot reads need the data's version from it: read together.
+        if (server_.service.submitVersionedRead(call, answerHere, [self](ServiceRequest request) {
+                self->runOnWorker(std::move(request));
             }))
             return;
-        // A password hash takes its own threads: a call that needs none never waits behind
-        // one, and when their queue is full a login is refused at once rather than queued.
+        runOnWorker(std::move(call));
+    }
+
+    // May run on any thread: the reply goes through the connection's executor. A password
+    // hash takes its own threads: a call that needs none never waits behind one, and when
+    // their queue is full a login is refused at once (429) rather than queued.
+    void runOnWorker(ServiceRequest call) {
+        auto self = this->shared_from_this();
         const bool hashes = BackendService::hashesPassword(call.callName);
         WorkerPool& pool = hashes ? server_.hashers : server_.workers;
-        const bool queued =
-            pool.trySubmit([self = this->shared_from_this(), call = std::move(call)]() mutable {
-                ServiceReply answer = self->server_.service.handle(call);
-                net::post(self->lowest().get_executor(),
-                          [self, answer = std::move(answer), call = std::move(call)]() mutable {
-                              if (answer.rerunAfterMs > 0)
-                                  return self->rerunLater(std::move(call), answer.rerunAfterMs);
-                              self->reply(std::move(answer), !self->keepAlive_);
-                          });
-            });
+        const bool queued = pool.trySubmit([self, call = std::move(call)]() mutable {
+            ServiceReply answer = self->server_.service.handle(call);
+            net::post(self->lowest().get_executor(),
+                      [self, answer = std::move(answer), call = std::move(call)]() mutable {
+                          if (answer.rerunAfterMs > 0)
+                              return self->rerunLater(std::move(call), answer.rerunAfterMs);
+                          self->reply(std::move(answer), !self->keepAlive_);
+                      });
+        });
         if (queued) return;
-        if (hashes) {
-            ServiceReply busy = BackendService::errorReply(
-                ErrorName::APIClientRequestRateLimitExceeded,
-                "The server is busy with logins; try again in a moment.");
-            busy.retryAfterSeconds = 1;
-            return reply(std::move(busy), !keepAlive_);
-        }
-        reply(BackendService::errorReply(ErrorName::ServiceUnavailable,
-                                         "The server is busy; try again shortly."),
-              !keepAlive_);
+        ServiceReply busy =
+            hashes ? BackendService::errorReply(
+                         ErrorName::APIClientRequestRateLimitExceeded,
+                         "The server is busy with logins; try again in a moment.")
+                   : BackendService::errorReply(ErrorName::ServiceUnavailable,
+                                                "The server is busy; try again shortly.");
+        if (hashes) busy.retryAfterSeconds = 1;
+        net::post(lowest().get_executor(), [self, busy = std::move(busy)]() mutable {
+            self->reply(std::move(busy), !self->keepAlive_);
+        });
     }
 
     // The call asked to be run again later (a slowed login): a timer, no thread, meanwhile.

@@ -5,6 +5,7 @@
 // instead, behind the same interface, so an address cannot multiply its share by process.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vantor::backend {
@@ -24,6 +25,12 @@ public:
                               double tokens = 1) = 0;
     // Fills the bucket of `key` again (forgets what was taken), e.g. after a login succeeded.
     virtual void clear(const std::string& key) = 0;
+    // As take(), but only when that needs no wait on anything outside this process's memory
+    // (a database): nullopt when it would, and nothing is taken then. For the I/O threads.
+    virtual std::optional<std::int64_t> takeAtOnce(const std::string& key, const BucketRule& rule,
+                                                   std::int64_t nowMs) {
+        return take(key, rule, nowMs);
+    }
 };
 
 }  // namespace vantor::backend
