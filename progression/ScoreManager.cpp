@@ -100,6 +100,7 @@ void logProblems(const std::vector<scores::DataProblem>& problems) {
 void ScoreManager::awake() {
     instance = this;
     BestScores::current = this;
+    RecordsLoader::current = this;
 }
 
 void ScoreManager::start() {
@@ -118,6 +119,7 @@ void ScoreManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
     if (BestScores::current == this) BestScores::current = nullptr;
+    if (RecordsLoader::current == this) RecordsLoader::current = nullptr;
 }
 
 bool ScoreManager::inScene(const char* name) const {
