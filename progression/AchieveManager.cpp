@@ -114,7 +114,7 @@ void AchieveManager::start() {
     // check either: reveal the menu now. A scene without a score manager asks by itself.
     if (!loggedIn()) {
         revealMenu();
-    } else if (!engine().manager("ScoreManager")) {
+    } else if (!ScoreManager::instance) {
         Load();
     }
 }
