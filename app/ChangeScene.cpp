@@ -1,7 +1,6 @@
 #include "app/ChangeScene.h"
 
 #include "app/DataController.h"
-#include "app/MissionCodes.h"
 #include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "engine/Binder.h"
@@ -11,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 

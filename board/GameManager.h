@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardModel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "obstacles/ObstacleKind.h"
+#include "rules/BoardModel.h"
+#include "rules/ObstacleKind.h"
+#include "rules/ScoreRules.h"
 
 namespace vantor {
 
@@ -175,7 +176,7 @@ public:
     void BounsScore();
     void writeScore();  // ScoreTxt and FinalScoreText
     void findScoreDisplay();
-    static int mergePoints(int level) { return 2 << level; }
+    static int mergePoints(int level) { return rules::mergePoints(level); }
 
     // --- Mana and notes (board/ManaSteps.cpp) ---
     void manaStep();
@@ -293,10 +294,10 @@ public:
     std::vector<GameObject*> doremi;     // the merge notes
     // What every merge writes: found once, not by name each time.
     struct ScoreDisplay {
-        Text* score = nullptr;                // ScoreTxt
-        Text* finalScore = nullptr;           // FinalScoreText
-        Text* high = nullptr;                 // HighScoreTxt
-        GameObject* bar = nullptr;            // ScoreBar
+        Text* score = nullptr;               // ScoreTxt
+        Text* finalScore = nullptr;          // FinalScoreText
+        Text* high = nullptr;                // HighScoreTxt
+        GameObject* bar = nullptr;           // ScoreBar
         std::array<GameObject*, 3> stars{};  // scorestar1 ... scorestar3
     } scoreDisplay;
 

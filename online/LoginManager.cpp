@@ -155,6 +155,7 @@ void LoginManager::probeReachability() {
 
 void LoginManager::awake() {
     instance = this;
+    ConnectionStatus::current = this;
     probeReachability();
     FacebookSignIn& facebook = SignInProviders::facebook();
     if (!facebook.isInitialized()) {
@@ -210,6 +211,7 @@ void LoginManager::onDestroy() {
     *alive_ = false;
     alive_.reset();
     if (instance == this) instance = nullptr;
+    if (ConnectionStatus::current == this) ConnectionStatus::current = nullptr;
 }
 
 void LoginManager::onApplicationPause(bool paused) {

@@ -15,6 +15,9 @@ namespace {
 
 using nlohmann::json;
 
+// How long the answer of a request sent with an X-Request-Id is kept for its repeats.
+constexpr std::int64_t kRequestIdKeptMs = 24 * 3600 * 1000;
+
 }  // namespace
 
 BackendService::BackendService(TitleConfig title, std::unique_ptr<Store> store, Clock clock,
@@ -31,6 +34,7 @@ BackendService::BackendService(TitleConfig title, std::unique_ptr<Store> store, 
 void BackendService::sweepExpiredSessions() {
     const std::int64_t now = clock_();
     store_->deleteExpiredSessions(now);
+    store_->deleteExpiredRequestIds(now);
     std::unique_lock lock(sessionsMutex_);
     std::erase_if(sessions_, [&](const auto& entry) { return entry.second.expires <= now; });
 }
@@ -137,11 +141,32 @@ ServiceReply BackendService::handle(const ServiceRequest& serviceRequest) {
                 return errorReply(ErrorName::InvalidRequest,
                                   "The request body is not a JSON object.");
         }
-        const std::string data = call->serialisedHandler
-                                     ? call->serialisedHandler(context, request)
-                                     : serialise(call->handler(context, request));
-        // The success envelope is written by hand so the data is serialised only once.
-        return {200, R"({"code":200,"status":"OK","data":)" + data + "}"};
+        // The handler's answer, an error of its own included: what a repeat is answered with.
+        auto run = [&]() -> ServiceReply {
+            try {
+                const std::string data = call->serialisedHandler
+                                             ? call->serialisedHandler(context, request)
+                                             : serialise(call->handler(context, request));
+                // The success envelope is written by hand so the data is serialised only once.
+                return {200, R"({"code":200,"status":"OK","data":)" + data + "}"};
+            } catch (const ApiError& error) {
+                ServiceReply reply = errorReply(error.name(), error.what(), error.details());
+                reply.retryAfterSeconds = error.retryAfterSeconds();
+                return reply;
+            }
+        };
+        if (!call->takesRequestId || serviceRequest.requestId.empty()) return run();
+        const RequestIdKey key{context.playerId, serviceRequest.requestId,
+                               digestHex(std::string(callName) + '\n' + request.dump()),
+                               context.now, context.now + kRequestIdKeptMs};
+        const OnceResult once = store_->once(key, [&] {
+            ServiceReply reply = run();
+            return StoredAnswer{reply.httpStatus, std::move(reply.body)};
+        });
+        if (once.status == OnceStatus::Reused)
+            return errorReply(ErrorName::RequestIdReused,
+                              "This X-Request-Id came with another request in the last 24 hours.");
+        return {once.answer.httpStatus, once.answer.body};
     } catch (const ApiError& error) {
         ServiceReply reply = errorReply(error.name(), error.what(), error.details());
         reply.retryAfterSeconds = error.retryAfterSeconds();

@@ -32,6 +32,7 @@ struct ServiceRequest {
     std::string ticket;  // the X-Authorization header, empty when absent
     std::string body;
     std::string clientAddress;
+    std::string requestId;  // the X-Request-Id header, empty when absent
 };
 
 class BackendService {
@@ -53,8 +54,8 @@ public:
     // Returns once every grouped write submitted so far has been answered.
     void flushWrites() { store_->flushWrites(); }
 
-    // Drops expired sessions from the store and from the memory of tickets seen; the HTTP
-    // layer runs it on a timer.
+    // Drops expired sessions from the store and from the memory of tickets seen, and the
+    // answers of request ids kept for longer than a day; the HTTP layer runs it on a timer.
     void sweepExpiredSessions();
 
     const TitleConfig& title() const { return title_; }

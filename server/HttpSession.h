@@ -219,7 +219,7 @@ private:
         const std::string_view target(request.target().data(), request.target().size());
         callName_ = std::string(clientCallName(target).value_or(std::string_view()));
         ServiceRequest call{callName_, ticketOf(request.base()), std::move(request.body()),
-                            slot_->address()};
+                            slot_->address(), requestIdOf(request.base())};
         // The hot reads usually come straight from memory; only the rest goes to a worker.
         if (auto answer = server_.service.answerFromMemory(call))
             return reply(std::move(*answer), !keepAlive_);

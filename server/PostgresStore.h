@@ -56,6 +56,8 @@ public:
     PurchaseResult purchase(const std::string& playerId, const PurchaseOrder& order) override;
     ConsumeResult consume(const std::string& playerId, const std::string& instanceId,
                           std::int32_t count) override;
+    OnceResult once(const RequestIdKey& key, const std::function<StoredAnswer()>& apply) override;
+    void deleteExpiredRequestIds(TimeMs now) override;
     BalanceChange changeBalance(const std::string& playerId, const std::string& currency,
                                 std::int64_t delta) override;
 
