@@ -9,8 +9,10 @@
 // ranked player data) -> the load check, which refreshes the menu or reveals the board. A scene
 // whose load cannot run or fails is revealed all the same, after the check's short wait.
 //
-// A record write that fails shows the error panel and is kept (UnsentScores.json in the data
-// directory) until a later ScoreSave or scene start sends it.
+// A new record is kept in the save record, for the account it belongs to, until the backend has
+// it; it is written only once the records have loaded, and only over a lower value read from
+// the backend just before. A write that fails shows the error panel; a later ScoreSave or
+// scene start sends it, while it still beats the loaded best.
 //
 // Widgets found by name: HighScoreTxt; in the menu the lock covers Movebutton, Timebutton,
 // Attackbutton and the notices MoveOpenUI, TimeOpenUI. UnlockManager's StartUI,
@@ -85,12 +87,12 @@ private:
     // lacks of this set and the later ones.
     void setPlayerData(size_t firstSet);
     void writeInitialKeys(std::shared_ptr<scores::InitialKeySets> missing, size_t set);
-    void writeRecord(const scores::RecordWrite& write);
-    void sendUnsent(std::vector<scores::RecordWrite> fresh);
-    void keepUnsent(const scores::RecordWrite& write);
-    void forgetUnsent(const scores::RecordWrite& write);
-    std::vector<scores::RecordWrite> loadUnsent() const;
-    void saveUnsent(const std::vector<scores::RecordWrite>& unsent) const;
+    // The account whose records these are: the one signed in when they loaded.
+    std::string recordsOwner() const;
+    // Keeps `fresh` with the unsent records and sends those due.
+    void saveRecords(const std::vector<scores::RecordWrite>& fresh);
+    void writeRecord(const std::string& owner, const scores::RecordWrite& write);
+    static void sendRecord(const std::string& owner, const scores::RecordWrite& write, int kind);
     Routine loadCheck();
     void loadFinished();
     void revealWithoutScores(double afterSeconds);
@@ -103,6 +105,7 @@ private:
     bool linked() const;
     bool inScene(const char* name) const;
 
+    std::string owner_;  // the player id the records were loaded for
     bool loadRequested_ = false;
     bool loadFailed_ = false;
     bool revealed_ = false;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/MissionCodes.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor::scores {
 namespace {
@@ -251,6 +251,39 @@ std::vector<RecordWrite> unsentFromText(const std::string& text) {
         if (loadedValueOf(ScoreRecords{}, write)) keepUnsent(unsent, write);
     }
     return unsent;
+}
+
+std::string unsentByPlayerToText(const UnsentByPlayer& unsent) {
+    json all = json::object();
+    for (const auto& [player, writes] : unsent) {
+        if (player.empty() || writes.empty()) continue;
+        all[player] = json::parse(unsentToText(writes));
+    }
+    return all.empty() ? std::string() : all.dump();
+}
+
+UnsentByPlayer unsentByPlayerFromText(const std::string& text) {
+    UnsentByPlayer unsent;
+    if (text.empty()) return unsent;
+    const json all = json::parse(text, nullptr, false);
+    if (!all.is_object()) return unsent;
+    for (const auto& [player, writes] : all.items()) {
+        if (player.empty() || !writes.is_array()) continue;
+        std::vector<RecordWrite> list = unsentFromText(writes.dump());
+        if (!list.empty()) unsent[player] = std::move(list);
+    }
+    return unsent;
+}
+
+std::vector<RecordWrite> dueToSend(const UnsentByPlayer& unsent, const std::string& player,
+                                   const ScoreRecords* loaded) {
+    if (player.empty() || !loaded) return {};
+    const auto own = unsent.find(player);
+    return own == unsent.end() ? std::vector<RecordWrite>{} : stillAhead(own->second, *loaded);
+}
+
+bool raises(const RecordWrite& write, int held) {
+    return write.value > held;
 }
 
 const InitialKeySets& initialKeySets() {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -32,7 +33,7 @@ struct SqliteStoreOptions {
 
 class SqliteStore : public Store {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     explicit SqliteStore(const SqliteStoreOptions& options);
     ~SqliteStore() override;
@@ -62,6 +63,8 @@ public:
     PurchaseResult purchase(const std::string& playerId, const PurchaseOrder& order) override;
     ConsumeResult consume(const std::string& playerId, const std::string& instanceId,
                           std::int32_t count) override;
+    OnceResult once(const RequestIdKey& key, const std::function<StoredAnswer()>& apply) override;
+    void deleteExpiredRequestIds(TimeMs now) override;
     BalanceChange changeBalance(const std::string& playerId, const std::string& currency,
                                 std::int64_t delta) override;
     bool submitGroupedWrite(GroupedWriteJob&& job) override;
@@ -113,8 +116,11 @@ private:
     void createTables();
     void addFoldedDisplayNames();
     void rekeyDisplayNames();
+    void addRequestIds();
     void assignDisplayNameKeys();
     void checkpointLoop();
+    // fdatasync of the database and its log, off the writer's path.
+    void syncFiles() const;
     // On the writer thread, after a commit: brings the log back to nothing once it is too big.
     void boundWriteAheadLog();
 
@@ -146,6 +152,9 @@ private:
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;
+    bool catchUp_ = false;  // the log is past half its limit: checkpoint again at once
+    // VANTOR_LOG_CHECKPOINTS=1: each restart of the log and how long it held the writer.
+    const bool logCheckpoints_ = std::getenv("VANTOR_LOG_CHECKPOINTS") != nullptr;
     std::thread checkpointer_;
 };
 
