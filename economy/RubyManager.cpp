@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/SceneHelpers.h"
+#include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
@@ -86,23 +87,10 @@ void RubyManager::onDestroy() {
 
 void RubyManager::send(const std::string& call, json request, Reply onSuccess, const char* failure,
                        std::function<void()> onFailure, bool logReport) {
-    BackendClient* client = OnlineServices::backend();
-    if (!client) {
-        backendFailed(failure, BackendError::fromTransport("/Client/" + call, "no backend"),
-                      logReport);
-        if (onFailure) onFailure();
-        return;
-    }
-    std::weak_ptr<RubyManager*> alive = alive_;
-    client->call(
-        call, std::move(request),
-        [alive, onSuccess = std::move(onSuccess)](const json& data) {
-            if (alive.lock()) onSuccess(data);
-        },
-        [alive, failure, onFailure = std::move(onFailure), logReport](const BackendError& error) {
-            auto self = alive.lock();
-            if (!self) return;
-            (*self)->backendFailed(failure, error, logReport);
+    callBackend(
+        *this, alive_, call, std::move(request), std::move(onSuccess),
+        [this, failure, onFailure = std::move(onFailure), logReport](const BackendError& error) {
+            backendFailed(failure, error, logReport);
             if (onFailure) onFailure();
         });
 }
