@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
+#include "online/AccountFollowers.h"
 #include "online/BackendError.h"
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
@@ -55,8 +56,8 @@ void LoginManager::DisplaynameSet() {
                 return;
             }
             show("waitUI", true);
-            handOff("ScoreManager.SetStat");
-            handBack("ScoreManager", "SetPlayerData", "NickChk");
+            if (RecordsLoader::current) RecordsLoader::current->SetStat();
+            handBack("NickChk");
         },
         [this](const BackendError& error) {
             Log::info(error.GenerateErrorReport());
@@ -110,8 +111,13 @@ void LoginManager::SaveKey() {
 }
 
 void LoginManager::DelKey() {
-    // The remembered texts stay in the record; they are just no longer put into the fields.
-    DataController::Instance().gameData().CHK = 0;
+    // Not remembered any more: the passwords go from the record at once. The e-mail texts stay;
+    // they are just no longer put into the fields.
+    GameData& data = DataController::Instance().gameData();
+    data.CHK = 0;
+    data.GGKeyPass.clear();
+    data.FBKeyPass.clear();
+    DataController::Instance().SaveGameData();
 }
 
 void LoginManager::LoadKey() {
