@@ -4,6 +4,8 @@
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 
+#include <sstream>
+
 namespace vantor {
 
 std::string setBoard(GameManager& game, const std::string& notation) {
