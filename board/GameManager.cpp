@@ -3,12 +3,15 @@
 #include <cstdio>
 
 #include "app/DataController.h"
-#include "app/MissionCodes.h"
+#include "app/SoundManager.h"
+#include "board/BoardServices.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "magic/MagicSlotManager.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 
@@ -38,6 +41,7 @@ void GameManager::animate(const std::string& name, const std::string& id) const 
 
 void GameManager::awake() {
     instance = this;
+    RunningGame::current = this;
     board = BoardState{};
     board.pause = true;
     for (int level = 0; level < kRuneLevels; ++level)
@@ -69,12 +73,10 @@ void GameManager::start() {
         show("RestartBtn", false);
         show("magicUI", false);
     }
-    if (Component* slots = engine().manager("MagicSlotManager")) {
-        engine().callHandler("MagicSlotManager.MagicChk", &slots->gameObject());
-    }
+    if (MagicSlotManager::instance) MagicSlotManager::instance->MagicChk();
     showObstacleIcons();
     GameObject* loginError = object("ErrorUI");
-    if (!(engine().manager("LoginManager") && loginError && loginError->activeInHierarchy())) {
+    if (!(ConnectionStatus::current && loginError && loginError->activeInHierarchy())) {
         show("MissionUI", true);
     }
     if (data.runelv == 1) {
@@ -114,15 +116,12 @@ void GameManager::start() {
 
 void GameManager::update() {
     board.mc = board.move ? 1 : 0;
-    if (Component* login = engine().manager("LoginManager")) {
-        auto loginerror = engine().getField("LoginManager", "loginerror");
-        if (loginerror && *loginerror == "1") {
-            engine().callHandler("SoundManager.ErrorSfx", &login->gameObject());
-            show("MissionUI", false);
-            show("StartUI", false);
-            show("tipUI", false);
-            board.pause = true;
-        }
+    if (ConnectionStatus::current && ConnectionStatus::current->connectionLost()) {
+        if (SoundManager::instance) SoundManager::instance->ErrorSfx();
+        show("MissionUI", false);
+        show("StartUI", false);
+        show("tipUI", false);
+        board.pause = true;
     }
     if (board.over == 1) showGameSet();
     if (mode.gamemode == 2) timegame();
@@ -132,6 +131,7 @@ void GameManager::update() {
 
 void GameManager::onDestroy() {
     if (instance == this) instance = nullptr;
+    if (RunningGame::current == this) RunningGame::current = nullptr;
     rune = {};
     board.Square = {};
     board.CopySquare = {};
@@ -142,7 +142,7 @@ void GameManager::onDestroy() {
 }
 
 void GameManager::RuneLvOff() {
-    if (engine().manager("UnlockManager")) engine().callHandler("UnlockManager.RuneLvOff");
+    if (RuneLevelSwitch::current) RuneLevelSwitch::current->RuneLvOff();
 }
 
 void GameManager::describe(Binder& b) {

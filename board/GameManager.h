@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardModel.h"
+#include "app/RunningGame.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "obstacles/ObstacleKind.h"
+#include "rules/BoardModel.h"
+#include "rules/ObstacleKind.h"
+#include "rules/ScoreRules.h"
 
 namespace vantor {
 
@@ -114,7 +116,7 @@ struct ManaState {
     std::array<GameObject*, 8> gauges{};         // Magicgage0 ... Magicgage7
 };
 
-class GameManager : public Component {
+class GameManager : public Component, public RunningGame {
 public:
     static GameManager* instance;
     static constexpr int kRuneLevels = 12;
@@ -175,7 +177,7 @@ public:
     void BounsScore();
     void writeScore();  // ScoreTxt and FinalScoreText
     void findScoreDisplay();
-    static int mergePoints(int level) { return 2 << level; }
+    static int mergePoints(int level) { return rules::mergePoints(level); }
 
     // --- Mana and notes (board/ManaSteps.cpp) ---
     void manaStep();
@@ -227,8 +229,9 @@ public:
     void gameover();
     void showGameSet();
     void titleFailure(bool freeGame) const;
-    void startTimer();
-    void stopTimer();
+    void startTimer() override;
+    void stopTimer() override;
+    int background() const override { return mode.random; }
     // A skill's confirmation or picker stops the clocks while it is open; its release starts
     // them again only if they ran when it opened.
     void holdClockForMagic();
@@ -293,10 +296,10 @@ public:
     std::vector<GameObject*> doremi;     // the merge notes
     // What every merge writes: found once, not by name each time.
     struct ScoreDisplay {
-        Text* score = nullptr;                // ScoreTxt
-        Text* finalScore = nullptr;           // FinalScoreText
-        Text* high = nullptr;                 // HighScoreTxt
-        GameObject* bar = nullptr;            // ScoreBar
+        Text* score = nullptr;               // ScoreTxt
+        Text* finalScore = nullptr;          // FinalScoreText
+        Text* high = nullptr;                // HighScoreTxt
+        GameObject* bar = nullptr;           // ScoreBar
         std::array<GameObject*, 3> stars{};  // scorestar1 ... scorestar3
     } scoreDisplay;
 

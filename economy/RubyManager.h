@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardServices.h"
 #include "economy/ChangesInFlight.h"
 #include "economy/ShopRules.h"
 #include "engine/Component.h"
@@ -38,7 +39,7 @@ namespace vantor {
 
 struct BackendError;
 
-class RubyManager : public Component {
+class RubyManager : public Component, public GameStarter {
 public:
     static RubyManager* instance;
 
@@ -65,7 +66,7 @@ public:
     void Magic(int n);  // Magic1 ... Magic8: grant one item N free
     // The backend call of that free grant (a "PurchaseItem" request), for whoever grants it.
     static nlohmann::json freeMagicRequest(int n);
-    void GameStart();
+    void GameStart() override;
 
     int totalRuby() const { return inventory_.totalRuby; }
     int totalMagic(int n) const { return inventory_.totalMagic[static_cast<size_t>(n - 1)]; }

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/FacebookSignIn.h"
 #include "online/GoogleSignIn.h"
@@ -72,28 +73,7 @@ std::function<void()> LoginManager::guarded(std::function<void()> f) {
 
 void LoginManager::request(const std::string& name, nlohmann::json body, Success onSuccess,
                            Failure onError) {
-    std::weak_ptr<bool> alive = alive_;
-    BackendClient* backend = OnlineServices::backend();
-    if (!backend) {
-        // No backend could be started: the same failure as an unreachable one, a frame later
-        // (never inside the press that asked).
-        engine().invoke(
-            *this, "backendUnavailable",
-            [name, onError] {
-                if (onError)
-                    onError(BackendError::fromTransport("/Client/" + name, "no backend available"));
-            },
-            0);
-        return;
-    }
-    backend->call(
-        name, std::move(body),
-        [alive, onSuccess](const nlohmann::json& data) {
-            if (alive.lock() && onSuccess) onSuccess(data);
-        },
-        [alive, onError](const BackendError& error) {
-            if (alive.lock() && onError) onError(error);
-        });
+    callBackend(*this, alive_, name, std::move(body), std::move(onSuccess), std::move(onError));
 }
 
 bool LoginManager::loggedIn() const {
@@ -155,6 +135,7 @@ void LoginManager::probeReachability() {
 
 void LoginManager::awake() {
     instance = this;
+    ConnectionStatus::current = this;
     probeReachability();
     FacebookSignIn& facebook = SignInProviders::facebook();
     if (!facebook.isInitialized()) {
@@ -210,6 +191,7 @@ void LoginManager::onDestroy() {
     *alive_ = false;
     alive_.reset();
     if (instance == this) instance = nullptr;
+    if (ConnectionStatus::current == this) ConnectionStatus::current = nullptr;
 }
 
 void LoginManager::onApplicationPause(bool paused) {
@@ -232,7 +214,8 @@ void LoginManager::StratBtn() {
         emailText = fieldText("inputEmail");
         passText = fieldText("inputPass");
         (login == kGoogleLogin ? data.GGKeyEmail : data.FBKeyEmail) = emailText;
-        (login == kGoogleLogin ? data.GGKeyPass : data.FBKeyPass) = passText;
+        // A password is kept only where the player asked for it to be remembered.
+        if (data.CHK == 1) (login == kGoogleLogin ? data.GGKeyPass : data.FBKeyPass) = passText;
         if (login == kGoogleLogin) {
             GoogleLogin();
         } else {

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
+#include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/GoogleManager.h"
 #include "online/LoginCredentials.h"
@@ -145,29 +146,8 @@ bool AchieveManager::loggedIn() const {
 
 void AchieveManager::send(const std::string& call, json request, Reply onSuccess, Failure onError,
                           std::function<void(bool ok)> settle) {
-    BackendClient* backend = OnlineServices::backend();
-    std::weak_ptr<bool> alive = alive_;
-    if (!backend) {
-        // Never inside the press that asked: the failure comes a frame later.
-        engine().invoke(
-            *this, "backendUnavailable",
-            [call, onError, settle] {
-                if (settle) settle(false);
-                if (onError) onError(BackendError::fromTransport("/Client/" + call, "no backend"));
-            },
-            0);
-        return;
-    }
-    backend->call(
-        call, std::move(request),
-        [alive, onSuccess, settle](const json& data) {
-            if (settle) settle(true);
-            if (alive.lock() && onSuccess) onSuccess(data);
-        },
-        [alive, onError, settle](const BackendError& error) {
-            if (settle) settle(false);
-            if (alive.lock() && onError) onError(error);
-        });
+    callBackend(*this, alive_, call, std::move(request), std::move(onSuccess), std::move(onError),
+                std::move(settle));
 }
 
 void AchieveManager::revealMenu() {

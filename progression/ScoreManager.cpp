@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
+#include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/BackendError.h"
 #include "online/LoginCredentials.h"
@@ -140,28 +141,8 @@ void ScoreManager::showError() const {
 }
 
 void ScoreManager::send(const std::string& call, json request, Reply onSuccess, Failure onFailure) {
-    BackendClient* client = OnlineServices::backend();
-    if (!client) {
-        // The same failure as an unreachable backend, on the next frame (never inside a press).
-        std::weak_ptr<ScoreManager*> alive = alive_;
-        engine().invoke(
-            *this, "backendUnavailable",
-            [alive, call, onFailure] {
-                if (alive.lock() && onFailure)
-                    onFailure(BackendError::fromTransport("/Client/" + call, "no backend"));
-            },
-            0);
-        return;
-    }
-    std::weak_ptr<ScoreManager*> alive = alive_;
-    client->call(
-        call, std::move(request),
-        [alive, onSuccess = std::move(onSuccess)](const json& data) {
-            if (alive.lock() && onSuccess) onSuccess(data);
-        },
-        [alive, onFailure = std::move(onFailure)](const BackendError& error) {
-            if (alive.lock() && onFailure) onFailure(error);
-        });
+    callBackend(*this, alive_, call, std::move(request), std::move(onSuccess),
+                std::move(onFailure));
 }
 
 // --- The load at scene start ---

@@ -26,7 +26,6 @@ BackendService::BackendService(TitleConfig title, std::unique_ptr<Store> store, 
       store_(std::move(store)),
       clock_(clock ? std::move(clock) : Clock(systemNowMs)),
       limitState_(limits ? std::move(limits) : std::make_unique<MemoryLimitState>()),
-      limitsInMemory_(dynamic_cast<MemoryLimitState*>(limitState_.get()) != nullptr),
       limits_(title_, *limitState_) {
     initCrypto();
 }
@@ -61,7 +60,7 @@ std::optional<std::string> BackendService::sessionPlayer(const std::string& tick
 }
 
 std::optional<ServiceReply> BackendService::answerFromMemory(const ServiceRequest& request) {
-    if (!limitsInMemory_ || request.ticket.empty()) return std::nullopt;
+    if (request.ticket.empty()) return std::nullopt;
     const CallEntry* call = findCall(request.callName);
     if (!call || !call->memoryHandler) return std::nullopt;
     const std::int64_t now = clock_();
@@ -82,15 +81,43 @@ std::optional<ServiceReply> BackendService::answerFromMemory(const ServiceReques
             title_, *store_, now, playerId, replies_, limits_, request.clientAddress};
         const auto data = call->memoryHandler(context, body);
         if (!data) return std::nullopt;
-        // Counted only once the reply is certain, so a miss is not counted twice.
-        if (const auto wait = limits_.request(playerId, now))
-            throw ApiError::rateLimited("The client has exceeded its request rate limit.", wait);
+        // Counted only once the reply is certain, so a miss is not counted twice. A shared
+        // limit that would need its database sends the call the usual way.
+        const auto wait = limits_.requestAtOnce(playerId, now);
+        if (!wait) return std::nullopt;
+        if (*wait)
+            throw ApiError::rateLimited("The client has exceeded its request rate limit.", *wait);
         return ServiceReply{200, R"({"code":200,"status":"OK","data":)" + *data + "}"};
     } catch (const ApiError& error) {
         ServiceReply reply = errorReply(error.name(), error.what(), error.details());
         reply.retryAfterSeconds = error.retryAfterSeconds();
         return reply;
     }
+}
+
+bool BackendService::submitVersionedRead(ServiceRequest& request,
+                                         std::function<void(ServiceReply)> reply,
+                                         std::function<void(ServiceRequest)> elsewhere) {
+    if (request.ticket.empty()) return false;
+    const CallEntry* call = findCall(request.callName);
+    if (!call || !call->memoryHandler) return false;
+    std::string playerId;
+    {
+        std::shared_lock lock(sessionsMutex_);
+        auto found = sessions_.find(request.ticket);
+        if (found == sessions_.end() || found->second.expires <= clock_()) return false;
+        playerId = found->second.playerId;
+    }
+    auto owned = std::make_shared<ServiceRequest>(std::move(request));
+    const bool taken = store_->submitVersionedRead(
+        playerId, [this, owned, reply = std::move(reply), elsewhere]() mutable {
+            if (auto answer = answerFromMemory(*owned))
+                reply(std::move(*answer));
+            else
+                elsewhere(std::move(*owned));
+        });
+    if (!taken) request = std::move(*owned);  // the caller goes on with it
+    return taken;
 }
 
 bool BackendService::submitGroupedWrite(ServiceRequest request,

@@ -231,7 +231,8 @@ PostgresStore::PostgresStore(const PostgresStoreOptions& options)
     : PostgresStore(
           std::make_shared<PgConnectionPool>(options.connectionString, options.poolSize)) {}
 
-PostgresStore::PostgresStore(std::shared_ptr<PgConnectionPool> pool) : pool_(std::move(pool)) {
+PostgresStore::PostgresStore(std::shared_ptr<PgConnectionPool> pool)
+    : pool_(std::move(pool)), versions_(std::make_unique<PgVersionReader>(pool_)) {
     migrate();
 }
 

@@ -153,11 +153,10 @@ void SqliteStore::boundWriteAheadLog() {
     // SQLITE_BUSY: a passive checkpoint was under way (one at a time), or a reader outlasted
     // the busy timeout; the next commit tries again.
     if (logCheckpoints_ && rc == SQLITE_OK)
-        std::fprintf(stderr, "vantor-backend: log restarted at %d frames, writer held %.1f ms\n",
-                     frames,
-                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               started)
-                         .count());
+        std::fprintf(
+            stderr, "vantor-backend: log restarted at %d frames, writer held %.1f ms\n", frames,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
 }
 
 void SqliteStore::createSchema() {

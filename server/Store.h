@@ -179,6 +179,15 @@ public:
     virtual bool submitGroupedWrite(GroupedWriteJob&&) { return false; }
     // Returns once every queued job and write has committed and been answered.
     virtual void flushWrites() {}
+    // For a store other processes write too (so knownPlayerDataVersion() knows nothing): runs
+    // `job` on a thread of the store right after reading the data version of `playerId` from
+    // the database, in one query with every other read waiting at that moment; while the job
+    // runs, knownPlayerDataVersion(playerId) answers that version. The query starts after this
+    // call, so it sees every write acknowledged before. False when the store does not do this
+    // or its queue is full.
+    virtual bool submitVersionedRead(const std::string& /*playerId*/, std::function<void()>&&) {
+        return false;
+    }
 
     virtual CreateAccountResult createAccount(const NewAccount& account) = 0;
     virtual std::optional<AccountLogin> findAccountByEmail(const std::string& email) = 0;
