@@ -8,6 +8,7 @@
 // The list lives for the run, not for a scene: an answer that arrives after its scene has gone
 // is applied in the scene that shows (RubyManager).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ enum class ChangeKind {
 
 struct PendingChange {
     std::string requestId;
+    std::string owner;  // the player id of the account it was asked for
     ChangeKind kind = ChangeKind::RubyCredit;
     std::string call;  // the backend call
     std::string body;  // its request, the same on every sending
@@ -31,7 +33,12 @@ struct PendingChange {
     int sendings = 1;
     bool awaiting = true;  // a sending is out; false while waiting to ask again
     double askAgainAt = 0;
+    std::int64_t askedAtUtc = 0;  // when it was first asked (0: not known)
 };
+
+// The backend keeps a change's answer for a day: a change first asked longer ago than this is
+// not asked again (the backend could take it for a new one).
+constexpr std::int64_t kAskAgainForSeconds = 23 * 3600;
 
 // The wait before asking again after the n-th sending's answer was lost: 1, 2, 4, 8, 16, then
 // 30 seconds.
@@ -46,6 +53,9 @@ public:
     void lost(const std::string& requestId, double now);
     // The changes to ask again now, marked as sent again.
     std::vector<PendingChange> due(double now);
+    // A change `due` gave that cannot go now (another account is signed in, none yet): asked
+    // again a second later, not counted as a sending.
+    void postpone(const std::string& requestId, double now);
     const PendingChange* find(const std::string& requestId) const;
 
     // Rubies that spends in flight will take.
@@ -56,8 +66,17 @@ public:
     bool empty() const { return changes_.empty(); }
     void clear() { changes_.clear(); }
 
+    const std::vector<PendingChange>& all() const { return changes_; }
+
 private:
     std::vector<PendingChange> changes_;
 };
+
+// The changes as the save record keeps them (GameData::pendingChanges), so that one whose
+// answer had not come when the game closed is asked again, with its id, at the next start: a
+// JSON array of {"id", "owner", "kind", "call", "body", "item", "rubies", "at"}. Read back,
+// every change waits to be asked again at once; text that is not such an array reads as none.
+std::string pendingChangesText(const ChangesInFlight& changes);
+ChangesInFlight pendingChangesFrom(const std::string& text);
 
 }  // namespace vantor::shop

@@ -11,6 +11,7 @@
 #include "economy/InventoryReply.h"
 #include "economy/NetworkTime.h"
 #include "economy/StaminaManager.h"
+#include "economy/TimerClock.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -43,18 +44,25 @@ constexpr const char* kNotices[] = {"LowEnergyUI", "MaxEnergyUI", "LowRubyUI", "
 // How often the changes whose answer was lost are looked at.
 constexpr double kAskAgainStepSeconds = 0.5;
 
-// The changes of this run's backend client that await their answer.
+// The changes of this run that await their answer, read from the record when the run reads it
+// (a change left unanswered by the last run is asked again) and kept there on every change.
 shop::ChangesInFlight& changes() {
     static shop::ChangesInFlight list;
-    static const BackendClient* of = nullptr;
-    const BackendClient* now = OnlineServices::existing();
-    if (now && now != of) {
-        // Another client is another connection to the backend: what the old one awaited is
-        // not coming through it.
-        if (of) list.clear();
-        of = now;
+    static unsigned long of = 0;
+    if (of != DataController::instanceNumber()) {
+        DataController& data = DataController::Instance();
+        of = DataController::instanceNumber();
+        list = shop::pendingChangesFrom(data.gameData().pendingChanges);
     }
     return list;
+}
+
+void keepChanges() {
+    GameData& data = DataController::Instance().gameData();
+    const std::string text = shop::pendingChangesText(changes());
+    if (text == data.pendingChanges) return;
+    data.pendingChanges = text;
+    DataController::Instance().SaveGameData();
 }
 
 // No answer came, or one that says nothing of the change (a server fault, a rate limit): the
@@ -137,7 +145,11 @@ void RubyManager::sendChange(shop::ChangeKind kind, const std::string& call, con
     change.body = request.dump();
     change.item = item;
     change.rubies = rubies;
+    if (BackendClient* client = OnlineServices::backend())
+        change.owner = client->signedInPlayerId();
+    change.askedAtUtc = TimerClock::utcNow().value_or(0);
     changes().add(change);
+    keepChanges();
     sendPending(change);
 }
 
@@ -146,8 +158,23 @@ void RubyManager::sendPending(const shop::PendingChange& change) {
     const std::string id = change.requestId;
     if (!client) {
         changes().settle(id);
+        keepChanges();
         Log::warning(failureOf(change.kind));
         if (LoginManager::instance) LoginManager::instance->showError();
+        return;
+    }
+    // The id is the account's: a change is asked for only while its account is signed in.
+    if (client->signedInPlayerId() != change.owner) {
+        changes().postpone(id, NetworkTime::monotonicSeconds());
+        return;
+    }
+    const std::optional<std::int64_t> now = TimerClock::utcNow();
+    if (change.askedAtUtc > 0 && now && *now - change.askedAtUtc > shop::kAskAgainForSeconds) {
+        // The backend has forgotten its answer by now and would take it for a new change.
+        Log::warning("a change asked for more than a day ago is not asked again: " + change.call +
+                     " " + change.body);
+        changes().settle(id);
+        keepChanges();
         return;
     }
     // The answer is the run's, not the scene's: it is applied in whichever scene shows then.
@@ -158,6 +185,7 @@ void RubyManager::sendPending(const shop::PendingChange& change) {
             if (!found) return;
             const shop::PendingChange settled = *found;
             changes().settle(id);
+            keepChanges();
             changeApplied(settled, data);
         },
         [id](const BackendError& error) {
@@ -175,6 +203,7 @@ void RubyManager::sendPending(const shop::PendingChange& change) {
                 return;
             }
             changes().settle(id);
+            keepChanges();
             changeRefused(pending, error);
         },
         {}, id);

@@ -102,6 +102,15 @@ void TimerClock::stampSave(long frame, const std::string& consequence, std::stri
     storedLocal = NetworkTime::localText(instant);
 }
 
+std::optional<std::int64_t> TimerClock::utcNow() {
+    const RunTime& run = runTime();
+    if (!run.lastNetwork) return std::nullopt;
+    timers::TimerNow now;
+    now.known = run.lastNetwork;
+    now.monotonic = NetworkTime::monotonicSeconds();
+    return timers::instantOf(now, 0);
+}
+
 bool TimerClock::timeUnknown() const {
     return neverStored_ && timeSourceFailed_ && !runTime().lastNetwork;
 }

@@ -47,6 +47,10 @@ public:
     // per owner; it ends with the owner.
     void beginCountdown(Component& owner, int& seconds, std::function<void()> show);
 
+    // UTC now as this run knows it: the last network time read, moved on by the monotonic
+    // clock; none before a network time was read.
+    static std::optional<std::int64_t> utcNow();
+
     // The fields under the timers' own names.
     void describe(Binder& binder);
 

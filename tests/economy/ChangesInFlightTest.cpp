@@ -65,5 +65,50 @@ TEST(ChangesInFlight, TheWaitDoublesFromOneSecondUpToThirty) {
         EXPECT_EQ(askAgainDelay(sendings), expected[sendings - 1]) << sendings;
 }
 
+// The record keeps what awaits its answer; read back, each change waits to be asked again at
+// once, and damaged entries are dropped rather than sent.
+TEST(ChangesInFlight, TheRecordKeepsThemForTheNextStart) {
+    ChangesInFlight list;
+    PendingChange pack = change("pack-1", ChangeKind::EnergyPurchase, 10, 7);
+    pack.owner = "5F1A2B3C";
+    pack.call = "SubtractUserVirtualCurrency";
+    pack.body = R"({"Amount":7,"VirtualCurrency":"RB"})";
+    pack.askedAtUtc = 1782907200;
+    list.add(pack);
+    PendingChange consume = change("use-1", ChangeKind::Consume, 5, 0);
+    consume.call = "ConsumeItem";
+    consume.body = R"({"ConsumeCount":1,"ItemInstanceId":"I5"})";
+    list.add(consume);
+    const std::string text = pendingChangesText(list);
+    ChangesInFlight back = pendingChangesFrom(text);
+    ASSERT_EQ(back.size(), 2);
+    const PendingChange* read = back.find("pack-1");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->owner, "5F1A2B3C");
+    EXPECT_EQ(read->kind, ChangeKind::EnergyPurchase);
+    EXPECT_EQ(read->body, pack.body);
+    EXPECT_EQ(read->askedAtUtc, 1782907200);
+    EXPECT_EQ(back.rubiesOnTheirWay(), 7);
+    EXPECT_EQ(back.due(0).size(), 2u);
+
+    EXPECT_EQ(pendingChangesText(ChangesInFlight{}), "");
+    for (const char* damaged :
+         {"", "not json", "{}", R"([{"id": "x"}])",
+          R"([{"id":"x","owner":"","kind":9,"call":"C","body":"{}","item":0,"rubies":0,"at":0}])"})
+        EXPECT_TRUE(pendingChangesFrom(damaged).empty()) << damaged;
+}
+
+TEST(ChangesInFlight, APostponedChangeIsNotCountedAsASending) {
+    ChangesInFlight list;
+    list.add(change("credit-1", ChangeKind::RubyCredit, 0, 10));
+    list.lost("credit-1", 0);
+    ASSERT_EQ(list.due(5).size(), 1u);
+    list.postpone("credit-1", 5);
+    EXPECT_TRUE(list.due(5.5).empty());
+    const std::vector<PendingChange> again = list.due(6);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].sendings, 2);
+}
+
 }  // namespace
 }  // namespace vantor::shop
