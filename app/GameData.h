@@ -13,9 +13,10 @@
 // progression/OwedCredits.h), is one. LastTimeUtc and LastgiftTimeUtc are the UTC instants
 // the energy and the gift timers count from ("2026-07-01T12:00:00Z"); LastTime and LastgiftTime
 // keep the local time of them for showing, and are read once as local time by a record that
-// lacks the instants. pendingChanges holds the changes of rubies and items whose answer had not
-// come (economy/ChangesInFlight.h), asked again with their request ids at the next start. unsentAdViews (progression/UnsentViews.h) and unsentScores
-// (progression/ScoreRecords.h) hold what the backend has not counted yet.
+// lacks the instants. unsentAdViews (progression/UnsentViews.h) and unsentScores
+// (progression/ScoreRecords.h) hold what the backend has not counted yet. pendingChanges holds
+// the changes of rubies and items whose answer had not come (economy/ChangesInFlight.h), asked
+// again with their request ids at the next start.
 
 #include <array>
 #include <cstddef>

@@ -49,8 +49,8 @@ constexpr double kAskAgainStepSeconds = 0.5;
 shop::ChangesInFlight& changes() {
     static shop::ChangesInFlight list;
     static unsigned long of = 0;
+    DataController& data = DataController::Instance();  // made first, so its number is its own
     if (of != DataController::instanceNumber()) {
-        DataController& data = DataController::Instance();
         of = DataController::instanceNumber();
         list = shop::pendingChangesFrom(data.gameData().pendingChanges);
     }
