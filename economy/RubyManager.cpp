@@ -108,6 +108,7 @@ RubyManager::RubyManager(std::array<std::string, shop::kMagicItems> magicTexts,
 void RubyManager::awake() {
     instance = this;
     GameStarter::current = this;
+    WalletLoader::current = this;
 }
 
 void RubyManager::start() {
@@ -118,6 +119,7 @@ void RubyManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
     if (GameStarter::current == this) GameStarter::current = nullptr;
+    if (WalletLoader::current == this) WalletLoader::current = nullptr;
 }
 
 // ---- backend plumbing ------------------------------------------------------------------------
