@@ -34,6 +34,9 @@ struct PendingChange {
     bool awaiting = true;  // a sending is out; false while waiting to ask again
     double askAgainAt = 0;
     std::int64_t askedAtUtc = 0;  // when it was first asked (0: not known)
+    // The screen that asked (not kept in the record): a refusal is shown there only, a success
+    // wherever it lands.
+    unsigned long askedIn = 0;
 };
 
 // The backend keeps a change's answer for a day: a change first asked longer ago than this is

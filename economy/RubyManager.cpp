@@ -103,7 +103,10 @@ RubyManager::RubyManager(std::array<std::string, shop::kMagicItems> magicTexts,
     : magicTexts_(std::move(magicTexts)),
       balanceTexts_(std::move(balanceTexts)),
       startSound_(std::move(startSound)),
-      alive_(std::make_shared<RubyManager*>(this)) {}
+      alive_(std::make_shared<RubyManager*>(this)) {
+    static unsigned long made = 0;
+    serial_ = ++made;
+}
 
 void RubyManager::awake() {
     instance = this;
@@ -150,6 +153,7 @@ void RubyManager::sendChange(shop::ChangeKind kind, const std::string& call, con
     if (BackendClient* client = OnlineServices::backend())
         change.owner = client->signedInPlayerId();
     change.askedAtUtc = TimerClock::utcNow().value_or(0);
+    if (instance) change.askedIn = instance->serial_;
     changes().add(change);
     keepChanges();
     sendPending(change);
@@ -200,7 +204,7 @@ void RubyManager::sendPending(const shop::PendingChange& change) {
                 // once. The player hears of the connection once.
                 Log::warning(error.GenerateErrorReport());
                 changes().lost(id, NetworkTime::monotonicSeconds());
-                if (pending.sendings == 1 && LoginManager::instance)
+                if (pending.sendings == 1 && askedHere(pending) && LoginManager::instance)
                     LoginManager::instance->showError();
                 return;
             }
@@ -257,9 +261,19 @@ void RubyManager::changeApplied(const shop::PendingChange& change, const json& d
     shown->DataSave();
 }
 
+bool RubyManager::askedHere(const shop::PendingChange& change) {
+    return instance && change.askedIn == instance->serial_;
+}
+
 void RubyManager::changeRefused(const shop::PendingChange& change, const BackendError& error) {
     RubyManager* shown = instance;
     if (!shown) return;
+    if (!askedHere(change)) {
+        // Asked on a screen that has gone: no panel over this one. Nothing was counted before
+        // the answer, and this screen read its own counts.
+        Log::warning(error.GenerateErrorReport());
+        return;
+    }
     const bool usedUp = change.kind == shop::ChangeKind::Consume &&
                         (error.error == "NoRemainingUses" || error.error == "ItemNotFound");
     const bool broke = (change.kind == shop::ChangeKind::MagicPurchase ||

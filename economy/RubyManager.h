@@ -95,6 +95,8 @@ private:
     static void changeApplied(const shop::PendingChange& change, const nlohmann::json& data);
     static void changeRefused(const shop::PendingChange& change, const BackendError& error);
     static const char* failureOf(shop::ChangeKind kind);
+    // Whether the change was asked on the screen that shows now.
+    static bool askedHere(const shop::PendingChange& change);
     Routine askAgain();
     void backendFailed(const char* failure, const BackendError& error, bool logReport);
     void showPanel(const char* panel, const char* animation);
@@ -113,6 +115,7 @@ private:
     shop::Inventory inventory_;
     shop::MagicGrant grant_;
     std::array<std::string, shop::kMagicItems> grantIds_;  // of each set item until granted
+    unsigned long serial_ = 0;                              // this manager among all made
     bool grantRoutineRunning_ = false;
     bool gameStarting_ = false;  // the fade into the game has begun; the next scene takes over
     // Replies hold a weak reference: one that arrives after the scene has gone does nothing.
