@@ -105,6 +105,13 @@ BackendClient::Delivery BackendClient::settle(Shared& shared, Delivery delivery,
         delivery.error = BackendError::fromTransport(delivery.apiName, result.transportError);
         return delivery;
     }
+    {
+        std::lock_guard lock(shared.mutex);
+        if (shared.loseReplies) {
+            delivery.error = BackendError::fromTransport(delivery.apiName, "the reply was lost");
+            return delivery;
+        }
+    }
     const HttpResponse& response = result.response;
     auto reply = nlohmann::json::parse(response.body, nullptr, false);
     // Success is a 200 whose body is {"data": {...}}; anything else is an error of some shape.
@@ -177,6 +184,11 @@ void BackendClient::ForgetAllCredentials() {
     shared_->sessionTicket.clear();
     shared_->playerId.clear();
     ++shared_->credentialsGeneration;
+}
+
+void BackendClient::loseReplies(bool lose) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->loseReplies = lose;
 }
 
 int BackendClient::pendingCount() const {

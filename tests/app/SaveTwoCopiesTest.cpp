@@ -155,5 +155,39 @@ TEST(SaveTwoCopies, TheSecondCopyOnOneDataDirectoryTellsThePlayerAndWritesNothin
     fs::remove_all(root);
 }
 
+// The copy that holds the record runs the backend on the data directory's database; a second
+// copy uses that one instead of starting another server on the same database (whose cached
+// answers would be stale): what either changes, the other reads at once.
+TEST(SaveTwoCopies, TheSecondCopyUsesTheFirstCopysBackend) {
+    char pattern[] = "/tmp/vantor-two-backends-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    const fs::path dataDir = root / "files";
+    Settings::install(Settings{});
+
+    GameProcess first(dataDir, root / "first.out");
+    first.send(
+        "record agree 1\nscene title\nwait 1\npress StartBtn\npress GuestBtn\nawait backend\n"
+        "wait 2.1\nawait backend\nwait 2\nawait backend\nprint RubyManager.totalRuby\n");
+    ASSERT_TRUE(first.waitFor("RubyManager.totalRuby = 30")) << first.output();
+
+    GameProcess second(dataDir, root / "second.out");
+    second.send(
+        "scene title\nwait 1\npress StartBtn\nawait backend\nwait 2.1\nawait backend\nwait 2\n"
+        "await backend\ncall RubyManager.GetRuby5\n"
+        "await backend\ncall RubyManager.DataLoad\nawait backend\nprint RubyManager.totalRuby\n");
+    ASSERT_TRUE(second.waitFor("RubyManager.totalRuby = 35")) << second.output();
+    EXPECT_NE(second.output().find("this one uses its backend"), std::string::npos)
+        << second.output();
+
+    first.send("call RubyManager.DataLoad\nawait backend\nprint RubyManager.totalRuby\n");
+    EXPECT_TRUE(first.waitFor("RubyManager.totalRuby = 35")) << first.output();
+    EXPECT_EQ(second.finish(), 0);
+    EXPECT_EQ(first.finish(), 0);
+    // The address goes with the copy that ran the server.
+    EXPECT_FALSE(fs::exists(dataDir / "backend-url"));
+    fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace vantor
