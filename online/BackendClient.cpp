@@ -1,5 +1,7 @@
 #include "online/BackendClient.h"
 
+#include "online/ReplyShapes.h"
+
 #include "engine/Log.h"
 
 #include <cstdio>
@@ -154,6 +156,14 @@ void BackendClient::pump() {
                 Log::error(delivery.apiName +
                            ": the error handler could not read the error: " + e.what());
             }
+            continue;
+        }
+        // A success whose data does not fit the call's shape is a bad reply: it changes
+        // nothing, as any failed call.
+        if (auto problem = replyShapeProblem(delivery.apiName, delivery.data)) {
+            BackendError error = BackendError::unexpectedData(delivery.apiName, *problem);
+            Log::error(error.GenerateErrorReport());
+            if (delivery.onError) delivery.onError(error);
             continue;
         }
         if (!delivery.onSuccess) continue;

@@ -121,18 +121,18 @@ TEST(SaveTwoCopies, TheSecondCopyOnOneDataDirectoryTellsThePlayerAndWritesNothin
     GameProcess first(dataDir, root / "first.out");
     first.send(
         "record mission 200\nscene Intro\nframes 2\napp close\n"
-        "print visible SaveInUseBanner\n");
-    ASSERT_TRUE(first.waitFor("SaveInUseBanner hidden")) << first.output();
+        "print visible SaveBanner\n");
+    ASSERT_TRUE(first.waitFor("SaveBanner hidden")) << first.output();
     ASSERT_EQ(recordIn(saveFile).mission, 200);
 
     // While the first copy runs, a second one plays and quits (which saves).
     GameProcess second(dataDir, root / "second.out");
     second.send(
-        "record mission 300\nscene Intro\nframes 2\nprint visible SaveInUseBanner\n"
+        "record mission 300\nscene Intro\nframes 2\nprint visible SaveBanner\n"
         "app close\nprint GameData.mission\n");
     EXPECT_EQ(second.finish(), 0) << second.output();
     const std::string seen = second.output();
-    EXPECT_NE(seen.find("SaveInUseBanner visible"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("SaveBanner visible"), std::string::npos) << seen;
     EXPECT_NE(seen.find("another copy of the game holds the lock file"), std::string::npos) << seen;
     EXPECT_NE(seen.find("save refused"), std::string::npos) << seen;
     EXPECT_EQ(recordIn(saveFile).mission, 200);
@@ -147,10 +147,10 @@ TEST(SaveTwoCopies, TheSecondCopyOnOneDataDirectoryTellsThePlayerAndWritesNothin
     // With the first copy gone, the next one holds the record again.
     GameProcess third(dataDir, root / "third.out");
     third.send(
-        "record mission 300\nscene Intro\nframes 2\nprint visible SaveInUseBanner\n"
+        "record mission 300\nscene Intro\nframes 2\nprint visible SaveBanner\n"
         "app close\n");
     EXPECT_EQ(third.finish(), 0) << third.output();
-    EXPECT_NE(third.output().find("SaveInUseBanner hidden"), std::string::npos);
+    EXPECT_NE(third.output().find("SaveBanner hidden"), std::string::npos);
     EXPECT_EQ(recordIn(saveFile).mission, 300);
     fs::remove_all(root);
 }
