@@ -75,12 +75,14 @@ RubyManager::RubyManager(std::array<std::string, shop::kMagicItems> magicTexts,
 void RubyManager::awake() {
     instance = this;
     GameStarter::current = this;
+    WalletLoader::current = this;
 }
 
 void RubyManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
     if (GameStarter::current == this) GameStarter::current = nullptr;
+    if (WalletLoader::current == this) WalletLoader::current = nullptr;
 }
 
 // ---- backend plumbing ------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "online/AccountFollowers.h"
 #include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/FacebookSignIn.h"
@@ -81,14 +82,9 @@ bool LoginManager::loggedIn() const {
     return backend && backend->IsClientLoggedIn();
 }
 
-bool LoginManager::handOff(const std::string& call) {
-    return engine().callHandler(call);
-}
-
-void LoginManager::handBack(const std::string& manager, const std::string& call,
-                            const char* fallback) {
-    if (engine().manager(manager)) {
-        engine().callHandler(manager + "." + call);
+void LoginManager::handBack(const char* fallback) {
+    if (RecordsLoader::current) {
+        RecordsLoader::current->SetPlayerData();
         return;
     }
     // Nobody writes the new player's data yet: go on as that writer would once done.
@@ -182,9 +178,11 @@ void LoginManager::startMenuOrGame(bool menu) {
         return;
     }
     if (menu) GetPlayerProfile();
-    handOff("RubyManager.GetInventory");
-    handOff("RubyManager.DataText");
-    handOff("ScoreManager.ScoreLoad");
+    if (WalletLoader::current) {
+        WalletLoader::current->GetInventory();
+        WalletLoader::current->DataText();
+    }
+    if (RecordsLoader::current) RecordsLoader::current->ScoreLoad();
 }
 
 void LoginManager::onDestroy() {

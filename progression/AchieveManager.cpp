@@ -114,7 +114,7 @@ void AchieveManager::start() {
     // check either: reveal the menu now. A scene without a score manager asks by itself.
     if (!loggedIn()) {
         revealMenu();
-    } else if (!engine().manager("ScoreManager")) {
+    } else if (!ScoreManager::instance) {
         Load();
     }
 }
@@ -348,10 +348,17 @@ void AchieveManager::settleOwedCredits() {
 // for that account to sign in.
 void AchieveManager::payOwedCredits() {
     if (!creditInFlight_.expired()) return;  // its answer goes on
-    const auto due = owedCredits().nextDue(signedInPlayer(), [this](const std::string& key) {
+    const std::string signedIn = signedInPlayer();
+    auto isClaimed = [this](const std::string& key) {
         const auto goal = goalWithKey(key);
         return goal && achievements::flagOf(flags_[static_cast<size_t>(*goal)]) == Flag::Claimed;
-    });
+    };
+    // The request id is kept with the entry before the credit is first asked for, so every try,
+    // in this run or a later one, is the one change the backend applies once.
+    OwedCredits owed = owedCredits();
+    if (owed.giveRequestId(signedIn, isClaimed, BackendClient::newRequestId()))
+        keepOwedCredits(owed);
+    const auto due = owed.nextDue(signedIn, isClaimed);
     if (due) payPart(*due);
 }
 
@@ -400,7 +407,8 @@ void AchieveManager::payPart(const achievements::OwedPart& due) {
             }
             if (LoginManager::instance) LoginManager::instance->showError();
             if (AchieveManager::instance) AchieveManager::instance->creditAnswered(false);
-        });
+        },
+        std::nullopt, due.requestId);
 }
 
 void AchieveManager::creditAnswered(bool credited) {
