@@ -1,5 +1,7 @@
 #include "board/BoardNotation.h"
 
+#include <sstream>
+
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
