@@ -98,7 +98,7 @@ DecodedReplay decodeReplay(std::string_view bytes) {
     replay.selection.scoreselect = in.boundedInt("score goal", 3);
     replay.seed = static_cast<std::uint32_t>(in.boundedInt("seed", 0xffffffffu));
     replay.claimedScore = in.boundedInt("score", kMaxInt);
-    replay.endMs = in.boundedInt("end time", kMaxInt);
+    replay.endMs = in.boundedInt("end time", kMaxReplayClockMs);
     const std::uint64_t count = in.varint("input count");
     if (count > kMaxReplayInputs) return {std::nullopt, "too many inputs"};
     replay.inputs.reserve(static_cast<std::size_t>(count));
@@ -111,7 +111,7 @@ DecodedReplay decodeReplay(std::string_view bytes) {
             break;
         }
         clock += packed >> kKindBits;
-        if (clock > kMaxInt) {
+        if (clock > static_cast<std::uint64_t>(kMaxReplayClockMs)) {
             in.fail("input time out of range");
             break;
         }

@@ -26,6 +26,8 @@ constexpr int kRulesVersion = 1;
 // Bounds of what a decoder accepts: a ten-minute game of swipes every 50 ms is 12,000 inputs.
 constexpr std::size_t kMaxReplayInputs = 20000;
 constexpr std::size_t kMaxReplayBytes = 4 * kMaxReplayInputs + 64;
+// No game clock beyond a day: far below where the rules' sums of times could overflow.
+constexpr int kMaxReplayClockMs = 24 * 60 * 60 * 1000;
 
 // The moves first, in Direction's order.
 enum class InputKind : std::uint8_t { Up, Down, Left, Right, Pause, Resume };

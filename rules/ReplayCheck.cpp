@@ -39,6 +39,9 @@ const char* checkName(ReplayCheck check) {
 }
 
 ReplayVerdict playReplay(const Replay& replay) {
+    if (replay.endMs < 0 || replay.endMs > kMaxReplayClockMs)
+        return failed(ReplayCheck::TimesNotIncreasing,
+                      "the end at " + std::to_string(replay.endMs) + " ms is out of range", {});
     Random random(replay.seed);
     GameState state = start(replay.selection, random).state;
     int lastMoveMs = -kMinMoveIntervalMs;
@@ -47,6 +50,11 @@ ReplayVerdict playReplay(const Replay& replay) {
         if (i > 0 && input.atMs <= replay.inputs[i - 1].atMs)
             return failed(ReplayCheck::TimesNotIncreasing,
                           at(i, input.atMs) + " is not after the one before", state);
+        if (input.atMs > replay.endMs)
+            return failed(ReplayCheck::TimesNotIncreasing,
+                          at(i, input.atMs) + " is after the end at " +
+                              std::to_string(replay.endMs) + " ms",
+                          state);
         if (auto direction = directionOf(input.kind)) {
             if (input.atMs - lastMoveMs < kMinMoveIntervalMs)
                 return failed(ReplayCheck::TooFast,
@@ -76,10 +84,6 @@ ReplayVerdict playReplay(const Replay& replay) {
             state = setPaused(state, pause, input.atMs).state;
         }
     }
-    if (replay.endMs < state.nowMs)
-        return failed(ReplayCheck::TimesNotIncreasing,
-                      "the end at " + std::to_string(replay.endMs) + " ms is before the last input",
-                      state);
     state = tick(state, replay.endMs).state;
     if (!state.over)
         return failed(ReplayCheck::NotOver,

@@ -35,6 +35,7 @@ struct ReplayVerdict {
     GameState state;      // the game as played up to the failure, or to its end
 };
 
+// Inputs after the end, or an end beyond kMaxReplayClockMs, are refused before anything plays.
 ReplayVerdict playReplay(const Replay& replay);
 
 // A statistic that a finished game ranks on, as the game writes it.
