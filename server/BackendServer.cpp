@@ -34,6 +34,7 @@ struct BackendServer::Impl {
     std::unique_ptr<BackendService> service;
     std::unique_ptr<StaticFiles> files;  // outlives the connections that send from it
     std::unique_ptr<WorkerPool> workers;
+    std::unique_ptr<WorkerPool> hashers;
     std::unique_ptr<ConnectionLimits> connections;
     std::unique_ptr<HttpServerState> state;
     std::unique_ptr<net::ssl::context> tls;
@@ -65,8 +66,24 @@ struct BackendServer::Impl {
                 return;
             }
             admit(std::move(socket));
+            acceptWaiting();
             accept();
         });
+    }
+
+    // Takes the connections already waiting, up to a bound. One accept per turn of loop 0
+    // left thousands queued behind that loop's other work when many clients came at once:
+    // at 4,096 connections, 1,159 still waited to be accepted 8 s on, their requests with them.
+    void acceptWaiting() {
+        constexpr int kMostAtOnce = 256;
+        for (int i = 0; i < kMostAtOnce && !state->stopping; ++i) {
+            tcp::socket socket(*loops[nextLoop % loops.size()]);
+            beast::error_code ec;
+            acceptor->accept(socket, ec);  // non-blocking: would_block once none is waiting
+            if (ec) return;                // a failure here is met again by async_accept
+            ++nextLoop;
+            admit(std::move(socket));
+        }
     }
 
     void admit(tcp::socket socket) {
@@ -119,6 +136,8 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     impl.ioThreads = options.ioThreads > 0 ? options.ioThreads : defaults.ioThreads;
     impl.workerThreads = options.workerThreads > 0 ? options.workerThreads : defaults.workers;
     impl.workers = std::make_unique<WorkerPool>(impl.workerThreads, options.maxQueuedCalls);
+    impl.hashers =
+        std::make_unique<WorkerPool>(std::max(1, options.hashThreads), options.maxQueuedHashes);
     impl.connections = std::make_unique<ConnectionLimits>(options.maxConnections,
                                                           options.maxConnectionsPerAddress);
     HttpLimits limits;
@@ -127,7 +146,8 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     limits.body = std::chrono::milliseconds(options.bodyTimeoutMs);
     limits.write = std::chrono::milliseconds(options.writeTimeoutMs);
     limits.maxBodyBytes = kMaxBodyBytes;
-    impl.state = std::make_unique<HttpServerState>(*impl.service, *impl.workers, limits);
+    impl.state =
+        std::make_unique<HttpServerState>(*impl.service, *impl.workers, *impl.hashers, limits);
     if (!options.webRoot.empty()) {
         impl.files = std::make_unique<StaticFiles>(options.webRoot);
         impl.state->files = impl.files.get();
@@ -155,6 +175,7 @@ int BackendServer::start() {
     if (!ec) impl.acceptor->set_option(net::socket_base::reuse_address(true), ec);
     if (!ec) impl.acceptor->bind(endpoint, ec);
     if (!ec) impl.acceptor->listen(net::socket_base::max_listen_connections, ec);
+    if (!ec) impl.acceptor->non_blocking(true, ec);
     if (ec)
         throw std::runtime_error("cannot listen on " + impl.options.bind + ":" +
                                  std::to_string(impl.options.port) + ": " + ec.message());
@@ -181,6 +202,7 @@ void BackendServer::stop() {
     impl.state->stopAllWhenIdle();
     impl.state->waitUntilAllClosed(std::chrono::steady_clock::now() + kStopGrace);
     impl.workers->stop();
+    impl.hashers->stop();
     // Grouped writes answer through the event loops: let them all finish first.
     impl.service->flushWrites();
     impl.keepRunning.clear();
