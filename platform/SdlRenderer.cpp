@@ -110,6 +110,18 @@ void SdlRenderer::beginFrame(Rect picture) {
 }
 
 void SdlRenderer::endFrame() {
+    // A screen at rest repeats its frame: what is on screen stays there, so nothing is drawn or
+    // presented. What that frame uses counts as used, so nothing on screen ages out of a cache.
+    if (onScreenValid_ && frameDraws_ == onScreen_ &&
+        SDL_RectEquals(&picture_, &onScreenPicture_)) {
+        keepOnScreenInUse();
+        layerDrawsShown_ = onScreenLayerDraws_;
+        age();
+        return;
+    }
+    onScreen_ = frameDraws_;
+    onScreenPicture_ = picture_;
+    onScreenValid_ = true;
     // The frame is drawn once all of it is known, so that the missing pictures are painted
     // together first.
     paintMissing();
@@ -119,6 +131,24 @@ void SdlRenderer::endFrame() {
     layer_.endFrame();
     if (!targetPrepared_) prepareTarget(nullptr);
     SDL_RenderPresent(renderer_);
+    ++presented_;
+    presentedFrame_ = frame_;
+    onScreenLayerDraws_ = layerDrawsShown_;
+    age();
+}
+
+void SdlRenderer::keepOnScreenInUse() {
+    for (const DrawCommand& draw : frameDraws_)
+        if (const auto* sprite = std::get_if<SpriteDraw>(&draw)) cached(orderFor(*sprite));
+    // The labels and fonts the presented frame drew are those used since it began.
+    for (auto& [key, text] : texts_)
+        if (text.lastUsed >= presentedFrame_) text.lastUsed = frame_;
+    for (auto& [key, f] : fonts_)
+        if (f.lastUsed >= presentedFrame_) f.lastUsed = frame_;
+    presentedFrame_ = frame_;
+}
+
+void SdlRenderer::age() {
     sprites_.trim(frame_);
     closeUnusedFonts();
     logCacheSize();
@@ -158,6 +188,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.fonts = fonts_.size();
     s.textBytes = textBytes_;
     s.layerDraws = layerDrawsShown_;
+    s.presented = presented_;
     return s;
 }
 

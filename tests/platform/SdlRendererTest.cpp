@@ -100,11 +100,57 @@ TEST(SdlRenderer, AStillFrameFromTheLayerShowsThePixelsOfPlainBlendedDrawing) {
     SdlRenderer renderer(w.renderer);
     for (int frame = 1; frame <= 4; ++frame) {
         SCOPED_TRACE(frame);
+        // Each frame drawn, as when the window was uncovered in between (a repeated frame is
+        // otherwise not drawn at all).
+        renderer.redrawNextFrame();
         render(renderer, kStillFrame);
         EXPECT_EQ(w.pixels(), plain);
     }
     // Frames 1 and 2 drew every sprite; from frame 3 the layer stands for them.
     EXPECT_EQ(renderer.stats().layerDraws, kStillFrame.size());
+    EXPECT_EQ(renderer.stats().presented, 4);
+}
+
+TEST(SdlRenderer, AFrameThatRepeatsTheOneOnScreenIsNeitherDrawnNorPresented) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    std::vector<uint32_t> still = plainPixels(w, kStillFrame);
+    std::vector<SpriteDraw> moved = kStillFrame;
+    moved.back().rect.x += 1;
+    std::vector<uint32_t> movedPixels = plainPixels(w, moved);
+    SdlRenderer renderer(w.renderer);
+    struct Case {
+        const char* what;
+        const std::vector<SpriteDraw>& frame;
+        bool redraw;
+        long presented;
+        const std::vector<uint32_t>& pixels;
+    };
+    const Case cases[] = {
+        {"the first frame", kStillFrame, false, 1, still},
+        {"the same again", kStillFrame, false, 1, still},
+        {"and again", kStillFrame, false, 1, still},
+        {"a rune moved by a pixel", moved, false, 2, movedPixels},
+        {"back where it was", kStillFrame, false, 3, still},
+        {"the window lost its pixels", kStillFrame, true, 4, still},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.redraw) {
+            // What an uncovered window shows before the game draws again.
+            SDL_SetRenderDrawColor(w.renderer, 200, 40, 90, 255);
+            SDL_RenderClear(w.renderer);
+            renderer.redrawNextFrame();
+        }
+        render(renderer, c.frame);
+        EXPECT_EQ(renderer.stats().presented, c.presented);
+        EXPECT_EQ(w.pixels(), c.pixels);
+    }
+    // The pictures of the frame on screen stay in the cache while it rests.
+    for (int i = 0; i < 600; ++i)
+        render(renderer, kStillFrame);
+    EXPECT_EQ(renderer.stats().presented, 4);
+    EXPECT_EQ(renderer.stats().sprites.evictions, 0);
 }
 
 TEST(SdlRenderer, APlainColourSpriteIsKeptAsOnePixelAndDrawsTheSamePixels) {
