@@ -53,6 +53,8 @@ float paintStep(float scale) {
 // Large pictures (panels, overlays) pop briefly: their look is painted at the size at rest and
 // enlarged by the renderer while they grow, which spares megabytes for a few blurred frames.
 constexpr long kLargeLookPixels = 200 * 200;
+// A frame whose changes cover at most this share of the picture draws only them again.
+constexpr long kChangedRegionShare = 4;
 
 int side(float pixels) {
     return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxTextureSide);
@@ -83,6 +85,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, size_t spriteCacheBytes)
 SdlRenderer::~SdlRenderer() {
     sprites_.clear();
     if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     for (auto& [key, text] : texts_)
         SDL_DestroyTexture(text.texture);
     for (auto& [key, f] : fonts_)
@@ -101,6 +104,9 @@ void SdlRenderer::beginFrame(Rect picture) {
         layerWidth_ = w;
         layerHeight_ = h;
         layer_.invalidate();
+        if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+        frameTexture_ = nullptr;
+        frameTextureHolds_ = false;
     }
     // The window is cleared by the first draw that needs it (see prepareTarget).
     targetPrepared_ = false;
@@ -119,12 +125,22 @@ void SdlRenderer::endFrame() {
         age();
         return;
     }
+    std::optional<SDL_Rect> changed = changedRegion();
     onScreen_ = frameDraws_;
     onScreenPicture_ = picture_;
     onScreenValid_ = true;
     // The frame is drawn once all of it is known, so that the missing pictures are painted
     // together first.
     paintMissing();
+    if (changed && drawThroughFrameTexture(*changed)) {
+        SDL_RenderPresent(renderer_);
+        ++presented_;
+        presentedFrame_ = frame_;
+        onScreenLayerDraws_ = layerDrawsShown_ = 0;
+        age();
+        return;
+    }
+    frameTextureHolds_ = false;
     layer_.beginFrame();
     for (DrawCommand& draw : frameDraws_)
         layer_.offer(std::move(draw));
@@ -135,6 +151,84 @@ void SdlRenderer::endFrame() {
     presentedFrame_ = frame_;
     onScreenLayerDraws_ = layerDrawsShown_;
     age();
+}
+
+namespace {
+
+// The pixels a sprite draw may touch, with a margin for the renderers' rounding.
+SDL_Rect touchedBy(const SpriteDraw& draw) {
+    float x0 = draw.rect.x, y0 = draw.rect.y, x1 = x0 + draw.rect.w, y1 = y0 + draw.rect.h;
+    if (std::fmod(draw.rotation, 360.0f) != 0) {
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        float r = std::hypot(draw.rect.w, draw.rect.h) / 2;
+        x0 = cx - r, y0 = cy - r, x1 = cx + r, y1 = cy + r;
+    }
+    int left = static_cast<int>(std::floor(x0)) - 2, top = static_cast<int>(std::floor(y0)) - 2;
+    return {left, top, static_cast<int>(std::ceil(x1)) + 2 - left,
+            static_cast<int>(std::ceil(y1)) + 2 - top};
+}
+
+}  // namespace
+
+std::optional<SDL_Rect> SdlRenderer::changedRegion() const {
+    if (!onScreenValid_ || frameDraws_.size() != onScreen_.size() ||
+        !SDL_RectEquals(&picture_, &onScreenPicture_))
+        return std::nullopt;
+    SDL_Rect region{};
+    for (size_t i = 0; i < frameDraws_.size(); ++i) {
+        if (frameDraws_[i] == onScreen_[i]) continue;
+        const auto* now = std::get_if<SpriteDraw>(&frameDraws_[i]);
+        const auto* before = std::get_if<SpriteDraw>(&onScreen_[i]);
+        if (!now || !before) return std::nullopt;  // a label's pixels are not known here
+        for (const SpriteDraw* d : {now, before}) {
+            SDL_Rect r = touchedBy(*d);
+            if (SDL_RectEmpty(&region))
+                region = r;
+            else
+                SDL_UnionRect(&region, &r, &region);
+        }
+    }
+    SDL_Rect inPicture{};
+    if (!SDL_IntersectRect(&region, &picture_, &inPicture)) return std::nullopt;
+    // Worth it for a few small things that move or pulse, not for a screen that changes.
+    long area = static_cast<long>(inPicture.w) * inPicture.h;
+    if (area * kChangedRegionShare > static_cast<long>(picture_.w) * picture_.h)
+        return std::nullopt;
+    return inPicture;
+}
+
+bool SdlRenderer::drawThroughFrameTexture(const SDL_Rect& region) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!frameTexture_) {
+        Uint32 format = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_));
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGB888;
+        frameTexture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!frameTexture_) return false;
+        SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+        frameTextureHolds_ = false;
+    }
+    if (SDL_SetRenderTarget(renderer_, frameTexture_) != 0) return false;
+    // The first such frame is drawn whole; after it only what changed is drawn again, every
+    // draw in order but only inside that region, over black as the window starts.
+    const SDL_Rect& clip = frameTextureHolds_ ? region : picture_;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    targetPrepared_ = true;
+    for (const DrawCommand& c : frameDraws_)
+        drawDirect(c);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &picture_);
+    targetPrepared_ = false;
+    SDL_FRect cover{static_cast<float>(picture_.x), static_cast<float>(picture_.y),
+                    static_cast<float>(picture_.w), static_cast<float>(picture_.h)};
+    prepareTarget(&cover);
+    SDL_RenderCopy(renderer_, frameTexture_, &picture_, &picture_);
+    frameTextureHolds_ = true;
+    return true;
 }
 
 void SdlRenderer::keepOnScreenInUse() {

@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -68,6 +69,11 @@ private:
     const SpriteCache::Entry* sprite(const SpriteDraw& draw);
     void paintMissing();
     void keepOnScreenInUse();
+    // Where this frame differs from the one on screen, when only a few sprites changed.
+    std::optional<SDL_Rect> changedRegion() const;
+    // Draws the frame into the frame texture (only `region` again when it holds the frame on
+    // screen) and shows it. false: this renderer cannot, nothing was drawn.
+    bool drawThroughFrameTexture(const SDL_Rect& region);
     void age();  // lets go of what the last frames did not use
     void executeSprite(const SpriteDraw& draw);
     void executeText(const TextDraw& draw);
@@ -119,6 +125,9 @@ private:
     bool onScreenValid_ = false;
     long presented_ = 0;
     long presentedFrame_ = 0;
+    // The frame on screen, kept while a few small things change from frame to frame.
+    SDL_Texture* frameTexture_ = nullptr;
+    bool frameTextureHolds_ = false;
 };
 
 }  // namespace vantor

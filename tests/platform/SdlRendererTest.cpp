@@ -79,7 +79,11 @@ std::vector<uint32_t> plainPixels(OffscreenWindow& w, const std::vector<SpriteDr
         SDL_SetTextureColorMod(t, byte(d.tint.r), byte(d.tint.g), byte(d.tint.b));
         SDL_SetTextureAlphaMod(t, byte(d.tint.a));
         SDL_FRect dst{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
-        SDL_RenderCopyF(w.renderer, t, nullptr, &dst);
+        if (d.rotation != 0) {
+            SDL_RenderCopyExF(w.renderer, t, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopyF(w.renderer, t, nullptr, &dst);
+        }
         textures.push_back(t);
     }
     SDL_RenderFlush(w.renderer);
@@ -151,6 +155,28 @@ TEST(SdlRenderer, AFrameThatRepeatsTheOneOnScreenIsNeitherDrawnNorPresented) {
         render(renderer, kStillFrame);
     EXPECT_EQ(renderer.stats().presented, 4);
     EXPECT_EQ(renderer.stats().sprites.evictions, 0);
+}
+
+TEST(SdlRenderer, AFewSmallChangesRedrawnAloneGiveThePixelsOfTheWholeFrame) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    SdlRenderer renderer(w.renderer);
+    // A glow under a panel pulses, a rune above it turns, another slides: each frame must look
+    // as if drawn whole, though after the first only the changed part is drawn again.
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        std::vector<SpriteDraw> draws = kStillFrame;
+        draws.insert(draws.begin() + 2,
+                     draw("glow", {60, 190, 90, 90}, {1, 0.9f, 0.5f, 0.3f + 0.08f * frame}));
+        draws[5].rotation = 11.0f * frame;
+        draws[6].rect.x += 1.5f * frame;
+        std::vector<uint32_t> plain = plainPixels(w, draws);
+        // Garbage where the comparison was drawn: the renderer must cover all of it.
+        SDL_SetRenderDrawColor(w.renderer, 200, 40, 90, 255);
+        SDL_RenderClear(w.renderer);
+        render(renderer, draws);
+        EXPECT_EQ(w.pixels(), plain);
+    }
 }
 
 TEST(SdlRenderer, APlainColourSpriteIsKeptAsOnePixelAndDrawsTheSamePixels) {
