@@ -86,10 +86,27 @@ SdlRenderer::~SdlRenderer() {
     sprites_.clear();
     if (layerTexture_) SDL_DestroyTexture(layerTexture_);
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    dropFontsAndTexts();
+}
+
+void SdlRenderer::dropFontsAndTexts() {
     for (auto& [key, text] : texts_)
         SDL_DestroyTexture(text.texture);
+    texts_.clear();
+    textBytes_ = 0;
     for (auto& [key, f] : fonts_)
         if (f.font) TTF_CloseFont(f.font);
+    fonts_.clear();
+}
+
+void SdlRenderer::useFonts(const FontFiles& files) {
+    dropFontsAndTexts();
+    // The same labels in other fonts: the frame on screen is out of date.
+    redrawNextFrame();
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::error(std::string("SDL_ttf: ") + TTF_GetError());
+    fontsLocated_ = true;
+    fontPath_ = files.regular;
+    boldFontPath_ = files.bold.empty() ? files.regular : files.bold;
 }
 
 void SdlRenderer::beginFrame(Rect picture) {

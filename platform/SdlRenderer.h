@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "engine/Renderer.h"
+#include "platform/FontLocator.h"
 #include "platform/SpriteCache.h"
 #include "platform/StaticLayer.h"
 
@@ -50,6 +51,9 @@ public:
         long presented = 0;     // frames drawn and presented (a repeated frame is not)
     };
     Stats stats() const;
+    // Texts from now on in these fonts (the browser's full fonts, once they have arrived): the
+    // open fonts and the texts made with the old ones are let go of.
+    void useFonts(const FontFiles& files);
 
 private:
     // LayerPainter
@@ -86,6 +90,7 @@ private:
     void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float fill, SDL_Color tint);
     void logCacheSize();
     void closeUnusedFonts();
+    void dropFontsAndTexts();
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
