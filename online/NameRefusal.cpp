@@ -1,5 +1,6 @@
 #include "online/NameRefusal.h"
 
+#include "engine/Utf8.h"
 #include "online/BackendError.h"
 
 namespace vantor {
@@ -8,13 +9,6 @@ namespace {
 // The server's bounds (3 to 25 characters), counted as it counts them: code points.
 constexpr std::size_t kShortest = 3;
 constexpr std::size_t kLongest = 25;
-
-std::size_t codePoints(const std::string& text) {
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
 
 }  // namespace
 
@@ -25,7 +19,7 @@ std::string nameRefusalKey(const BackendError& error, const std::string& typedNa
         return "login_nick_error_body";
     // The server says which rule the name broke; the length is told from the name itself,
     // which says which end of the bound it missed.
-    const std::size_t length = codePoints(typedName);
+    const std::size_t length = utf8::length(typedName);
     if (length == 0) return "login_nick_empty";
     if (length < kShortest) return "login_nick_short";
     if (length > kLongest) return "login_nick_long";
