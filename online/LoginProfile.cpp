@@ -2,12 +2,14 @@
 
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
+#include "app/LocalizedText.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
 #include "online/BackendError.h"
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
+#include "online/NameRefusal.h"
 
 namespace vantor {
 namespace {
@@ -35,7 +37,11 @@ void LoginManager::NickChk() {
                 ChangeScene::instance->InFade();
             }
         },
-        [](const BackendError& error) { Log::error(error.GenerateErrorReport()); });
+        [this](const BackendError& error) {
+            Log::error(error.GenerateErrorReport());
+            // Not left waiting on a check that has failed: the start button tries again.
+            showError();
+        });
 }
 
 void LoginManager::DisplaynameSet() {
@@ -50,7 +56,8 @@ void LoginManager::DisplaynameSet() {
         },
         [this](const BackendError& error) {
             Log::info(error.GenerateErrorReport());
-            // The name panel stays, so another name can be tried.
+            // The name panel stays, so another name can be tried; the error says why.
+            setObjectTextKey(engine(), "NickErrorUIBody", nameRefusalKey(error, displayname));
             show("NickErrorUI", true);
         });
 }
@@ -73,11 +80,14 @@ void LoginManager::GetPlayerProfile() {
         "GetPlayerProfile", kShowDisplayName,
         [this](const nlohmann::json& data) {
             setText("PlayerIdTxt", profileText(data, "PlayerId"));
+            // A guest's word follows a later language switch; a name is no text of the table.
             if (login == kGuestLogin) {
+                setObjectTextKey(engine(), "displaynameTxt", "rank_guest");
                 setText("displaynameTxt",
                         engine().prefs().getInt("Lang", 0) != 0 ? "손님" : "Guest");
             } else {
                 myname = profileText(data, "DisplayName");
+                setObjectTextKey(engine(), "displaynameTxt", "");
                 setText("displaynameTxt", myname);
             }
         },
