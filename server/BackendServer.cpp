@@ -4,6 +4,7 @@
 #include "server/ConnectionLimits.h"
 #include "server/HttpSession.h"
 #include "server/StoreSelection.h"
+#include "server/UsableCpus.h"
 #include "server/WorkerPool.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -22,7 +23,6 @@ using tcp = net::ip::tcp;
 using PlainSession = HttpSession<beast::tcp_stream>;
 using TlsSession = HttpSession<beast::ssl_stream<beast::tcp_stream>>;
 
-constexpr int kDefaultWorkerThreads = 64;
 // How long stop() lets calls in flight finish before it closes what is left.
 constexpr std::chrono::seconds kStopGrace{10};
 
@@ -45,6 +45,8 @@ struct BackendServer::Impl {
     std::vector<std::thread> threads;
     std::size_t nextLoop = 0;
     int port = 0;
+    int ioThreads = 1;
+    int workerThreads = 1;
     bool running = false;
 
     void accept() {
@@ -119,9 +121,12 @@ BackendServer::BackendServer(const BackendServerOptions& options)
                                      " and key " + options.tlsKeyFile + ": " + ec.message());
     }
 
-    const int workerThreads =
-        options.workerThreads > 0 ? options.workerThreads : kDefaultWorkerThreads;
-    impl.workers = std::make_unique<WorkerPool>(workerThreads, options.maxQueuedCalls);
+    // SQLite's readers are pooled as the workers ask for them; PostgreSQL's pool is fixed.
+    const ThreadDefaults defaults = defaultThreads(
+        usableCpus(), isPostgresConnectionString(options.dbPath) ? options.dbPoolSize : 0);
+    impl.ioThreads = options.ioThreads > 0 ? options.ioThreads : defaults.ioThreads;
+    impl.workerThreads = options.workerThreads > 0 ? options.workerThreads : defaults.workers;
+    impl.workers = std::make_unique<WorkerPool>(impl.workerThreads, options.maxQueuedCalls);
     impl.connections = std::make_unique<ConnectionLimits>(options.maxConnections,
                                                           options.maxConnectionsPerAddress);
     HttpLimits limits;
@@ -132,10 +137,7 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     limits.maxBodyBytes = kMaxBodyBytes;
     impl.state = std::make_unique<HttpServerState>(*impl.service, *impl.workers, limits);
 
-    const int ioThreads = options.ioThreads > 0
-                              ? options.ioThreads
-                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    for (int i = 0; i < ioThreads; ++i) {
+    for (int i = 0; i < impl.ioThreads; ++i) {
         impl.loops.push_back(std::make_unique<net::io_context>(1));
         impl.keepRunning.push_back(net::make_work_guard(*impl.loops.back()));
     }
@@ -195,6 +197,14 @@ void BackendServer::stop() {
 
 int BackendServer::port() const {
     return impl_->port;
+}
+
+int BackendServer::ioThreads() const {
+    return impl_->ioThreads;
+}
+
+int BackendServer::workerThreads() const {
+    return impl_->workerThreads;
 }
 
 std::string BackendServer::baseUrl() const {

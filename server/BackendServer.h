@@ -21,10 +21,11 @@ struct BackendServerOptions {
     std::string dbPath = "vantor-backend.db";
     int dbPoolSize = 16;    // PostgreSQL connections of this process
     std::string titlePath;  // empty: the shipped title.json
-    int ioThreads = 0;      // event loops; 0: one per core
-    // Threads for the calls (database and password hashing). Writes wait for their group
-    // commit on these threads, so there are enough of them to fill a commit.
-    int workerThreads = 64;
+    // Event loops; 0: one per CPU this process may use (its affinity and cgroup quota).
+    int ioThreads = 0;
+    // Threads for the calls that read the database or hash a password; 0: a few per usable
+    // CPU and at least the PostgreSQL pool (see defaultThreads in UsableCpus.h).
+    int workerThreads = 0;
     std::size_t maxQueuedCalls = 4096;  // beyond it a call answers 503 at once
     bool fullSync = false;
     // Time limits of a connection: idle between requests (the keep-alive timeout), to read a
@@ -56,6 +57,9 @@ public:
     void stop();
 
     int port() const;
+    // The event loops and workers this server runs (the defaults resolved).
+    int ioThreads() const;
+    int workerThreads() const;
     // "http://127.0.0.1:PORT" (https when serving TLS).
     std::string baseUrl() const;
 

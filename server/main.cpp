@@ -25,8 +25,10 @@ const char* kUsage = R"(usage: vantor-backend [options]
                       several server processes can share
   --db-pool-size N    PostgreSQL connections of this process (default 16)
   --title FILE        title configuration JSON (default: the shipped title.json)
-  --io-threads N      event-loop threads for the connections (default: one per core)
-  --workers N         threads for the calls: database and password hashing (default 64)
+  --io-threads N      event-loop threads for the connections (default: one per CPU that
+                      this process may use, after its affinity and its cgroup's CPU quota)
+  --workers N         threads for the calls: database and password hashing (default: four
+                      per usable CPU, at least 8 and at least --db-pool-size on PostgreSQL)
   --max-connections N             open connections in all (default 10000)
   --max-connections-per-address N open connections of one client address (default 256)
   --wal-limit MIB     checkpoint the write-ahead log back to empty past this size (default 64)
@@ -139,6 +141,8 @@ int main(int argc, char** argv) {
         std::printf("listening on %s://%s:%d\n", options.tlsCertFile.empty() ? "http" : "https",
                     options.bind.c_str(), port);
         std::fflush(stdout);
+        std::fprintf(stderr, "vantor-backend: %d event loops, %d workers\n", server.ioThreads(),
+                     server.workerThreads());
         int signal = 0;
         sigwait(&stopSignals, &signal);
         std::fprintf(stderr, "vantor-backend: signal %d, finishing requests in flight\n", signal);

@@ -81,6 +81,7 @@ public:
     const std::string& baseUrl() const { return baseUrl_; }
     int port() const { return port_; }
     const TempDir& dir() const { return dir_; }
+    const backend::BackendServer& server() const { return *server_; }
     // The server's --db: a file, or a PostgreSQL connection string.
     const std::string& database() const { return database_; }
     // The first column of the first row of `sql`, run straight in the server's database
