@@ -85,7 +85,7 @@ void Admob::handOut() {
     const ads::Reward reward = ads::takeReward(rewardAmount, scene().name());
     if (ads::countsAsWatched(reward)) {
         ++videosWatched;
-        if (AchieveManager::instance) AchieveManager::instance->ADViewCount();
+        AchieveManager::countAdView();  // on the board too: kept until the next menu
     }
     switch (reward) {
         case ads::Reward::RewardPanel:

@@ -13,10 +13,12 @@ namespace vantor {
 
 std::unique_ptr<DataController> DataController::instance_;
 std::string DataController::dataDirectory_;
+unsigned long DataController::instanceNumber_ = 0;
 
 DataController& DataController::Instance() {
     if (!instance_) {
         instance_ = std::make_unique<DataController>();
+        ++instanceNumber_;
         instance_->start();
     }
     return *instance_;
@@ -156,6 +158,14 @@ void DataController::LoadGameData() {
     // Without the lock another copy is playing on this record: read what it last saved, but
     // create, move aside and write nothing.
     const bool owner = takeLock();
+    // A copy killed while it saved leaves its temporary behind; with the lock held no writer
+    // is using one, so whatever is there is left over.
+    if (owner) {
+        if (const std::size_t removed = removeTemporaries(path))
+            Log::info("removed " + std::to_string(removed) +
+                      " temporary save file(s) left by an "
+                      "earlier run");
+    }
     FileRead file = readFile(path);
     if (file.outcome == ReadOutcome::Missing) {
         if (!owner) {
@@ -251,12 +261,7 @@ std::optional<std::string> DataController::clearForFreshStart() {
     if (ec) return "cannot remove " + path + ": " + ec.message();
     // Temporaries a crash left behind go too; files kept aside as damaged ("<save>.corrupt-…")
     // stay: they may be all that is left of a player's progress.
-    const fs::path save(path);
-    const fs::path folder = save.has_parent_path() ? save.parent_path() : fs::path(".");
-    const std::string prefix = fs::path(temporaryPrefixFor(path)).filename().string();
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.path().filename().string().starts_with(prefix)) fs::remove(entry.path(), ec);
-    }
+    removeTemporaries(path);
     return std::nullopt;
 }
 

@@ -27,6 +27,9 @@ public:
     // Ends the single controller; the next Instance() starts a new one and loads the file again.
     static void destroyInstance();
     static bool hasInstance();
+    // Counts the controllers made so far: a new number is a record read afresh from the file,
+    // as at the next launch (what a run remembers beside the record is then forgotten).
+    static unsigned long instanceNumber() { return instanceNumber_; }
 
     // Set by main before the first Instance(); the save path is formed from it at every load
     // and save.
@@ -89,6 +92,7 @@ private:
     std::string heldElsewhere_;
 
     static std::unique_ptr<DataController> instance_;
+    static unsigned long instanceNumber_;
     static std::string dataDirectory_;
 };
 

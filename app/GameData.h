@@ -10,7 +10,11 @@
 // totals that moved to the backend, ...) stay in the list: they keep their place in the file.
 // A new field goes at the end with a default, so that older files read as before (the member
 // they lack takes the default): owedRubies, the achievement rewards not yet credited (see
-// progression/OwedCredits.h), is one.
+// progression/OwedCredits.h), is one. LastTimeUtc and LastgiftTimeUtc are the UTC instants
+// the energy and the gift timers count from ("2026-07-01T12:00:00Z"); LastTime and LastgiftTime
+// keep the local time of them for showing, and are read once as local time by a record that
+// lacks the instants. unsentAdViews (progression/UnsentViews.h) and unsentScores
+// (progression/ScoreRecords.h) hold what the backend has not counted yet.
 
 #include <array>
 #include <cstddef>
@@ -161,7 +165,11 @@ class FieldTable;
     INT(timeAttackchk, 0)                     \
     INT(bestcombo, 0)                         \
     INT(adview, 0)                            \
-    TEXT(owedRubies, "")
+    TEXT(owedRubies, "")                      \
+    TEXT(LastTimeUtc, "")                     \
+    TEXT(LastgiftTimeUtc, "")                 \
+    TEXT(unsentAdViews, "")                   \
+    TEXT(unsentScores, "")
 
 struct GameData {
 #define VANTOR_GAMEDATA_INT(name, value) int name = value;
@@ -190,7 +198,7 @@ inline constexpr std::array kGameDataFields = {
 #undef VANTOR_GAMEDATA_TEXT
 };
 
-static_assert(kGameDataFields.size() == 138, "the save file has 138 members");
+static_assert(kGameDataFields.size() == 142, "the save file has 142 members");
 
 // The JSON text of the record: one object, the fields in list order, four-space indent, one
 // member per line, no trailing line break. The same record always gives the same text.

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+
+#include "engine/StorageWrites.h"
 
 namespace vantor {
 namespace {
@@ -109,6 +112,22 @@ std::string temporaryPrefixFor(const std::string& path) {
     return path + ".tmp-";
 }
 
+std::size_t removeTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path save(path);
+    const fs::path folder = save.has_parent_path() ? save.parent_path() : fs::path(".");
+    const std::string prefix = fs::path(temporaryPrefixFor(path)).filename().string();
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code ignored;
+        if (entry.path().filename().string().starts_with(prefix) &&
+            fs::remove(entry.path(), ignored))
+            ++removed;
+    }
+    return removed;
+}
+
 std::optional<std::string> replaceFileAtomically(const std::string& path,
                                                  const std::string& content) {
     std::string temporary = temporaryPrefixFor(path) + "XXXXXX";
@@ -137,6 +156,7 @@ std::optional<std::string> replaceFileAtomically(const std::string& path,
         ::fsync(directory);
         ::close(directory);
     }
+    noteStorageWrite();
     return std::nullopt;
 }
 

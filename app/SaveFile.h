@@ -27,6 +27,11 @@ FileRead readFile(const std::string& path, std::size_t maxBytes = kMaxSaveFileBy
 // The prefix of the temporaries replaceFileAtomically makes for `path` ("<path>.tmp-").
 std::string temporaryPrefixFor(const std::string& path);
 
+// Removes the temporaries beside `path` that earlier writers left (a crash between creating
+// one and renaming it); returns how many. Only for a caller that holds the save's lock, so no
+// writer of this run or another is using one.
+std::size_t removeTemporaries(const std::string& path);
+
 // Writes `content` to a temporary file of a unique name beside `path` (so two writers never
 // share one), flushes it to the disk, renames it over `path` and flushes the directory, so
 // `path` holds either the old content or the new. On failure the old file is untouched, the

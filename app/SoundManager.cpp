@@ -46,7 +46,9 @@ void SoundManager::awake() {
         for (const auto& o : scene().objects()) {
             for (const auto& c : o->components()) {
                 auto* s = dynamic_cast<AudioSource*>(c.get());
-                if (!s || std::ranges::count(BGM, s) || std::ranges::count(SFX, s)) continue;
+                if (!s || std::count(BGM.begin(), BGM.end(), s) ||
+                    std::count(SFX.begin(), SFX.end(), s))
+                    continue;
                 SFX.push_back(s);
             }
         }
@@ -170,12 +172,13 @@ void SoundManager::describe(Binder& b) {
 
     // What scripts check: which tracks play (muted or not), the mute states and the pitch.
     FieldTable& f = b.fields();
+    auto isMuted = [](const AudioSource* source) { return source->mute(); };
     f.addReadOnly("playingTracks", [this] { return playingTracks(); });
-    f.addReadOnly("musicMuted", [this] {
-        return FieldTable::format(!BGM.empty() && std::ranges::all_of(BGM, &AudioSource::mute));
+    f.addReadOnly("musicMuted", [this, isMuted] {
+        return FieldTable::format(!BGM.empty() && std::all_of(BGM.begin(), BGM.end(), isMuted));
     });
-    f.addReadOnly("sfxMuted", [this] {
-        return FieldTable::format(!SFX.empty() && std::ranges::all_of(SFX, &AudioSource::mute));
+    f.addReadOnly("sfxMuted", [this, isMuted] {
+        return FieldTable::format(!SFX.empty() && std::all_of(SFX.begin(), SFX.end(), isMuted));
     });
     f.addReadOnly("pitch",
                   [this] { return FieldTable::format(BGM.empty() ? 1.0f : BGM[0]->pitch()); });

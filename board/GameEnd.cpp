@@ -2,11 +2,13 @@
 // the clear sequence with its bonus, and the result panel: goal picture, stars, score or time,
 // new-record marks, or the picture of what ended a failed game.
 
+#include <optional>
 #include <string>
 
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
 #include "app/MissionCodes.h"
+#include "board/BestScores.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/SceneHelpers.h"
@@ -102,7 +104,8 @@ void GameManager::gameover() {
     }
 
     // Only a clear records a best; a failure shows the best to beat all the same.
-    const std::optional<int> best = managerInt(engine(), "ScoreManager", "highscore");
+    std::optional<int> best;
+    if (BestScores::current) best = BestScores::current->bestScore();
     const std::string bestWord = localizedText("game_best", "BEST");
     if (scoring.clearrune >= mode.levelclearrune) {
         bool record = false;

@@ -56,6 +56,7 @@ void GameManager::start() {
     for (int note = 0; note < 9; ++note)
         doremi.push_back(object("doremi" + std::to_string(note)));
     findMagicBar();
+    findScoreDisplay();
 
     // The energy price of a restart: free in practice and tutorial.
     if (data.mission == MissionCode::kPractice) {
@@ -136,6 +137,7 @@ void GameManager::onDestroy() {
     board.CopySquare = {};
     runeG.clear();
     doremi.clear();
+    scoreDisplay = {};
     Log::info("메모리갱신");
 }
 

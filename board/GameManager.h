@@ -142,7 +142,6 @@ public:
     static const char* tagOf(const Cell& cell);
 
     // --- The board and the turn loop (board/BoardMoves.cpp) ---
-    void MoveOrCombine(int a, int y1, int b, int y2);
     void Spawn();
     void startSpawn();
     void Move();  // the stuck check
@@ -175,6 +174,7 @@ public:
     void BounsRune();
     void BounsScore();
     void writeScore();  // ScoreTxt and FinalScoreText
+    void findScoreDisplay();
     static int mergePoints(int level) { return 2 << level; }
 
     // --- Mana and notes (board/ManaSteps.cpp) ---
@@ -291,6 +291,14 @@ public:
     std::array<std::string, 13> rune{};  // template names by level; 12 is the obstruction rune
     std::vector<GameObject*> runeG;      // the best-rune display, one per level
     std::vector<GameObject*> doremi;     // the merge notes
+    // What every merge writes: found once, not by name each time.
+    struct ScoreDisplay {
+        Text* score = nullptr;                // ScoreTxt
+        Text* finalScore = nullptr;           // FinalScoreText
+        Text* high = nullptr;                 // HighScoreTxt
+        GameObject* bar = nullptr;            // ScoreBar
+        std::array<GameObject*, 3> stars{};  // scorestar1 ... scorestar3
+    } scoreDisplay;
 
 private:
     void readInput();

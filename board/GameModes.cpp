@@ -8,6 +8,7 @@
 
 #include "app/DataController.h"
 #include "app/MissionCodes.h"
+#include "board/BestScores.h"
 #include "board/GameManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
@@ -153,10 +154,10 @@ void GameManager::RestartGame() {
 }
 
 void GameManager::ScoreSave() {
-    handOff(engine(), "ScoreManager", "ScoreSave");
+    if (BestScores::current) BestScores::current->keepResult();
 }
 void GameManager::ScoreLoad() {
-    handOff(engine(), "ScoreManager", "ScoreLoad");
+    if (BestScores::current) BestScores::current->reloadBests();
 }
 
 void GameManager::TestTA() {

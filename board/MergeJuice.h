@@ -1,6 +1,8 @@
 #pragma once
 // The flourish of a merge over the board: a flash with a spray of sparks on the merged cell and
 // the points floating up from it. It only shows what happened; nothing here changes the game.
+// A finished flourish is hidden and kept for the next merge, up to the flourishes of one move:
+// making the objects anew was a quarter of a move's time.
 
 #include <string>
 #include <vector>
@@ -27,12 +29,21 @@ public:
     float lifetime = 0.9f;     // seconds a flourish stays, long enough for its animations
     std::vector<Color> tints;  // the flash's colour by the new rune's level
 
+    // A move merges at most eight pairs, each with a flash and its points.
+    static constexpr size_t kSparesKept = 8;
+
 private:
     struct Flourish {
         GameObject* object;
+        std::vector<GameObject*>* spares;  // where it goes when its time is over
         float age;
     };
+    // A kept object of the template, shown again at `at`, or a new one.
+    GameObject* take(const std::string& templateName, std::vector<GameObject*>& spares, Vec3 at);
+
     std::vector<Flourish> live_;
+    std::vector<GameObject*> spareFlashes_;
+    std::vector<GameObject*> spareLabels_;
 };
 
 // The flourish through the scene's MergeJuice object, when the scene has one.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/DataController.h"
+#include "board/BestScores.h"
 #include "board/GameManager.h"
 #include "board/MissionBanner.h"
 #include "engine/Binder.h"
@@ -79,7 +80,7 @@ void MissionUIManager::TutorialUIOff() {
 
 int MissionUIManager::practiceScore() const {
     // The score records' copy when the scene has them, else the player record's.
-    if (auto score = managerInt(engine(), "ScoreManager", "practicescore")) return *score;
+    if (BestScores::current) return BestScores::current->practiceBest();
     return DataController::Instance().gameData().practicescore;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/DataController.h"
+#include "board/BestScores.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
@@ -36,9 +37,23 @@ Color comboColor(int count) {
 
 }  // namespace
 
+void GameManager::findScoreDisplay() {
+    auto textOf = [&](const char* name) -> Text* {
+        GameObject* o = object(name);
+        return o ? o->getComponentInChildren<Text>() : nullptr;
+    };
+    scoreDisplay.score = textOf("ScoreTxt");
+    scoreDisplay.finalScore = textOf("FinalScoreText");
+    scoreDisplay.high = textOf("HighScoreTxt");
+    scoreDisplay.bar = object("ScoreBar");
+    for (int star = 0; star < 3; ++star)
+        scoreDisplay.stars[star] = object("scorestar" + std::to_string(star + 1));
+}
+
 void GameManager::writeScore() {
-    setText("ScoreTxt", std::to_string(scoring.score));
-    setText("FinalScoreText", std::to_string(scoring.score));
+    std::string shown = std::to_string(scoring.score);
+    if (scoreDisplay.score) scoreDisplay.score->text = shown;
+    if (scoreDisplay.finalScore) scoreDisplay.finalScore->text = std::move(shown);
 }
 
 void GameManager::scoreLevel(int level) {
@@ -158,12 +173,8 @@ void GameManager::ComboScoreOff() {
     } catch (...) {
         scoring.bc = 0;  // the label always holds a number; a damaged one counts as none
     }
-    if (engine().manager("ScoreManager")) {
-        auto bestcombo = engine().getField("ScoreManager", "bestcombo");
-        int stored = 0;
-        if (bestcombo && FieldTable::parse(*bestcombo, stored) && scoring.bc >= stored) {
-            engine().callHandler("ScoreManager.ComboSave");
-        }
+    if (BestScores* bests = BestScores::current) {
+        if (scoring.bc >= bests->bestCombo()) bests->keepCombo();
     }
     show("BestComboUI", false);
     show("Good", false);
@@ -172,37 +183,35 @@ void GameManager::ComboScoreOff() {
 }
 
 void GameManager::ScoreChk() {
-    if (engine().manager("ScoreManager")) {
-        auto high = engine().getField("ScoreManager", "highscore");
-        int highscore = 0;
-        if (high && FieldTable::parse(*high, highscore) && scoring.score >= highscore) {
-            setText("HighScoreTxt", std::to_string(scoring.score));
-        }
+    if (BestScores* bests = BestScores::current) {
+        if (scoring.score >= bests->bestScore() && scoreDisplay.high)
+            scoreDisplay.high->text = std::to_string(scoring.score);
     }
     writeScore();
     Scorestar();
 }
 
 void GameManager::Scorestar() {
-    if (GameObject* bar = object("ScoreBar")) {
+    GameObject* bar = scoreDisplay.bar;
+    if (bar) {
         if (auto* slider = bar->getComponent<Slider>())
             slider->value = static_cast<float>(scoring.score);
     }
     const StarBand& band = bandFor(DataController::Instance().gameData().scoreselect);
-    auto light = [&](const std::string& name) {
-        GameObject* star = object(name);
+    auto light = [&](int n) {
+        GameObject* star = scoreDisplay.stars[n - 1];
         if (star && !star->activeSelf()) {
             star->setActive(true);
             engine().playAnimation(*star, "PopIn");
         }
     };
     if (scoring.score >= band.star1) {
-        light("scorestar1");
+        light(1);
         if (scoring.score >= band.star2) {
-            light("scorestar2");
+            light(2);
             if (scoring.score >= band.star3) {
-                light("scorestar3");
-                if (GameObject* bar = object("ScoreBar")) {
+                light(3);
+                if (bar) {
                     if (auto* slider = bar->getComponent<Slider>()) slider->fillColor = kFullBar;
                 }
                 if (GameObject* fill = object("scorebarFill")) {

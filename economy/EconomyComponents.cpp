@@ -1,5 +1,7 @@
 #include "economy/EconomyComponents.h"
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Settings.h"
@@ -63,7 +65,11 @@ void installNetworkTime(HttpClient& http) {
 }
 
 void installEconomyScriptCommands(ScriptRunner& runner, Engine& engine) {
-    runner.addCommand("nettime", [&engine](const ScriptRunner::Args& args) -> std::string {
+    // A script's monotonic clock is the game's virtual clock, moved on by the time spent away
+    // (`nettime +S`), so runs repeat exactly.
+    auto away = std::make_shared<double>(0);
+    NetworkTime::setMonotonicClock([&engine, away] { return engine.time() + *away; });
+    runner.addCommand("nettime", [&engine, away](const ScriptRunner::Args& args) -> std::string {
         constexpr const char* kUsage =
             "usage: nettime DATE GMT | nettime +SECONDS | nettime header TEXT | nettime off | "
             "nettime zone +HH:MM";
@@ -91,7 +97,9 @@ void installEconomyScriptCommands(ScriptRunner& runner, Engine& engine) {
         } else if (what[0] == '+' || what[0] == '-') {
             int seconds = 0;
             if (args.size() != 2 || !FieldTable::parse(what.substr(1), seconds)) return kUsage;
-            if (!scripted->shift(what[0] == '-' ? -seconds : seconds))
+            // Time away moves the monotonic clock too (backwards only the network's).
+            if (what[0] == '+') *away += seconds;
+            if (!scripted->shift(what[0] == '-' ? -seconds : seconds) && what[0] == '-')
                 return "nettime " + what + ": no date to move (give one with nettime DATE GMT)";
         } else {
             auto date = parseHttpDate(ScriptRunner::join(args, 1));

@@ -4,24 +4,23 @@
 
 namespace vantor::energy {
 
-OfflineRefill staminaDefine(EnergyState& state, std::int64_t elapsedSeconds) {
-    const std::int64_t s = elapsedSeconds > 0 ? elapsedSeconds : 0;
+OfflineRefill refillOf(const timers::Elapsed& elapsed) {
     OfflineRefill refill;
+    if (elapsed.state.count >= maxStaminaValue) return refill;
     // Record times lie within the years 1 to 9999, so the points of any span fit an int.
-    const std::int64_t points = s / recoveryTimePerStamina;
-    refill.recoveryStaminaNum = static_cast<int>(points);
-    refill.resttime = static_cast<int>(s % recoveryTimePerStamina);
-    if (state.totalEnergy < maxStaminaValue) {
-        const std::int64_t total = state.totalEnergy + points;
-        state.totalEnergy = static_cast<int>(total >= maxStaminaValue ? maxStaminaValue : total);
-    }
-    if (state.restEnergyTime < refill.resttime) state.restEnergyTime += recoveryTimePerStamina;
-    state.restEnergyTime -= refill.resttime;
-    if (state.totalEnergy >= maxStaminaValue) {
-        refill = OfflineRefill{};
-        state.restEnergyTime = 0;
-    }
+    refill.recoveryStaminaNum = static_cast<int>(elapsed.points);
+    refill.resttime = static_cast<int>(elapsed.seconds % recoveryTimePerStamina);
     return refill;
+}
+
+OfflineRefill staminaDefine(EnergyState& state, std::int64_t elapsedSeconds) {
+    timers::TimerNow now;
+    now.network = elapsedSeconds;
+    const timers::Elapsed elapsed =
+        timers::elapse(timers::kEnergy, {state.totalEnergy, state.restEnergyTime}, 0, now);
+    state.totalEnergy = elapsed.state.count;
+    state.restEnergyTime = elapsed.state.rest;
+    return refillOf(elapsed);
 }
 
 EnergyDisplay textString(EnergyState& state) {

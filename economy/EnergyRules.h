@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "economy/TimerRules.h"
+
 namespace vantor::energy {
 
 constexpr int recoveryTimePerStamina = 180;  // seconds per point
@@ -21,11 +23,14 @@ struct OfflineRefill {
     int resttime = 0;
 };
 
-// The refill earned in `elapsedSeconds` since the last save (a negative span counts as none).
-// Only whole periods since the save earn points; the seconds left on the countdown at the save
-// are taken off the countdown, which wraps without earning a point. Energy at or above 30
-// stays as it is and stops the countdown.
+// The refill earned in `elapsedSeconds` since the last save (a negative span counts as none),
+// by the timers' rule (TimerRules): the seconds left at the save end the first period, each
+// further whole period adds a point up to 30, and the remainder of the current period is kept.
+// Energy at or above 30 stays as it is and stops the countdown. `resttime` is the span's
+// remainder of whole periods.
 OfflineRefill staminaDefine(EnergyState& state, std::int64_t elapsedSeconds);
+// The same from a timer's result.
+OfflineRefill refillOf(const timers::Elapsed& elapsed);
 
 // What the energy widgets show after one display step.
 struct EnergyDisplay {

@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
+#include "economy/TimerRules.h"
+
 namespace vantor::gift {
 
 void applyElapsed(GiftState& state, std::int64_t elapsedSeconds) {
-    const std::int64_t s = elapsedSeconds > 0 ? elapsedSeconds : 0;
-    const std::int64_t gifts = state.GetGift + s / recoveryTimePerGift;
-    const int rest = static_cast<int>(s % recoveryTimePerGift);
-    if (state.restgifttime < rest) state.restgifttime += recoveryTimePerGift;
-    state.restgifttime -= rest;
-    state.GetGift = static_cast<int>(gifts > maxValue ? maxValue : gifts);
+    timers::TimerNow now;
+    now.network = elapsedSeconds;
+    const timers::Elapsed elapsed =
+        timers::elapse(timers::kGift, {state.GetGift, state.restgifttime}, 0, now);
+    state.GetGift = elapsed.state.count;
+    state.restgifttime = elapsed.state.rest;
 }
 
 GiftDisplay textString(GiftState& state, bool korean) {

@@ -16,8 +16,9 @@ struct GiftState {
     int restgifttime = 0;  // seconds to the next gift
 };
 
-// The gifts earned in `elapsedSeconds` since the last save (a negative span counts as none):
-// whole hours add gifts, the rest comes off the countdown, and no more than one gift waits.
+// The gifts earned in `elapsedSeconds` since the last save (a negative span counts as none),
+// by the timers' rule (TimerRules): the seconds left at the save end the first hour, no more
+// than one gift waits, and the remainder of the current hour is kept.
 void applyElapsed(GiftState& state, std::int64_t elapsedSeconds);
 
 // What the gift widgets show after one display step.

@@ -28,19 +28,17 @@ void GiftTimer::onDestroy() {
 }
 
 void GiftTimer::LoadData() {
-    clock.readNow(engine().frameCount(), "the hour does not run while away");
-
     GameData& data = DataController::Instance().gameData();
-    clock.timestring = data.LastgiftTime;
+    clock.load(engine().frameCount(), "only the time this run has counted runs the hour",
+               data.LastgiftTimeUtc, data.LastgiftTime);
     GetGift = data.getgift;
     restgifttime = data.restgifttime;
     Log::info("인터넷시간 가져오기");
     clock.startnow = 1;
 
-    gift::GiftState state{GetGift, restgifttime};
-    gift::applyElapsed(state, clock.secondsAway());
-    GetGift = state.GetGift;
-    restgifttime = state.restgifttime;
+    const timers::Elapsed elapsed = clock.elapse(timers::kGift, {GetGift, restgifttime});
+    GetGift = elapsed.state.count;
+    restgifttime = elapsed.state.rest;
     TextString();
     beginCountdown();
 }
@@ -64,8 +62,10 @@ void GiftTimer::TextString() {
 
 void GiftTimer::SaveData() {
     GameData& data = DataController::Instance().gameData();
-    // Without a network time the stored one stays: a guess could hand out a gift or wipe one.
-    clock.stampSave(engine().frameCount(), "the time of the last save is kept", data.LastgiftTime);
+    // Without a network time the instant this run has counted to is stored, so the next load
+    // counts only the time after it.
+    clock.stampSave(engine().frameCount(), "the time this run has counted is stored",
+                    data.LastgiftTimeUtc, data.LastgiftTime);
     data.getgift = GetGift;
     data.restgifttime = restgifttime;
     DataController::Instance().SaveGameData();

@@ -5,9 +5,9 @@
 // the game is closed, measured by the network time as the energy is.
 //
 // The rules are in GiftRules; what a gift holds is the scene's choice (the button's bindings).
-// The record's time and the countdown are kept by a TimerClock: without a network time a load
-// reads the timer but counts nothing for the time away, and a save keeps the stored time as it
-// was; the login layer's error panel shows.
+// The record's time and the countdown are kept by a TimerClock: without a network time the
+// time is counted on from the last instant this run knew, by the monotonic clock, and the login
+// layer's error panel shows.
 
 #include "economy/GiftRules.h"
 #include "economy/TimerClock.h"

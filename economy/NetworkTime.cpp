@@ -13,6 +13,7 @@ namespace {
 struct State {
     std::unique_ptr<DateHeaderSource> source;
     LocalZone zone = systemZoneOffset;
+    std::function<double()> monotonic;
     std::optional<long> frame;  // the frame the kept answer belongs to
     NetworkTimeReading answer;
 };
@@ -68,6 +69,29 @@ void NetworkTime::setLocalZone(LocalZone zone) {
     forget();
 }
 
+std::string NetworkTime::localText(std::int64_t utcSeconds) {
+    return formatRecordTime(civilTimeAt(utcSeconds + state().zone(utcSeconds)));
+}
+
+std::optional<std::int64_t> NetworkTime::fromLocalText(std::string_view text) {
+    const std::optional<CivilTime> local = parseRecordTime(text);
+    if (!local) return std::nullopt;
+    const std::int64_t asUtc = secondsSinceEpoch(*local);
+    // The offset of the instant the local time names, found from the offset near it.
+    const std::int64_t guess = asUtc - state().zone(asUtc);
+    return asUtc - state().zone(guess);
+}
+
+double NetworkTime::monotonicSeconds() {
+    if (state().monotonic) return state().monotonic();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void NetworkTime::setMonotonicClock(std::function<double()> clock) {
+    state().monotonic = std::move(clock);
+}
+
 void NetworkTime::reset() {
     state() = State{};
 }
@@ -83,10 +107,20 @@ DateHeaderSource* NetworkTime::source() {
 
 NetworkTimeReading NetworkTime::fromHeader(const DateHeaderSource::Reply& reply,
                                            const LocalZone& zone) {
-    if (!reply.date) return {std::nullopt, reply.problem};
+    NetworkTimeReading none;
+    if (!reply.date) {
+        none.problem = reply.problem;
+        return none;
+    }
     const std::optional<std::int64_t> utc = parseHttpDate(*reply.date);
-    if (!utc) return {std::nullopt, "the date header \"" + *reply.date + "\" is not a GMT date"};
-    return {formatRecordTime(civilTimeAt(*utc + zone(*utc))), {}};
+    if (!utc) {
+        none.problem = "the date header \"" + *reply.date + "\" is not a GMT date";
+        return none;
+    }
+    NetworkTimeReading reading;
+    reading.utc = *utc;
+    reading.text = formatRecordTime(civilTimeAt(*utc + zone(*utc)));
+    return reading;
 }
 
 NetworkTimeReading NetworkTime::read(long frame) {
@@ -96,7 +130,8 @@ NetworkTimeReading NetworkTime::read(long frame) {
         s.answer = fromHeader(s.source->fetch(), s.zone);
         s.answer.asked = true;
     } else {
-        s.answer = NetworkTimeReading{std::nullopt, "no network time source"};
+        s.answer = NetworkTimeReading{};
+        s.answer.problem = "no network time source";
     }
     s.frame = frame;
     return s.answer;

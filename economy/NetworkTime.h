@@ -1,7 +1,8 @@
 #pragma once
 // The time the energy and gift timers count with: the "date" header of one HTTP reply, never
-// the device clock, which a player can set at will. The header (UTC) is turned into the
-// device's local time and carried as the record's text, "12/23/2026 23:28:05".
+// the device clock, which a player can set at will. The header gives a UTC instant, which is
+// what the timers count with; the device's local time of it ("12/23/2026 23:28:05", the
+// record's text) is only for showing, so a change of time zone moves no timer.
 //
 // The request is synchronous because its callers are (closing the game saves the timers, then
 // the record), and bounded: 3 seconds at most, and one request per frame, whose answer — a time
@@ -54,7 +55,8 @@ using LocalZone = std::function<std::int64_t(std::int64_t utcSeconds)>;
 std::int64_t systemZoneOffset(std::int64_t utcSeconds);
 
 struct NetworkTimeReading {
-    std::optional<std::string> text;  // the local time in the record's form
+    std::optional<std::int64_t> utc;  // the instant, seconds since 1970 UTC
+    std::optional<std::string> text;  // its local time in the record's form, for showing
     std::string problem;              // when there is no text: why
     // A time source was asked and gave no time: a connection problem to show the player. With
     // no source installed at all (tools, tests) there is nothing to report.
@@ -73,6 +75,15 @@ public:
     // Installed by main (and by scripts); until then there is no network time.
     static void install(std::unique_ptr<DateHeaderSource> source);
     static void setLocalZone(LocalZone zone);
+    // The device's local time of a UTC instant, in the record's form.
+    static std::string localText(std::int64_t utcSeconds);
+    // The UTC instant of a local time in the record's form, as the zone stands now; nullopt
+    // when the text is not one.
+    static std::optional<std::int64_t> fromLocalText(std::string_view text);
+    // Seconds on a clock that only runs forwards, also while the game is in the background
+    // (the steady clock; scripts install their own).
+    static double monotonicSeconds();
+    static void setMonotonicClock(std::function<double()> clock);
     static void reset();
     // Drops the answer kept for this frame, after the source has changed.
     static void forget();

@@ -34,10 +34,9 @@ void StaminaManager::showText(const char* widget, const std::string& text) const
 }
 
 void StaminaManager::LoadData() {
-    clock.readNow(engine().frameCount(), "nothing earned while away");
-
     GameData& data = DataController::Instance().gameData();
-    clock.timestring = data.LastTime;
+    clock.load(engine().frameCount(), "only the time this run has counted is earned",
+               data.LastTimeUtc, data.LastTime);
     totalEnergy = data.totalEnergy;
     restEnergyTime = data.restEnergyTime;
     clock.startnow = 1;
@@ -50,10 +49,10 @@ void StaminaManager::LoadData() {
 }
 
 void StaminaManager::StaminaDefine() {
-    energy::EnergyState state{totalEnergy, restEnergyTime};
-    const energy::OfflineRefill refill = energy::staminaDefine(state, clock.secondsAway());
-    totalEnergy = state.totalEnergy;
-    restEnergyTime = state.restEnergyTime;
+    const timers::Elapsed elapsed = clock.elapse(timers::kEnergy, {totalEnergy, restEnergyTime});
+    const energy::OfflineRefill refill = energy::refillOf(elapsed);
+    totalEnergy = elapsed.state.count;
+    restEnergyTime = elapsed.state.rest;
     recoveryStaminaNum = refill.recoveryStaminaNum;
     resttime = refill.resttime;
 }
@@ -72,9 +71,10 @@ void StaminaManager::TextString() {
 
 void StaminaManager::SaveData() {
     GameData& data = DataController::Instance().gameData();
-    // Without a network time the stored one stays: a guess would hand out or take away energy
-    // at the next load.
-    clock.stampSave(engine().frameCount(), "the time of the last save is kept", data.LastTime);
+    // Without a network time the instant this run has counted to is stored, so the next load
+    // counts only the time after it.
+    clock.stampSave(engine().frameCount(), "the time this run has counted is stored",
+                    data.LastTimeUtc, data.LastTime);
     data.totalEnergy = totalEnergy;
     data.restEnergyTime = restEnergyTime;
     DataController::Instance().SaveGameData();

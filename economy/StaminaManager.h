@@ -1,15 +1,15 @@
 #pragma once
 // Energy on screen: holds the count, counts down to the next point once a second, and keeps
-// the count, the seconds left and the network time of the save in the record. Each scene that
+// the count, the seconds left and the UTC instant of the save in the record. Each scene that
 // shows or spends energy (the menu, the board) has one; `instance` is the latest started.
 //
 // The rules are in EnergyRules; this shows them in the scene's widgets "staminatext" (the
 // count, white below 30 and green at 30 or more), "staminacounter" (the countdown or "Full")
 // and "LastLoginTime" (the stored time of the last save).
 //
-// The record's time and the countdown are kept by a TimerClock: without a network time a load
-// reads the count and the seconds left but earns nothing, and a save keeps the stored time as
-// it was rather than write a guess; the login layer's error panel shows.
+// The record's time and the countdown are kept by a TimerClock: without a network time the
+// time is counted on from the last instant this run knew, by the monotonic clock, and the login
+// layer's error panel shows.
 
 #include <string>
 

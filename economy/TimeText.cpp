@@ -163,16 +163,29 @@ std::string formatRecordTime(const CivilTime& t) {
     return text;
 }
 
-std::int64_t secondsBetween(const CivilTime& since, const CivilTime& now) {
-    return secondsSinceEpoch(now) - secondsSinceEpoch(since);
+std::optional<std::int64_t> parseUtcInstant(std::string_view text) {
+    CivilTime t;
+    size_t pos = 0;
+    if (!digits(text, pos, 4, t.year) || !literal(text, pos, "-") ||
+        !digits(text, pos, 2, t.month) || !literal(text, pos, "-") ||
+        !digits(text, pos, 2, t.day) || !literal(text, pos, "T") || !digits(text, pos, 2, t.hour) ||
+        !literal(text, pos, ":") || !digits(text, pos, 2, t.minute) || !literal(text, pos, ":") ||
+        !digits(text, pos, 2, t.second) || !literal(text, pos, "Z") || pos != text.size() ||
+        !validTime(t))
+        return std::nullopt;
+    return secondsSinceEpoch(t);
 }
 
-std::int64_t elapsedSinceSave(const std::optional<CivilTime>& now, std::string_view storedText) {
-    if (!now) return 0;
-    const std::optional<CivilTime> stored = parseRecordTime(storedText);
-    if (!stored) return 0;
-    const std::int64_t seconds = secondsBetween(*stored, *now);
-    return seconds > 0 ? seconds : 0;
+std::string formatUtcInstant(std::int64_t utcSeconds) {
+    const CivilTime t = civilTimeAt(utcSeconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+std::int64_t secondsBetween(const CivilTime& since, const CivilTime& now) {
+    return secondsSinceEpoch(now) - secondsSinceEpoch(since);
 }
 
 }  // namespace vantor

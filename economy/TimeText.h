@@ -36,13 +36,11 @@ std::string formatHttpDate(std::int64_t utcSeconds);
 std::optional<CivilTime> parseRecordTime(std::string_view text);
 std::string formatRecordTime(const CivilTime& time);
 
+// A UTC instant as the record keeps it, "2026-12-23T23:28:05Z"; nullopt for any other text.
+std::optional<std::int64_t> parseUtcInstant(std::string_view text);
+std::string formatUtcInstant(std::int64_t utcSeconds);
+
 // Whole seconds from `since` to `now` (negative when `since` is later).
 std::int64_t secondsBetween(const CivilTime& since, const CivilTime& now);
-
-// The seconds a timer counts as passed since its stored save: none when there is no network
-// time, when the stored text cannot be read, or when the stored time lies after now (a clock
-// that was ahead, a change of time zone or daylight saving) — time never runs backwards for
-// the timers.
-std::int64_t elapsedSinceSave(const std::optional<CivilTime>& now, std::string_view storedText);
 
 }  // namespace vantor

@@ -32,10 +32,6 @@ void Engine::registerComponent(const std::string& type, ComponentFactory factory
     factories_[type] = std::move(factory);
 }
 
-bool Engine::knowsComponent(const std::string& type) const {
-    return factories_.count(type) != 0;
-}
-
 std::unique_ptr<Component> Engine::createComponent(const std::string& type,
                                                    const nlohmann::json& properties) const {
     auto it = factories_.find(type);
@@ -77,7 +73,6 @@ std::optional<std::string> Engine::loadSceneNow(const std::string& name) {
     auto error = SceneLoader::load(*scene_, config_.assetDir + "/scenes/" + name + ".json");
     flushAwake();
     if (error) return error;
-    if (sceneLoaded_) sceneLoaded_(*scene_);
     return std::nullopt;
 }
 
@@ -279,30 +274,37 @@ void Engine::addFieldProvider(const std::string& className, FieldProvider provid
     fieldProviders_[className] = std::move(provider);
 }
 
-bool Engine::fieldTableFor(const std::string& className, FieldTable& out) {
+bool Engine::withFieldTable(const std::string& className,
+                            const std::function<void(const FieldTable&)>& use) {
     if (Component* c = manager(className)) {
-        out = c->gameObject().binderOf(*c).fieldTable();
+        use(c->gameObject().binderOf(*c).fieldTable());
         return true;
     }
     auto it = fieldProviders_.find(className);
     if (it == fieldProviders_.end()) return false;
-    it->second(out);
+    FieldTable table;
+    it->second(table);
+    use(table);
     return true;
 }
 
 std::optional<std::string> Engine::getField(const std::string& className,
                                             const std::string& field) {
-    FieldTable table;
-    if (!fieldTableFor(className, table)) return std::nullopt;
-    return table.get(field);
+    std::optional<std::string> value;
+    withFieldTable(className, [&](const FieldTable& table) { value = table.get(field); });
+    return value;
 }
 
 bool Engine::setField(const std::string& className, const std::string& field,
                       const std::string& value, bool* known) {
-    FieldTable table;
-    bool found = fieldTableFor(className, table) && table.has(field);
+    bool found = false;
+    bool written = false;
+    withFieldTable(className, [&](const FieldTable& table) {
+        found = table.has(field);
+        written = found && table.set(field, value);
+    });
     if (known) *known = found;
-    return found && table.set(field, value);
+    return written;
 }
 
 void Engine::dispatchPointer() {

@@ -47,7 +47,6 @@ public:
     void registerComponent(const std::string& type, ComponentFactory factory);
     std::unique_ptr<Component> createComponent(const std::string& type,
                                                const nlohmann::json& properties) const;
-    bool knowsComponent(const std::string& type) const;
 
     // Loads assets/animations.json; returns an error text on failure.
     std::optional<std::string> loadAnimations();
@@ -141,8 +140,6 @@ public:
     void notifyClick(GameObject& button) {
         if (clickHook_) clickHook_(button);
     }
-    // A hook run right after a scene has loaded and woken up, before its first frame.
-    void setSceneLoadedHook(std::function<void(Scene&)> hook) { sceneLoaded_ = std::move(hook); }
 
     // Engine internals called by objects and scenes.
     void componentAttached(Component& component);
@@ -161,7 +158,10 @@ private:
     void dispatchText();
     void advanceAnimations();
     void advanceAnimation(GameObject& object);
-    bool fieldTableFor(const std::string& className, FieldTable& out);
+    // Runs `use` on the class's field table: a manager's own, read in place (it holds a getter
+    // and a setter per field, too many to copy for one value), or a provider's, filled anew.
+    bool withFieldTable(const std::string& className,
+                        const std::function<void(const FieldTable&)>& use);
 
     EngineConfig config_;
     std::map<std::string, ComponentFactory> factories_;
@@ -187,7 +187,6 @@ private:
     std::map<std::string, FieldProvider> fieldProviders_;
     std::vector<std::function<void()>> frameHooks_;
     std::function<void(GameObject&)> clickHook_;
-    std::function<void(Scene&)> sceneLoaded_;
     GameObject* pressedButton_ = nullptr;
     InputField* focusedField_ = nullptr;
     long pressedButtonFrame_ = -1;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/StorageWrites.h"
 
 namespace vantor {
 
@@ -64,6 +65,7 @@ bool Prefs::save() const {
         Log::warning("could not write preferences: " + path_);
         return false;
     }
+    noteStorageWrite();
     return true;
 }
 

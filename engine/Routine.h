@@ -3,7 +3,11 @@
 // waits between steps (`co_await WaitSeconds{1.0f}`); the scheduler resumes it on the main
 // thread when the time has come. A routine belongs to a component and ends with it.
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include "engine/CoroutineShim.h"
+#endif
 #include <exception>
 #include <utility>
 

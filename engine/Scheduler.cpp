@@ -27,12 +27,6 @@ void Scheduler::cancelInvoke(const Component* owner, const std::string& name) {
     }
 }
 
-bool Scheduler::isInvoking(const Component* owner, const std::string& name) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return c.run && c.owner == owner && (name.empty() || c.name == name);
-    });
-}
-
 void Scheduler::start(const Component* owner, Routine routine, double now) {
     Routine::Handle handle = routine.release();
     if (!handle) return;

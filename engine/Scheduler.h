@@ -20,7 +20,6 @@ public:
     void invoke(const Component* owner, std::string name, std::function<void()> call, double now,
                 double delaySeconds);
     void cancelInvoke(const Component* owner, const std::string& name = {});
-    bool isInvoking(const Component* owner, const std::string& name = {}) const;
 
     // Adopts a routine and runs its first step at once.
     void start(const Component* owner, Routine routine, double now);

@@ -34,7 +34,6 @@ public:
     using ExpectTopic = std::function<std::string(const Args& args, std::string& scriptError)>;
     void addExpectTopic(const std::string& name, ExpectTopic topic);
     // Where swipes start, in picture pixels (y up): the centre of the board by default.
-    void setSwipeOrigin(Vec2 origin) { swipeOrigin_ = origin; }
 
     // Runs the whole script; returns the exit status (0 ok, 1 failed expect, 2 script error).
     int run(std::istream& script);

@@ -11,11 +11,6 @@ GameObject* DarkRune::child(const char* name) const {
     return gameObject().findChild(name);
 }
 
-bool DarkRune::dark() const {
-    GameObject* marker = child("blackchk");
-    return marker && marker->compareTag(kMarkerTag);
-}
-
 void DarkRune::Dark() {
     if (GameObject* marker = child("blackchk")) marker->setTag(kMarkerTag);
     if (GameObject* shade = child("Shade")) shade->setActive(true);

@@ -17,7 +17,6 @@ public:
 
     void Dark();
     void Cure();
-    bool dark() const;
 
 private:
     GameObject* child(const char* name) const;

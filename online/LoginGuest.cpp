@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "online/BackendError.h"
+#include "online/GuestRegistration.h"
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
 
@@ -24,36 +25,99 @@ void LoginManager::Login1() {
 }
 
 void LoginManager::PlayerRegister() {
-    randomno = engine().random().range(kGuestNumberMin, kGuestNumberEnd);
+    // A number whose registration got no reply goes again as it was: its account may exist.
+    if (!guest_ || !guest_->sentBefore) {
+        guest_.reset();
+        if (!drawGuest()) return;
+    }
+    registerGuest();
+}
+
+bool LoginManager::drawGuest() {
+    const int drawn = guest_ ? guest_->numbersDrawn : 0;
     std::string secret;
     try {
         secret = guestSecret(secureRandomBytes);
     } catch (const std::exception& e) {
         Log::error(e.what());
+        guest_.reset();
         showError();
-        return;
+        return false;
     }
-    const BackendCredentials guest = guestCredentials(randomno, secret, Settings::current());
+    randomno = engine().random().range(kGuestNumberMin, kGuestNumberEnd);
+    guest_ = PendingGuest{randomno, std::move(secret), drawn + 1, false};
+    return true;
+}
+
+void LoginManager::registerGuest() {
+    const BackendCredentials guest =
+        guestCredentials(guest_->number, guest_->secret, Settings::current());
     RandomID = guest.email;
     RandomPW = guest.password;
     RandomName = guest.username;
     request(
         "RegisterPlayFabUser",
         {{"Email", RandomID}, {"Password", RandomPW}, {"Username", RandomName}},
-        [this](const nlohmann::json&) {
-            GameData& data = DataController::Instance().gameData();
-            data.playerId = RandomID;
-            data.playerPw = RandomPW;
-            data.playerName = RandomName;
-            data.code = 1;
-            // The secret cannot be made again: keep it before anything else can go wrong.
-            DataController::Instance().SaveGameData();
-            handBack("ScoreManager", "SetPlayerData", "PlayerLogin");
-        },
-        [this](const BackendError& error) {
+        [this, guest](const nlohmann::json&) { keepGuest(guest); },
+        [this, guest](const BackendError& error) {
             Log::error(error.GenerateErrorReport());
-            showError();
+            if (!guest_) return showError();  // a later start took over
+            goOnWithGuest(guest,
+                          guests::afterRegistration(guests::answerOf(error), guest_->numbersDrawn,
+                                                    guest_->sentBefore));
         });
+}
+
+// The number is taken, but an earlier registration of it got no reply: the account is ours
+// exactly when our secret opens it.
+void LoginManager::checkOwnGuest(const BackendCredentials& guest) {
+    request(
+        "LoginWithEmailAddress", {{"Email", guest.email}, {"Password", guest.password}},
+        [this, guest](const nlohmann::json&) {
+            Log::info("guest account of an unanswered registration found");
+            keepGuest(guest);
+        },
+        [this, guest](const BackendError& error) {
+            Log::info(error.GenerateErrorReport());
+            if (!guest_) return showError();
+            goOnWithGuest(guest,
+                          guests::afterOwnCheck(guests::answerOf(error), guest_->numbersDrawn));
+        });
+}
+
+void LoginManager::goOnWithGuest(const BackendCredentials& guest, guests::Next next) {
+    switch (next) {
+        case guests::Next::Keep:
+            keepGuest(guest);
+            return;
+        case guests::Next::DrawAgain:
+            Log::info("guest number " + guest.username + " is taken: drawing another");
+            if (drawGuest()) registerGuest();
+            return;
+        case guests::Next::CheckOwn:
+            checkOwnGuest(guest);
+            return;
+        case guests::Next::RetrySame:
+            guest_->sentBefore = true;
+            showError();
+            return;
+        case guests::Next::GiveUp:
+            guest_.reset();
+            showError();
+            return;
+    }
+}
+
+void LoginManager::keepGuest(const BackendCredentials& guest) {
+    guest_.reset();
+    GameData& data = DataController::Instance().gameData();
+    data.playerId = guest.email;
+    data.playerPw = guest.password;
+    data.playerName = guest.username;
+    data.code = 1;
+    // The secret cannot be made again: keep it before anything else can go wrong.
+    DataController::Instance().SaveGameData();
+    handBack("ScoreManager", "SetPlayerData", "PlayerLogin");
 }
 
 void LoginManager::RePlayerRegister() {

@@ -23,10 +23,12 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "online/GuestRegistration.h"
 #include "online/LeaderboardRows.h"
 
 namespace vantor {
 
+struct BackendCredentials;
 struct BackendError;
 class InputField;
 
@@ -126,6 +128,19 @@ private:
     // A callback that runs `f` only while this manager exists.
     std::function<void()> guarded(std::function<void()> f);
 
+    // The guest registration under way (GuestRegistration.h).
+    struct PendingGuest {
+        int number = 0;
+        std::string secret;
+        int numbersDrawn = 0;
+        bool sentBefore = false;  // sent, and no reply came
+    };
+    bool drawGuest();
+    void registerGuest();
+    void checkOwnGuest(const BackendCredentials& guest);
+    void goOnWithGuest(const BackendCredentials& guest, guests::Next next);
+    void keepGuest(const BackendCredentials& guest);
+
     void setKind(int kind);
     // Shows a panel with one of its text fields ready for typing.
     void showForTyping(const std::string& panel, const std::string& fieldName);
@@ -152,6 +167,7 @@ private:
     void setText(const std::string& name, const std::string& text) const;
     bool inScene(const char* name) const;
 
+    std::optional<PendingGuest> guest_;
     std::optional<bool> reachable_;
     unsigned rankingRequest_ = 0;  // the fetch whose reply the panel waits for
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

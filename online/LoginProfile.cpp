@@ -47,9 +47,19 @@ void LoginManager::NickChk() {
 void LoginManager::DisplaynameSet() {
     displayname = fieldText("inputDisplay");
     DataController::Instance().gameData().DisplayName = displayname;
+    // From the menu's profile box the account exists with all it has earned: only the name
+    // changes. A new account, on the title screen, goes on to its statistics and keys.
+    const bool rename = inScene("menu");
     request(
         "UpdateUserTitleDisplayName", {{"DisplayName", displayname}},
-        [this](const nlohmann::json&) {
+        [this, rename](const nlohmann::json&) {
+            if (rename) {
+                show("waitUI", false);
+                show("NickNameUI", false);
+                myname = displayname;
+                setText("displaynameTxt", displayname);
+                return;
+            }
             show("waitUI", true);
             handOff("ScoreManager.SetStat");
             handBack("ScoreManager", "SetPlayerData", "NickChk");

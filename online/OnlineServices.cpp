@@ -53,8 +53,4 @@ void OnlineServices::holdReplies(bool hold) {
     state().held = hold;
 }
 
-bool OnlineServices::repliesHeld() {
-    return state().held;
-}
-
 }  // namespace vantor

@@ -28,7 +28,6 @@ public:
     // For scenario scripts on the virtual clock, where a frame takes no real time: held
     // replies wait in the client until released, as those of a backend slower than any wait.
     static void holdReplies(bool hold);
-    static bool repliesHeld();
 };
 
 }  // namespace vantor

@@ -12,7 +12,6 @@ struct CurlHttpClient::Transfer {
     HttpRequest request;
     HttpDone done;
     HttpResult result;
-    bool verifyPeer = true;
     std::size_t received = 0;  // header and body bytes, against request.maxResponseBytes
     bool tooLarge = false;
     curl_slist* headers = nullptr;
@@ -101,8 +100,9 @@ bool configure(Transfer& transfer) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, transfer.verifyPeer ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, transfer.verifyPeer ? 2L : 0L);
+    // Always checked: the session ticket and the password travel in these requests.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_PRIVATE, &transfer);
     return true;
 }
@@ -131,11 +131,6 @@ CurlHttpClient::~CurlHttpClient() {
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-void CurlHttpClient::setVerifyPeer(bool verify) {
-    std::lock_guard lock(mutex_);
-    verifyPeer_ = verify;
-}
-
 HttpRequestId CurlHttpClient::start(HttpRequest request, HttpDone done) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
@@ -145,7 +140,6 @@ HttpRequestId CurlHttpClient::start(HttpRequest request, HttpDone done) {
         std::lock_guard lock(mutex_);
         id = nextId_++;
         transfer->id = id;
-        transfer->verifyPeer = verifyPeer_;
         starting_.push_back(std::move(transfer));
     }
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));

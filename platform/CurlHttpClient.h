@@ -29,7 +29,6 @@ public:
 
     // For a self-signed server certificate in tests and private deployments; on by default.
     // Applies to requests started afterwards.
-    void setVerifyPeer(bool verify);
 
     struct Transfer;  // one request in flight (CurlHttpClient.cpp)
 
@@ -44,7 +43,6 @@ private:
     std::vector<HttpRequestId> cancelling_;
     HttpRequestId nextId_ = 1;
     bool stopping_ = false;
-    bool verifyPeer_ = true;
     std::map<void*, std::unique_ptr<Transfer>> running_;  // the worker's own, by easy handle
     std::thread worker_;
 };

@@ -296,40 +296,48 @@ void SdlPlatform::render(Engine& engine) {
 void SdlPlatform::run(Engine& engine) {
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::duration<double>(Engine::kFrameSeconds);
-    auto last = Clock::now();
-    double lag = 0;
-    std::vector<SDL_Event> pending;
-    render(engine);
-    while (!engine.quitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            pending.push_back(event);
-        auto now = Clock::now();
-        double elapsed = std::chrono::duration<double>(now - last).count();
-        last = now;
-        // After a stall (a debugger, a dragged window) do not race to catch up.
-        lag = std::min(lag + elapsed, 0.25);
-        bool stepped = false;
-        while (lag >= Engine::kFrameSeconds) {
-            lag -= Engine::kFrameSeconds;
-            engine.input().beginFrame();
-            if (!stepped) {
-                for (const SDL_Event& e : pending)
-                    translate(e, engine);
-                pending.clear();
-            }
-            engine.setUnscaledDeltaTime(static_cast<float>(stepped ? 0.0 : elapsed));
-            engine.step();
-            followTextInput(engine);
-            stepped = true;
-            if (engine.quitRequested()) break;
-        }
-        if (engine.quitRequested()) break;
-        if (stepped) render(engine);
-        auto spent = Clock::now() - now;
+    for (;;) {
+        const auto start = Clock::now();
+        if (!runOnce(engine)) break;
+        auto spent = Clock::now() - start;
         if (spent < frameTime / 2) std::this_thread::sleep_for(frameTime / 2 - spent);
     }
     engine.notifyApplicationQuit();
+}
+
+bool SdlPlatform::runOnce(Engine& engine) {
+    using Clock = std::chrono::steady_clock;
+    if (!looping_) {
+        looping_ = true;
+        last_ = Clock::now();
+        render(engine);
+    }
+    if (engine.quitRequested()) return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        pending_.push_back(event);
+    auto now = Clock::now();
+    double elapsed = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    // After a stall (a debugger, a dragged window) do not race to catch up.
+    lag_ = std::min(lag_ + elapsed, 0.25);
+    bool stepped = false;
+    while (lag_ >= Engine::kFrameSeconds) {
+        lag_ -= Engine::kFrameSeconds;
+        engine.input().beginFrame();
+        if (!stepped) {
+            for (const SDL_Event& e : pending_)
+                translate(e, engine);
+            pending_.clear();
+        }
+        engine.setUnscaledDeltaTime(static_cast<float>(stepped ? 0.0 : elapsed));
+        engine.step();
+        followTextInput(engine);
+        stepped = true;
+        if (engine.quitRequested()) return false;
+    }
+    if (stepped) render(engine);
+    return true;
 }
 
 bool SdlPlatform::screenshot(Engine& engine, const std::string& path, std::string& message) {

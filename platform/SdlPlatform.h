@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ public:
 
     // Runs the real-time loop until the window is closed or the engine asks to quit.
     void run(Engine& engine);
+    // One pass of that loop: reads the events, runs the frames real time asks for and draws;
+    // false once the engine asks to quit. The browser calls it from its animation frame.
+    bool runOnce(Engine& engine);
     // Draws the current frame and writes it as a PNG; false (and a message) on failure.
     bool screenshot(Engine& engine, const std::string& path, std::string& message);
     // Draws the current frame (the window's size followed).
@@ -52,6 +56,11 @@ private:
     std::string error_;
     bool backgrounded_ = false;
     bool textInput_ = false;
+    // The loop's state between passes.
+    bool looping_ = false;
+    std::chrono::steady_clock::time_point last_;
+    double lag_ = 0;
+    std::vector<SDL_Event> pending_;
 };
 
 }  // namespace vantor

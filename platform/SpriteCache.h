@@ -7,11 +7,11 @@
 
 #include <SDL.h>
 
-#include <compare>
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace vantor {
 
@@ -22,7 +22,12 @@ public:
         int width = 0;  // the size at rest, in pixels
         int height = 0;
         bool scaled = false;  // the look animations scale, not the exact-size picture
-        auto operator<=>(const Key&) const = default;
+        // Written out: the browser build's libc++ has no <=> for std::string.
+        bool operator<(const Key& o) const {
+            return std::tie(name, width, height, scaled) <
+                   std::tie(o.name, o.width, o.height, o.scaled);
+        }
+        bool operator==(const Key& o) const = default;
     };
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: the sprite has no art (remembered, not retried)

@@ -1,11 +1,14 @@
 // vantor: the game. With --headless it runs the same scenes on a virtual clock, driven by a
 // scenario script; with --screenshot it renders one picture offscreen.
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/ChangeScene.h"
@@ -40,7 +43,7 @@ const char* kUsage =
     "  --data-dir DIR        where the save file and preferences live\n"
     "                        (default: ~/.local/share/vantor)\n"
     "  --settings FILE       deployment settings (default: $VANTOR_SETTINGS or the shipped file)\n"
-    "  --seed N              seed the random generator (repeatable runs)\n"
+    "  --seed N              seed the random generator (repeatable runs; else system entropy)\n"
     "  --log                 write the log to stderr and to vantor.log in the data directory\n"
     "  --headless            no window: virtual clock, for scripts and tests\n"
     "  --script FILE|-       run a scenario script (headless or with --screenshot)\n"
@@ -120,6 +123,19 @@ Options parse(int argc, char** argv) {
         }
     }
     return o;
+}
+
+// The seed of the one random generator: --seed for a repeatable run, otherwise the system's
+// entropy. A fixed default would give every install the same guest numbers, which collide on
+// a shared server.
+uint32_t startSeed(const Options& o) {
+    if (o.seed) return *o.seed;
+    try {
+        return std::random_device{}();
+    } catch (const std::exception& e) {
+        Log::warning(std::string("no system entropy for the random seed: ") + e.what());
+        return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
 }
 
 std::string defaultDataDir() {
@@ -262,7 +278,7 @@ int main(int argc, char** argv) {
     DesktopProviders providers(engine);
     DesktopAdService ads(engine);
     engine.prefs().open(dataDir + "/prefs.json");
-    if (options.seed) engine.random().seed(*options.seed);
+    engine.random().seed(startSeed(options));
     if (std::string error = installGame(engine); !error.empty()) {
         std::cerr << "vantor: " << error << "\n";
         return 2;

@@ -16,12 +16,14 @@
 #include "online/OnlineServices.h"
 #include "progression/OwedCredits.h"
 #include "progression/ScoreManager.h"
+#include "progression/UnsentViews.h"
 #include "progression/VantorUIManager.h"
 
 namespace vantor {
 
 AchieveManager* AchieveManager::instance = nullptr;
 std::weak_ptr<std::string> AchieveManager::creditInFlight_;
+std::weak_ptr<std::string> AchieveManager::adCountInFlight_;
 std::vector<std::weak_ptr<std::string>> AchieveManager::flagWritesInFlight_;
 
 namespace {
@@ -31,6 +33,7 @@ using achievements::Goal;
 using achievements::goals;
 using achievements::kGoals;
 using achievements::OwedCredits;
+using achievements::UnsentViews;
 using nlohmann::json;
 
 constexpr int kRubies20 = 20;
@@ -189,6 +192,7 @@ void AchieveManager::Load() {
             adview_ = views < 0 ? 0 : views;
             settleOwedCredits();
             payOwedCredits();
+            sendAdCount();  // the views watched on the board, or before a load got through
             if (loadchk == 1) return;  // the check of an earlier load is on its way
             loadchk = 1;
             engine().startRoutine(*this, checkAfterLoad());
@@ -308,13 +312,12 @@ void AchieveManager::Claim(int goal) {
     auto writing = std::make_shared<std::string>(key);
     std::erase_if(flagWritesInFlight_, [](const auto& w) { return w.expired(); });
     flagWritesInFlight_.push_back(writing);
+    // A failed write leaves the entry unconfirmed: whether the flag is stored is read back at
+    // the next load, or a claim made again writes it once more.
     auto settle = [writing, owner](bool stored) {
+        if (!stored) return;
         OwedCredits owed = owedCredits();
-        if (stored) {
-            owed.flagStored(*writing, owner);
-        } else {
-            owed.flagRefused(*writing, owner);
-        }
+        owed.flagStored(*writing, owner);
         keepOwedCredits(owed);
     };
     SetFlag(
@@ -440,31 +443,78 @@ void AchieveManager::retryCredit() {
         kCreditRetrySeconds);
 }
 
-// Views counted while a write is on its way go with the next one, and a failed write keeps
-// them for the next view: the count on the backend only grows by what was watched.
-void AchieveManager::ADViewCount() {
-    ++unsentAdViews_;
-    if (!adCountInFlight_) sendAdCount();
+namespace {
+
+UnsentViews unsentViews() {
+    return UnsentViews::fromText(DataController::Instance().gameData().unsentAdViews);
 }
 
+void keepUnsentViews(const UnsentViews& unsent) {
+    GameData& data = DataController::Instance().gameData();
+    std::string text = unsent.text();
+    if (data.unsentAdViews == text) return;
+    data.unsentAdViews = std::move(text);
+    DataController::Instance().SaveGameData();
+}
+
+}  // namespace
+
+// Counted in the save record first, in any scene: the board has no achievement screen, and the
+// count is not known before the flags have loaded (or at all when their load failed).
+void AchieveManager::countAdView() {
+    UnsentViews unsent = unsentViews();
+    unsent.add(signedInPlayer());
+    keepUnsentViews(unsent);
+    if (instance) instance->sendAdCount();
+}
+
+void AchieveManager::ADViewCount() {
+    countAdView();
+}
+
+// The count the backend holds is read just before it is written, so the write adds what this
+// device watched to whatever is there (another device's views, a count this menu never
+// loaded): it never goes down. The views leave the record when the write is confirmed, also
+// after the menu has gone.
 void AchieveManager::sendAdCount() {
-    const int sent = unsentAdViews_;
-    const int total = adview_ + sent;
-    adCountInFlight_ = true;
-    send(
-        "UpdateUserData", {{"Data", {{"adview", std::to_string(total)}}}},
-        [this, sent, total](const json&) {
-            adCountInFlight_ = false;
-            adview_ = total;
-            unsentAdViews_ -= sent;
-            showAdCount();
-            UIChk();
-            if (unsentAdViews_ > 0) sendAdCount();
+    if (!adCountInFlight_.expired() || !loggedIn()) return;
+    const std::string owner = signedInPlayer();
+    UnsentViews unsent = unsentViews();
+    unsent.takeOver(owner);
+    keepUnsentViews(unsent);
+    const int views = unsent.of(owner);
+    if (views <= 0) return;
+    BackendClient* backend = OnlineServices::backend();
+    if (!backend) return;
+    auto token = std::make_shared<std::string>("adview");
+    adCountInFlight_ = token;
+    auto failed = [token](const BackendError& error) {
+        Log::info(error.GenerateErrorReport());  // kept in the record for the next view or menu
+    };
+    backend->call(
+        "GetUserData", {{"Keys", {"adview"}}},
+        [token, owner, views, failed](const json& data) {
+            const int total = achievements::countToWrite(
+                achievements::flagValue(dataValue(data, "adview")), views);
+            BackendClient* backend = OnlineServices::backend();
+            if (!backend) return;
+            backend->call(
+                "UpdateUserData", {{"Data", {{"adview", std::to_string(total)}}}},
+                [token, owner, views, total](const json&) {
+                    UnsentViews unsent = unsentViews();
+                    unsent.sent(owner, views);
+                    keepUnsentViews(unsent);
+                    adCountInFlight_.reset();
+                    if (AchieveManager* menu = instance) {
+                        menu->adview_ = total;
+                        menu->showAdCount();
+                        menu->UIChk();
+                        menu->sendAdCount();  // views counted meanwhile
+                    }
+                },
+                failed);
         },
-        [this](const BackendError& error) {
-            adCountInFlight_ = false;
-            Log::info(error.GenerateErrorReport());
-        });
+        failed);
 }
 
 void AchieveManager::describe(Binder& b) {
@@ -506,6 +556,12 @@ void registerAchieveManager(Engine& engine) {
     engine.addFieldProvider("OwedCredits", [](FieldTable& table) {
         table.addReadOnly("keys", [] { return owedKeys(false); });
         table.addReadOnly("signedIn", [] { return owedKeys(true); });
+    });
+    // The watched videos the backend's count lacks: of the account signed in, and of all.
+    engine.addFieldProvider("UnsentViews", [](FieldTable& table) {
+        table.addReadOnly("signedIn",
+                          [] { return std::to_string(unsentViews().of(signedInPlayer())); });
+        table.addReadOnly("all", [] { return unsentViews().text(); });
     });
 }
 

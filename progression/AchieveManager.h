@@ -64,6 +64,10 @@ public:
                  std::function<void(bool stored)> settle = {});
     // Asks the backend for the next owed reward part of the signed-in account.
     void payOwedCredits();
+    // One more video watched (ADViewCount is the menu's handler): kept in the save record for
+    // the account signed in, and added to the backend's count by the menu's manager, now or at
+    // the next menu.
+    static void countAdView();
     void ADViewCount();
 
     int progress(int goal) const { return progress_[static_cast<size_t>(goal)]; }
@@ -97,8 +101,6 @@ private:
     std::array<int, achievements::kGoals> flags_{};
     std::array<bool, achievements::kGoals> pending_{};
     int adview_ = 0;
-    int unsentAdViews_ = 0;  // counted, not yet stored on the backend
-    bool adCountInFlight_ = false;
     int loadchk = 0;
     bool revealed_ = false;
     bool creditRetryDue_ = false;
@@ -109,6 +111,8 @@ private:
     // meanwhile nor judge the claim before it. Each token lives in its request's handlers, so
     // it ends with them (answered, or dropped with the client).
     static std::weak_ptr<std::string> creditInFlight_;
+    // The count's read and write, one at a time for the whole run, like the credits.
+    static std::weak_ptr<std::string> adCountInFlight_;
     static std::vector<std::weak_ptr<std::string>> flagWritesInFlight_;
     static bool flagWriteInFlight(const std::string& key);
 };

@@ -97,8 +97,11 @@ OwedCredits OwedCredits::ofOwner(const std::string& owner) const {
 }
 
 void OwedCredits::claimed(const std::string& key, const std::string& owner) {
+    if (!isKey(key)) return;
     // An id that the text form could not carry is kept as not known rather than damage it.
-    if (isKey(key)) entries_.push_back({key, isOwner(owner) ? owner : std::string(), false, 0});
+    OwedCredit entry{key, isOwner(owner) ? owner : std::string(), false, 0};
+    if (std::find(entries_.begin(), entries_.end(), entry) == entries_.end())
+        entries_.push_back(std::move(entry));
 }
 
 void OwedCredits::flagStored(const std::string& key, const std::string& owner) {
@@ -109,12 +112,6 @@ void OwedCredits::flagStored(const std::string& key, const std::string& owner) {
             return;
         }
     }
-}
-
-void OwedCredits::flagRefused(const std::string& key, const std::string& owner) {
-    const std::string kept = isOwner(owner) ? owner : std::string();
-    const auto it = std::find(entries_.begin(), entries_.end(), OwedCredit{key, kept, false, 0});
-    if (it != entries_.end()) entries_.erase(it);
 }
 
 bool OwedCredits::settle(const std::string& signedIn,

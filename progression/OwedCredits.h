@@ -58,12 +58,13 @@ public:
     OwedCredits ofOwner(const std::string& owner) const;
 
     // `owner` (the player id of the account signed in, empty when not known) claims: owed from
-    // now on, unconfirmed until the flag write answers.
+    // now on, unconfirmed until the flag write answers. A claim made again while its entry is
+    // unconfirmed (an earlier write failed) is the same claim: no second entry.
     void claimed(const std::string& key, const std::string& owner);
-    // The flag write answered: stored makes the entry owed for good, refused removes it (the
-    // goal stays claimable and nothing was earned).
+    // The flag write answered that it stored the flag: the entry is owed for good. A write that
+    // failed changes nothing: a reply lost after the backend stored the flag looks the same as
+    // a refusal, so only the flag read back (settle) may remove the entry.
     void flagStored(const std::string& key, const std::string& owner);
-    void flagRefused(const std::string& key, const std::string& owner);
 
     // The flags of the account `signedIn` as the backend holds them. Its entries left
     // unconfirmed by an earlier run: a claimed flag confirms one, an unclaimed flag means the

@@ -4,7 +4,6 @@
 
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
-#include "app/SaveFile.h"
 #include "board/GameManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
@@ -31,15 +30,46 @@ namespace {
 using nlohmann::json;
 using scores::RecordWrite;
 
-constexpr const char* kUnsentFile = "UnsentScores.json";
-constexpr size_t kUnsentMaxBytes = 64 * 1024;
-
 GameData& record() {
     return DataController::Instance().gameData();
 }
 
-std::string unsentPath() {
-    return DataController::dataDirectory() + "/" + kUnsentFile;
+// The player id of the current login; empty while none is known.
+std::string signedInPlayer() {
+    const BackendClient* backend = OnlineServices::existing();
+    return backend ? backend->signedInPlayerId() : std::string();
+}
+
+// Unsent records live in the encrypted save record, by account: a plain file beside it could be
+// written by hand, and one device may carry several accounts. (UnsentScores.json of earlier
+// builds is not read: nothing says whose it is.)
+scores::UnsentByPlayer loadUnsent() {
+    return scores::unsentByPlayerFromText(record().unsentScores);
+}
+
+void saveUnsent(const scores::UnsentByPlayer& unsent) {
+    std::string text = scores::unsentByPlayerToText(unsent);
+    if (record().unsentScores == text) return;
+    record().unsentScores = std::move(text);
+    DataController::Instance().SaveGameData();
+}
+
+// `write` has landed: it goes, and so does a lower one of the same name; a higher one that
+// failed since stays.
+void forgetUnsent(const std::string& owner, const RecordWrite& write) {
+    scores::UnsentByPlayer unsent = loadUnsent();
+    auto own = unsent.find(owner);
+    if (own == unsent.end()) return;
+    std::erase_if(own->second, [&](const RecordWrite& w) {
+        return w.kind == write.kind && w.name == write.name && w.value <= write.value;
+    });
+    if (own->second.empty()) unsent.erase(own);
+    saveUnsent(unsent);
+}
+
+void showBackendError() {
+    // The error panel belongs to the login manager; a scene without one has nowhere to show it.
+    if (LoginManager::instance) LoginManager::instance->showError();
 }
 
 json statisticsRequest(std::vector<std::pair<std::string, int>> values) {
@@ -62,6 +92,7 @@ void logProblems(const std::vector<scores::DataProblem>& problems) {
 
 void ScoreManager::awake() {
     instance = this;
+    BestScores::current = this;
 }
 
 void ScoreManager::start() {
@@ -79,6 +110,7 @@ void ScoreManager::start() {
 void ScoreManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
+    if (BestScores::current == this) BestScores::current = nullptr;
 }
 
 bool ScoreManager::inScene(const char* name) const {
@@ -104,8 +136,7 @@ void ScoreManager::setText(const std::string& name, const std::string& text) con
 }
 
 void ScoreManager::showError() const {
-    // The error panel belongs to the login manager; a scene without one has nowhere to show it.
-    if (LoginManager::instance) LoginManager::instance->showError();
+    showBackendError();
 }
 
 void ScoreManager::send(const std::string& call, json request, Reply onSuccess, Failure onFailure) {
@@ -144,6 +175,7 @@ void ScoreManager::ScoreLoad() {
             std::vector<scores::DataProblem> problems;
             scores::readPlayerRecords(data, records, problems);
             logProblems(problems);
+            owner_ = signedInPlayer();
             if (inScene("menu")) menuUnlock(data);
             scoreload = 1;
             Log::info("스코어확인완료");
@@ -212,7 +244,7 @@ void ScoreManager::loadFinished() {
         reveal();
     }
     Log::info("스코어확인완료");
-    sendUnsent({});
+    saveRecords({});
 }
 
 // Without the records the scene still has to come into view (the board and the menu stay
@@ -298,7 +330,7 @@ void ScoreManager::ScoreToScore() {
 void ScoreManager::ScoreSave() {
     const GameManager* game = GameManager::instance;
     if (!game) {
-        sendUnsent({});
+        saveRecords({});
         return;
     }
     const GameData& d = record();
@@ -307,8 +339,7 @@ void ScoreManager::ScoreSave() {
     const scores::SaveDecision decision =
         scores::decideScoreSave(d.mission, d.level, highscore, result, linked());
     if (decision.scoreRecord) score = std::to_string(result.score);
-    // One write per key: two of the same key could land in either order.
-    sendUnsent(decision.writes);
+    saveRecords(decision.writes);
     if (decision.scoreRecord) Log::info("점수저장됨");
     // A campaign clear that opened the next level offers it beside retry and menu.
     show("NextBtn",
@@ -325,89 +356,113 @@ void ScoreManager::NextLevel() {
     if (!engine().callHandler("RubyManager.GameStart")) engine().loadScene("Game");
 }
 
-void ScoreManager::writeRecord(const RecordWrite& write) {
+std::string ScoreManager::recordsOwner() const {
+    return owner_.empty() ? signedInPlayer() : owner_;
+}
+
+// Every new record is kept (for the account whose records these are) until the backend has it,
+// and sent only against values read from the backend: before the load, or after a failed one,
+// the bests are not known, so it waits for a load that gets through. One write per key (the
+// higher value): two of the same key could land in either order.
+void ScoreManager::saveRecords(const std::vector<RecordWrite>& fresh) {
+    const std::string owner = recordsOwner();
+    if (owner.empty()) {
+        if (!fresh.empty()) Log::warning("a record of no known account is not kept");
+        return;
+    }
+    scores::UnsentByPlayer unsent = loadUnsent();
+    for (const RecordWrite& write : fresh)
+        scores::keepUnsent(unsent[owner], write);
+    const bool loaded = scoreload == 2;
+    const std::vector<RecordWrite> due =
+        scores::dueToSend(unsent, owner, loaded ? &records : nullptr);
+    // What no longer beats the loaded best has landed, or was beaten: it goes.
+    if (loaded) unsent[owner] = due;
+    if (unsent[owner].empty()) unsent.erase(owner);
+    saveUnsent(unsent);
+    for (const RecordWrite& write : due) {
+        if (std::find(fresh.begin(), fresh.end(), write) == fresh.end())
+            Log::info("unsent " + write.name + " " + std::to_string(write.value) + " sent again");
+        writeRecord(owner, write);
+    }
+}
+
+// The backend's value is read just before a player-data record is written, and only a higher
+// one is written; the two statistics keep their maximum on the backend by themselves. Both
+// calls go straight to the client, so a game left at once still gets its record through.
+void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& write) {
+    BackendClient* backend = OnlineServices::backend();
+    if (!backend) {
+        showError();
+        return;  // kept for the next load
+    }
+    const int kind = loginKind();
+    if (write.kind == RecordWrite::Kind::Statistic) {
+        sendRecord(owner, write, kind);
+        return;
+    }
+    backend->call(
+        "GetUserData", {{"Keys", {write.name}}},
+        [owner, write, kind](const json& reply) {
+            std::vector<scores::DataProblem> problems;
+            const int held =
+                scores::readDataInt(reply.value("Data", json::object()), write.name, problems);
+            if (!scores::raises(write, held)) {
+                Log::info(write.name + " " + std::to_string(write.value) +
+                          " not written: " + std::to_string(held) + " is held");
+                forgetUnsent(owner, write);
+                return;
+            }
+            sendRecord(owner, write, kind);
+        },
+        [](const BackendError& error) {
+            Log::info("점수 저장실패");
+            Log::error(error.GenerateErrorReport());
+            showBackendError();
+        });
+}
+
+void ScoreManager::sendRecord(const std::string& owner, const RecordWrite& write, int kind) {
+    BackendClient* backend = OnlineServices::backend();
+    if (!backend) return;
     const bool statistic = write.kind == RecordWrite::Kind::Statistic;
     const json request = statistic ? statisticsRequest({{write.name, write.value}})
                                    : dataRequest(write.name, std::to_string(write.value));
-    const int kind = loginKind();
-    send(
+    backend->call(
         statistic ? "UpdatePlayerStatistics" : "UpdateUserData", request,
-        [this, write, statistic, kind](const json&) {
-            forgetUnsent(write);
+        [owner, write, statistic, kind](const json&) {
+            forgetUnsent(owner, write);
             if (!statistic) return;
             if (write.name == "Vantor") {
                 Log::info("값 저장됨");
-                if (kind == kGoogleLogin && engine().manager("GoogleManager"))
-                    engine().callHandler("GoogleManager.AddLeaderboard_1");
+                ScoreManager* scores = ScoreManager::instance;
+                if (kind == kGoogleLogin && scores && scores->engine().manager("GoogleManager"))
+                    scores->engine().callHandler("GoogleManager.AddLeaderboard_1");
             } else {
                 Log::info("타임어택 저장 성공");
             }
         },
-        [this, write, statistic](const BackendError& error) {
+        [statistic](const BackendError& error) {
             Log::info(statistic ? "값 저장실패" : "점수 저장실패");
             Log::error(error.GenerateErrorReport());
-            showError();
-            // A best lost here would never come back: keep it for the next try.
-            keepUnsent(write);
+            showBackendError();
         });
-}
-
-std::vector<RecordWrite> ScoreManager::loadUnsent() const {
-    FileRead read = readFile(unsentPath(), kUnsentMaxBytes);
-    return read.outcome == ReadOutcome::Read ? scores::unsentFromText(read.content)
-                                             : std::vector<RecordWrite>{};
-}
-
-void ScoreManager::saveUnsent(const std::vector<RecordWrite>& unsent) const {
-    if (auto error = replaceFileAtomically(unsentPath(), scores::unsentToText(unsent)))
-        Log::warning("unsent scores not kept: " + *error);
-}
-
-void ScoreManager::keepUnsent(const RecordWrite& write) {
-    std::vector<RecordWrite> unsent = loadUnsent();
-    scores::keepUnsent(unsent, write);
-    saveUnsent(unsent);
-}
-
-void ScoreManager::forgetUnsent(const RecordWrite& write) {
-    std::vector<RecordWrite> unsent = loadUnsent();
-    std::vector<RecordWrite> kept;
-    for (const RecordWrite& w : unsent) {
-        // A higher value that failed since stays; this one has landed.
-        if (w.kind == write.kind && w.name == write.name && w.value <= write.value) continue;
-        kept.push_back(w);
-    }
-    if (kept.size() != unsent.size()) saveUnsent(kept);
-}
-
-// Sends what failed before, where it still beats what the backend gave this scene.
-// `fresh` are this game's new records, sent with them (each key once, the higher value).
-void ScoreManager::sendUnsent(std::vector<RecordWrite> fresh) {
-    std::vector<RecordWrite> unsent = scoreload == 2 ? loadUnsent() : std::vector<RecordWrite>{};
-    std::vector<RecordWrite> ahead = scores::stillAhead(unsent, records);
-    if (ahead.size() != unsent.size()) saveUnsent(ahead);
-    for (const RecordWrite& write : ahead) {
-        Log::info("unsent " + write.name + " " + std::to_string(write.value) + " sent again");
-        scores::keepUnsent(fresh, write);
-    }
-    for (const RecordWrite& write : fresh)
-        writeRecord(write);
 }
 
 // --- Small writes ---
 
 void ScoreManager::ComboSave() {
-    if (GameManager::instance) records.bestcombo = GameManager::instance->scoring.bc;
-    combo = std::to_string(records.bestcombo);
-    SetBestCombo();
+    const int best = GameManager::instance ? GameManager::instance->scoring.bc : records.bestcombo;
+    combo = std::to_string(best);
+    SetBestCombo();  // against the loaded value, before it takes the new one
+    records.bestcombo = best;
 }
 
+// The best combo is a record like the others: kept until sent, never written over a higher one.
 void ScoreManager::SetBestCombo() {
-    send("UpdateUserData", dataRequest("bestcombo", combo), nullptr,
-         [this](const BackendError& error) {
-             Log::error(error.GenerateErrorReport());
-             showError();
-         });
+    int best = 0;
+    if (!FieldTable::parse(combo, best)) return;
+    saveRecords({{RecordWrite::Kind::PlayerData, "bestcombo", best}});
 }
 
 void ScoreManager::MasterChk() {
@@ -435,21 +490,37 @@ void ScoreManager::SetPlayerData() {
     setPlayerData(0);
 }
 
-void ScoreManager::setPlayerData(size_t set) {
-    const auto& sets = scores::initialKeySets();
+// The account's data is read first: a name set again, an account met on a new device or a
+// chain started twice must not reset the records and flags it already has.
+void ScoreManager::setPlayerData(size_t firstSet) {
+    send(
+        "GetUserData", json::object(),
+        [this, firstSet](const json& reply) {
+            auto missing = std::make_shared<scores::InitialKeySets>(
+                scores::initialKeysMissingFrom(reply.value("Data", json::object())));
+            writeInitialKeys(std::move(missing), firstSet);
+        },
+        [this](const BackendError& error) {
+            // Nothing is written without knowing what is there; the chain stops here.
+            Log::error(error.GenerateErrorReport());
+            showError();
+        });
+}
+
+void ScoreManager::writeInitialKeys(std::shared_ptr<scores::InitialKeySets> missing, size_t set) {
+    while (set < missing->size() && (*missing)[set].empty())
+        ++set;
+    if (set == missing->size()) {
+        engine().invoke(*this, loginKind() == kGuestLogin ? "DataSet1" : "DataSet23",
+                        kHandBackSeconds);
+        return;
+    }
     json data = json::object();
-    for (const std::string& key : sets[set])
+    for (const std::string& key : (*missing)[set])
         data[key] = "0";
     send(
         "UpdateUserData", {{"Data", data}},
-        [this, set](const json&) {
-            if (set + 1 < scores::initialKeySets().size()) {
-                setPlayerData(set + 1);
-                return;
-            }
-            engine().invoke(*this, loginKind() == kGuestLogin ? "DataSet1" : "DataSet23",
-                            kHandBackSeconds);
-        },
+        [this, missing, set](const json&) { writeInitialKeys(missing, set + 1); },
         [this](const BackendError& error) {
             // The chain stops here; the later keys read as 0 when they are missing.
             Log::error(error.GenerateErrorReport());
@@ -510,7 +581,12 @@ void ScoreManager::describe(Binder& b) {
     b.field("scoreload", scoreload);
     b.field("score", score);
     b.field("combo", combo);
-    b.fields().addReadOnly("unsent", [this] { return scores::unsentToText(loadUnsent()); });
+    // The unsent records of the account whose records these are.
+    b.fields().addReadOnly("unsent", [this] {
+        const scores::UnsentByPlayer unsent = loadUnsent();
+        const auto own = unsent.find(recordsOwner());
+        return own == unsent.end() ? std::string() : scores::unsentToText(own->second);
+    });
 }
 
 }  // namespace vantor

@@ -2,15 +2,17 @@
 // The player's best results, loaded from the backend every time the menu or Game scene starts:
 // shows the best of the current selection, sends a new record when a cleared game reaches it,
 // keeps the best combo, opens the menu's modes as the bests grow, and writes the key set of a
-// new account (then hands back to the login). One lives in the title, menu and Game scenes;
-// the title scene's only writes a new account's keys.
+// new account, only the keys the backend does not hold yet (then hands back to the login). One
+// lives in the title, menu and Game scenes; the title scene's only writes a new account's keys.
 //
 // The load: ScoreLoad (player data) -> GetScore (statistics of a linked account, the guest's
 // ranked player data) -> the load check, which refreshes the menu or reveals the board. A scene
 // whose load cannot run or fails is revealed all the same, after the check's short wait.
 //
-// A record write that fails shows the error panel and is kept (UnsentScores.json in the data
-// directory) until a later ScoreSave or scene start sends it.
+// A new record is kept in the save record, for the account it belongs to, until the backend has
+// it; it is written only once the records have loaded, and only over a lower value read from
+// the backend just before. A write that fails shows the error panel; a later ScoreSave or
+// scene start sends it, while it still beats the loaded best.
 //
 // Widgets found by name: HighScoreTxt; in the menu the lock covers Movebutton, Timebutton,
 // Attackbutton and the notices MoveOpenUI, TimeOpenUI. UnlockManager's StartUI,
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BestScores.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "progression/ScoreRecords.h"
@@ -31,7 +34,7 @@ namespace vantor {
 
 struct BackendError;
 
-class ScoreManager : public Component {
+class ScoreManager : public Component, public BestScores {
 public:
     static ScoreManager* instance;
     // The load check looks at the load this often, and a scene that cannot load waits as long.
@@ -61,6 +64,14 @@ public:
     void MoveOpenUIOff();
     void TimeOpenUIOff();
 
+    // What the running game asks.
+    int bestScore() const override { return highscore; }
+    int bestCombo() const override { return records.bestcombo; }
+    int practiceBest() const override { return records.practicescore; }
+    void keepCombo() override { ComboSave(); }
+    void keepResult() override { ScoreSave(); }
+    void reloadBests() override { ScoreLoad(); }
+
     scores::ScoreRecords records;
     int highscore = 0;
     int scoreload = 0;  // 0 nothing loaded, 1 player data, 2 ranked values too
@@ -72,13 +83,16 @@ private:
     using Failure = std::function<void(const BackendError&)>;
 
     void send(const std::string& call, nlohmann::json request, Reply onSuccess, Failure onFailure);
-    void setPlayerData(size_t set);  // SetPlayerData1 ... SetPlayerData9
-    void writeRecord(const scores::RecordWrite& write);
-    void sendUnsent(std::vector<scores::RecordWrite> fresh);
-    void keepUnsent(const scores::RecordWrite& write);
-    void forgetUnsent(const scores::RecordWrite& write);
-    std::vector<scores::RecordWrite> loadUnsent() const;
-    void saveUnsent(const std::vector<scores::RecordWrite>& unsent) const;
+    // SetPlayerData1 ... SetPlayerData9: reads the account's data, then writes the keys it
+    // lacks of this set and the later ones.
+    void setPlayerData(size_t firstSet);
+    void writeInitialKeys(std::shared_ptr<scores::InitialKeySets> missing, size_t set);
+    // The account whose records these are: the one signed in when they loaded.
+    std::string recordsOwner() const;
+    // Keeps `fresh` with the unsent records and sends those due.
+    void saveRecords(const std::vector<scores::RecordWrite>& fresh);
+    void writeRecord(const std::string& owner, const scores::RecordWrite& write);
+    static void sendRecord(const std::string& owner, const scores::RecordWrite& write, int kind);
     Routine loadCheck();
     void loadFinished();
     void revealWithoutScores(double afterSeconds);
@@ -91,6 +105,7 @@ private:
     bool linked() const;
     bool inScene(const char* name) const;
 
+    std::string owner_;  // the player id the records were loaded for
     bool loadRequested_ = false;
     bool loadFailed_ = false;
     bool revealed_ = false;

@@ -253,9 +253,42 @@ std::vector<RecordWrite> unsentFromText(const std::string& text) {
     return unsent;
 }
 
-const std::array<std::vector<std::string>, 9>& initialKeySets() {
-    static const std::array<std::vector<std::string>, 9> sets = [] {
-        std::array<std::vector<std::string>, 9> s;
+std::string unsentByPlayerToText(const UnsentByPlayer& unsent) {
+    json all = json::object();
+    for (const auto& [player, writes] : unsent) {
+        if (player.empty() || writes.empty()) continue;
+        all[player] = json::parse(unsentToText(writes));
+    }
+    return all.empty() ? std::string() : all.dump();
+}
+
+UnsentByPlayer unsentByPlayerFromText(const std::string& text) {
+    UnsentByPlayer unsent;
+    if (text.empty()) return unsent;
+    const json all = json::parse(text, nullptr, false);
+    if (!all.is_object()) return unsent;
+    for (const auto& [player, writes] : all.items()) {
+        if (player.empty() || !writes.is_array()) continue;
+        std::vector<RecordWrite> list = unsentFromText(writes.dump());
+        if (!list.empty()) unsent[player] = std::move(list);
+    }
+    return unsent;
+}
+
+std::vector<RecordWrite> dueToSend(const UnsentByPlayer& unsent, const std::string& player,
+                                   const ScoreRecords* loaded) {
+    if (player.empty() || !loaded) return {};
+    const auto own = unsent.find(player);
+    return own == unsent.end() ? std::vector<RecordWrite>{} : stillAhead(own->second, *loaded);
+}
+
+bool raises(const RecordWrite& write, int held) {
+    return write.value > held;
+}
+
+const InitialKeySets& initialKeySets() {
+    static const InitialKeySets sets = [] {
+        InitialKeySets s;
         for (int request = 0; request < kMissions; ++request) {
             for (int n = 1; n <= kLevels; ++n)
                 s[static_cast<size_t>(request)].push_back(campaignKey(request * kLevels + n));
@@ -268,6 +301,17 @@ const std::array<std::vector<std::string>, 9>& initialKeySets() {
         return s;
     }();
     return sets;
+}
+
+InitialKeySets initialKeysMissingFrom(const json& data) {
+    InitialKeySets missing;
+    const InitialKeySets& all = initialKeySets();
+    for (size_t set = 0; set < all.size(); ++set) {
+        for (const std::string& key : all[set]) {
+            if (!data.is_object() || !data.contains(key)) missing[set].push_back(key);
+        }
+    }
+    return missing;
 }
 
 }  // namespace vantor::scores

@@ -5,6 +5,7 @@
 // ScoreManager only moves these between the backend and the scene.
 
 #include <array>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -101,11 +102,31 @@ void keepUnsent(std::vector<RecordWrite>& unsent, const RecordWrite& write);
 // The unsent writes that still raise what the backend holds.
 std::vector<RecordWrite> stillAhead(const std::vector<RecordWrite>& unsent,
                                     const ScoreRecords& loaded);
-// The list as the save record keeps it, and back (a damaged text gives an empty list).
+// The list as a text, and back (a damaged text gives an empty list).
 std::string unsentToText(const std::vector<RecordWrite>& unsent);
 std::vector<RecordWrite> unsentFromText(const std::string& text);
 
+// Unsent writes by the player id of the account whose records they are, as the save record
+// keeps them (GameData::unsentScores, inside the encrypted file): a JSON object of such lists.
+// Several accounts may play on one device; each one's writes are its own.
+using UnsentByPlayer = std::map<std::string, std::vector<RecordWrite>>;
+std::string unsentByPlayerToText(const UnsentByPlayer& unsent);
+UnsentByPlayer unsentByPlayerFromText(const std::string& text);
+// The unsent writes to send now: `player`'s only (none while no id is known), and only once the
+// records were read from the backend (`loaded`, nullptr before or after a failed load), those
+// that still raise what it gave.
+std::vector<RecordWrite> dueToSend(const UnsentByPlayer& unsent, const std::string& player,
+                                   const ScoreRecords* loaded);
+// A record is written only over a lower value, read from the backend just before: it is never
+// lowered, also when another device raised it after this scene loaded.
+bool raises(const RecordWrite& write, int held);
+
 // The keys a new account is created with, every value "0": nine requests of at most ten keys.
-const std::array<std::vector<std::string>, 9>& initialKeySets();
+using InitialKeySets = std::array<std::vector<std::string>, 9>;
+const InitialKeySets& initialKeySets();
+// The initial keys that GetUserData's "Data" object does not hold, set by set (a set may end
+// up empty). Written as "0" they create what an account lacks and overwrite nothing it has:
+// a record, a claimed flag or the watched-videos count is never reset by them.
+InitialKeySets initialKeysMissingFrom(const nlohmann::json& data);
 
 }  // namespace vantor::scores

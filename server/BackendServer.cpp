@@ -4,6 +4,7 @@
 #include "server/ConnectionLimits.h"
 #include "server/HttpSession.h"
 #include "server/StoreSelection.h"
+#include "server/TlsContext.h"
 #include "server/UsableCpus.h"
 #include "server/WorkerPool.h"
 
@@ -31,6 +32,7 @@ constexpr std::chrono::seconds kStopGrace{10};
 struct BackendServer::Impl {
     BackendServerOptions options;
     std::unique_ptr<BackendService> service;
+    std::unique_ptr<StaticFiles> files;  // outlives the connections that send from it
     std::unique_ptr<WorkerPool> workers;
     std::unique_ptr<ConnectionLimits> connections;
     std::unique_ptr<HttpServerState> state;
@@ -108,18 +110,8 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     impl.service = std::make_unique<BackendService>(std::move(title), std::move(opened.store),
                                                     options.clock, std::move(opened.limits));
 
-    if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
-        impl.tls = std::make_unique<net::ssl::context>(net::ssl::context::tls_server);
-        impl.tls->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
-                              net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 |
-                              net::ssl::context::no_tlsv1_1);
-        beast::error_code ec;
-        impl.tls->use_certificate_chain_file(options.tlsCertFile, ec);
-        if (!ec) impl.tls->use_private_key_file(options.tlsKeyFile, net::ssl::context::pem, ec);
-        if (ec)
-            throw std::runtime_error("cannot load TLS certificate " + options.tlsCertFile +
-                                     " and key " + options.tlsKeyFile + ": " + ec.message());
-    }
+    if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty())
+        impl.tls = makeTlsContext(options.tlsCertFile, options.tlsKeyFile);
 
     // SQLite's readers are pooled as the workers ask for them; PostgreSQL's pool is fixed.
     const ThreadDefaults defaults = defaultThreads(
@@ -136,6 +128,10 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     limits.write = std::chrono::milliseconds(options.writeTimeoutMs);
     limits.maxBodyBytes = kMaxBodyBytes;
     impl.state = std::make_unique<HttpServerState>(*impl.service, *impl.workers, limits);
+    if (!options.webRoot.empty()) {
+        impl.files = std::make_unique<StaticFiles>(options.webRoot);
+        impl.state->files = impl.files.get();
+    }
 
     for (int i = 0; i < impl.ioThreads; ++i) {
         impl.loops.push_back(std::make_unique<net::io_context>(1));

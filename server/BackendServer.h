@@ -21,6 +21,8 @@ struct BackendServerOptions {
     std::string dbPath = "vantor-backend.db";
     int dbPoolSize = 16;    // PostgreSQL connections of this process
     std::string titlePath;  // empty: the shipped title.json
+    // A folder of static files (the web game) served on GET beside the calls; empty: none.
+    std::string webRoot;
     // Event loops; 0: one per CPU this process may use (its affinity and cgroup quota).
     int ioThreads = 0;
     // Threads for the calls that read the database or hash a password; 0: a few per usable

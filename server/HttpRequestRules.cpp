@@ -1,16 +1,46 @@
 #include "server/HttpRequestRules.h"
 
+#include <boost/beast/core/string.hpp>
+
 #include <algorithm>
 #include <cctype>
 
 namespace vantor::backend {
 
-namespace http = boost::beast::http;
+namespace beast = boost::beast;
+namespace http = beast::http;
 
 namespace {
 
 constexpr const char* kTicketHeader = "X-Authorization";
 constexpr const char* kOlderTicketHeader = "X-Authentication";
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// One Content-Length of digits alone: "2, 2" is a list a proxy may read another way.
+bool plainLength(const RequestHeader& header) {
+    const auto found = header.find(http::field::content_length);
+    if (found == header.end()) return true;
+    const std::string_view value = trimmed({found->value().data(), found->value().size()});
+    return !value.empty() &&
+           std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The one transfer coding taken is a lone "chunked" on HTTP/1.1: a list ("gzip, chunked"),
+// a second header or chunks on HTTP/1.0 (which has no transfer codings) are all read
+// differently by different parsers.
+bool plainChunked(const RequestHeader& header) {
+    const auto count = header.count(http::field::transfer_encoding);
+    if (count == 0) return true;
+    if (count > 1 || header.version() < 11) return false;
+    const auto value = header[http::field::transfer_encoding];
+    const std::string_view coding = trimmed({value.data(), value.size()});
+    return beast::iequals(beast::string_view(coding.data(), coding.size()), "chunked");
+}
 
 }  // namespace
 
@@ -31,8 +61,8 @@ std::optional<ServiceReply> refuseHeader(const RequestHeader& header, bool chunk
     if (header.method() != http::verb::post || !clientCallName(target))
         return BackendService::errorReply(ErrorName::NotFound, "Unknown API call");
     // Two framings of one body are how requests get smuggled past a proxy: refuse, don't pick.
-    if (header.count(http::field::content_length) > 1 ||
-        (header.count(http::field::transfer_encoding) > 0 && !chunked))
+    if (header.count(http::field::content_length) > 1 || !plainLength(header) ||
+        (header.count(http::field::transfer_encoding) > 0 && !chunked) || !plainChunked(header))
         return BackendService::errorReply(ErrorName::InvalidRequest,
                                           "The request body is framed ambiguously.");
     if (header.count(kTicketHeader) + header.count(kOlderTicketHeader) > 1)

@@ -20,8 +20,9 @@ using RequestHeader = boost::beast::http::request_header<>;
 std::optional<std::string_view> clientCallName(std::string_view target);
 
 // The error reply for a header the server will not take, or nullopt to go on and read the
-// body: any path but POST /Client/<Call> (404), a body framed two ways or with a transfer
-// coding other than chunked, or two session ticket headers (400). `chunked` is what the
+// body: any path but POST /Client/<Call> (404), a body framed two ways, a Content-Length
+// that is not one number, a Transfer-Encoding other than a lone `chunked` on HTTP/1.1, or two
+// session ticket headers (400). `chunked` is what the
 // parser made of Transfer-Encoding.
 std::optional<ServiceReply> refuseHeader(const RequestHeader& header, bool chunked);
 

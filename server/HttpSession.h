@@ -11,6 +11,7 @@
 #include "server/Clock.h"
 #include "server/ConnectionLimits.h"
 #include "server/HttpRequestRules.h"
+#include "server/StaticFiles.h"
 #include "server/WorkerPool.h"
 
 #include <boost/asio/ssl.hpp>
@@ -60,6 +61,7 @@ public:
     BackendService& service;
     WorkerPool& workers;
     const HttpLimits limits;
+    const StaticFiles* files = nullptr;  // the web game's folder, when the server serves one
     std::atomic<bool> stopping{false};
 
     void add(const std::shared_ptr<HttpSessionBase>& session);
@@ -166,6 +168,7 @@ private:
         const auto& header = parser_->get().base();
         keepAlive_ = parser_->get().keep_alive();
         if (isTimeRequest(header)) return replyTime(header.method() == http::verb::head);
+        if (const StaticFile* file = fileRequested(header)) return replyFile(*file, header);
         if (auto refusal = refuseHeader(header, parser_->chunked())) {
             // A refused request's body is not read; the connection goes with it.
             return reply(std::move(*refusal),
@@ -265,7 +268,51 @@ private:
         const bool closeAfter = !parser_->is_done() || !keepAlive_;
         response_->keep_alive(!closeAfter);
         if (!headOnly) response_->prepare_payload();
-        send(closeAfter);
+        send(*response_, closeAfter);
+    }
+
+    // GET or HEAD of a file of the web game's folder; the calls' paths are never files.
+    const StaticFile* fileRequested(const RequestHeader& header) const {
+        if (!server_.files) return nullptr;
+        if (header.method() != http::verb::get && header.method() != http::verb::head)
+            return nullptr;
+        const std::string_view target(header.target().data(), header.target().size());
+        if (clientCallName(target) || target.substr(0, 8) == "/Client/") return nullptr;
+        return server_.files->find(target);
+    }
+
+    // The page runs threads (shared memory), which a browser allows only to a page isolated
+    // from other origins: the two isolation headers go with every file.
+    void replyFile(const StaticFile& file, const RequestHeader& header) {
+        const bool headOnly = header.method() == http::verb::head;
+        fileResponse_.emplace(http::status::ok, 11);
+        auto& response = *fileResponse_;
+        response.set(http::field::content_type, file.contentType);
+        response.set(http::field::cache_control, "no-cache");
+        response.set(http::field::etag, file.etag);
+        response.set(http::field::vary, "Accept-Encoding");
+        response.set("Cross-Origin-Opener-Policy", "same-origin");
+        response.set("Cross-Origin-Embedder-Policy", "require-corp");
+        response.set("Cross-Origin-Resource-Policy", "same-origin");
+        const bool unchanged = header[http::field::if_none_match] == file.etag;
+        const auto accept = header[http::field::accept_encoding];
+        const StaticBody body =
+            StaticFiles::choose(file, std::string_view(accept.data(), accept.size()));
+        if (unchanged) {
+            response.result(http::status::not_modified);
+        } else {
+            if (!body.encoding.empty())
+                response.set(http::field::content_encoding,
+                             beast::string_view(body.encoding.data(), body.encoding.size()));
+            if (headOnly)
+                response.content_length(body.bytes->size());
+            else
+                response.body() = {body.bytes->data(), body.bytes->size()};
+        }
+        const bool closeAfter = !parser_->is_done() || !keepAlive_;
+        response.keep_alive(!closeAfter);
+        if (!headOnly && !unchanged) response.prepare_payload();
+        send(response, closeAfter);
     }
 
     void reply(ServiceReply answer, bool closeAfter) {
@@ -277,18 +324,20 @@ private:
         response_->body() = std::move(answer.body);
         response_->keep_alive(!closeAfter);
         response_->prepare_payload();
-        send(closeAfter);
+        send(*response_, closeAfter);
     }
 
-    void send(bool closeAfter) {
+    template <class Message>
+    void send(Message& message, bool closeAfter) {
         busy_ = true;
         // Only a reply that leaves part of the request unread needs the linger.
         const bool linger = closeAfter && parser_ && !parser_->is_done();
         lowest().expires_after(server_.limits.write);
-        http::async_write(stream_, *response_,
+        http::async_write(stream_, message,
                           [self = this->shared_from_this(), closeAfter, linger](
                               beast::error_code ec, std::size_t) {
                               self->response_.reset();
+                              self->fileResponse_.reset();
                               if (ec) return self->close();
                               if (linger) return self->lingerThenClose();
                               if (closeAfter) return self->close();
@@ -331,6 +380,8 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::empty_body>> continueResponse_;
     std::optional<http::response<http::string_body>> response_;
+    // A file's reply points into the server's copy of the folder instead of copying it.
+    std::optional<http::response<http::span_body<const char>>> fileResponse_;
     std::string callName_;
     bool keepAlive_ = true;
     bool busy_ = false;  // a call is in flight or its reply is being written

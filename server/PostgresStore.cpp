@@ -378,17 +378,19 @@ std::uint32_t PostgresStore::playerDataVersion(const std::string& playerId) {
 
 PlayerData PostgresStore::playerData(const std::string& playerId) {
     return withConnection([&](PgConnection& db) {
-        // One snapshot, so the version matches the rows.
-        PgTransaction transaction(db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        PlayerData data;
-        const auto version = db.run("SELECT data_version FROM players WHERE id = $1", {playerId});
-        if (!version.empty()) data.version = static_cast<std::uint32_t>(version.integer(0, 0));
+        // One statement, so one snapshot: the version matches the rows, in one round trip. A
+        // player without data is one row with no key; an unknown player is no row.
         const auto rows = db.run(
-            "SELECT key, value, public, updated FROM player_data WHERE player_id = $1", {playerId});
-        for (int i = 0; i < rows.rows(); ++i)
-            data.records.emplace(rows.bytes(i, 0), DataRecord{rows.bytes(i, 1), rows.boolean(i, 2),
-                                                              rows.integer(i, 3)});
-        transaction.commit();
+            "SELECT p.data_version, d.key, d.value, d.public, d.updated FROM players p "
+            "LEFT JOIN player_data d ON d.player_id = p.id WHERE p.id = $1",
+            {playerId});
+        PlayerData data;
+        for (int i = 0; i < rows.rows(); ++i) {
+            data.version = static_cast<std::uint32_t>(rows.integer(i, 0));
+            if (rows.isNull(i, 1)) continue;
+            data.records.emplace(rows.bytes(i, 1), DataRecord{rows.bytes(i, 2), rows.boolean(i, 3),
+                                                              rows.integer(i, 4)});
+        }
         return data;
     });
 }

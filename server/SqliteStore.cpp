@@ -2,10 +2,14 @@
 
 #include "server/DisplayName.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <unordered_set>
@@ -94,28 +98,66 @@ void SqliteStore::checkpointLoop() {
     SqliteConnection connection(options_.path, options_.fullSync);
     std::unique_lock lock(checkpointMutex_);
     while (!stopping_) {
-        checkpointWake_.wait_for(lock, std::chrono::milliseconds(200));
+        if (!catchUp_) checkpointWake_.wait_for(lock, std::chrono::milliseconds(200));
+        catchUp_ = false;
+        lock.unlock();
         // PASSIVE never blocks the writer; it copies what no reader still needs.
         sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                   nullptr);
+        syncFiles();
+        lock.lock();
+    }
+}
+
+void SqliteStore::syncFiles() const {
+    // Under steady writes a passive checkpoint never reaches the end of the log, and SQLite
+    // syncs the database only after one that did: the pages it copied stayed dirty for the
+    // writer's RESTART to sync, tens of thousands of scattered pages with the writer held.
+    // Synced here, on this thread and under no lock, the RESTART finds only the last pass's.
+    // The log too: with synchronous=NORMAL commits do not sync it, and a checkpoint does
+    // before it copies.
+    for (const std::string& file : {options_.path, options_.path + "-wal"}) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fdatasync(fd);
+        ::close(fd);
     }
 }
 
 void SqliteStore::boundWriteAheadLog() {
-    if (static_cast<std::int64_t>(walPages_) * pageBytes_ <= options_.walLimitBytes) return;
+    const std::int64_t logBytes = static_cast<std::int64_t>(walPages_) * pageBytes_;
+    if (logBytes <= options_.walLimitBytes / 2) return;
+    // Writes spread over many players dirty a page or two each, so the log fills in a fraction
+    // of a second, and a RESTART that found most of it still to copy held the writer for
+    // 100 ms (the copy and the sync of that many scattered pages). From half the limit on,
+    // the passive checkpoints run back to back instead of every 200 ms, so the RESTART is
+    // left what the last of them had no time for.
+    {
+        std::lock_guard lock(checkpointMutex_);
+        catchUp_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (logBytes <= options_.walLimitBytes) return;
     // The passive checkpoints beside the writer never let the log start over under steady
     // writes: each commit appends frames before the last ones are copied, and some reader
     // always holds a snapshot in the log, so it only grows. RESTART holds the next commit
-    // while it copies what is left (little, after the passive ones), syncs the database and
-    // waits for the readers of old frames, which are short reads; readers that start
-    // meanwhile read the database file and are never held. The next commit then writes the
-    // log from its start, over the same file (journal_size_limit cuts it back to the limit).
-    int logFrames = 0;
-    int copied = 0;
+    // while it copies what is left, syncs the database and waits for the readers of old
+    // frames, which are short reads; readers that start meanwhile read the database file and
+    // are never held. The next commit then writes the log from its start, over the same file
+    // (journal_size_limit cuts it back to the limit).
+    const auto started = std::chrono::steady_clock::now();
+    const int frames = walPages_;
     const int rc = sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_RESTART,
-                                             &logFrames, &copied);
+                                             nullptr, nullptr);
     if (rc == SQLITE_OK) walPages_ = 0;
-    // SQLITE_BUSY: a reader outlasted the busy timeout; the next commit tries again.
+    // SQLITE_BUSY: a passive checkpoint was under way (one at a time), or a reader outlasted
+    // the busy timeout; the next commit tries again.
+    if (logCheckpoints_ && rc == SQLITE_OK)
+        std::fprintf(stderr, "vantor-backend: log restarted at %d frames, writer held %.1f ms\n",
+                     frames,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                               started)
+                         .count());
 }
 
 void SqliteStore::createSchema() {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -115,6 +116,8 @@ private:
     void rekeyDisplayNames();
     void assignDisplayNameKeys();
     void checkpointLoop();
+    // fdatasync of the database and its log, off the writer's path.
+    void syncFiles() const;
     // On the writer thread, after a commit: brings the log back to nothing once it is too big.
     void boundWriteAheadLog();
 
@@ -146,6 +149,9 @@ private:
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;
+    bool catchUp_ = false;  // the log is past half its limit: checkpoint again at once
+    // VANTOR_LOG_CHECKPOINTS=1: each restart of the log and how long it held the writer.
+    const bool logCheckpoints_ = std::getenv("VANTOR_LOG_CHECKPOINTS") != nullptr;
     std::thread checkpointer_;
 };
 

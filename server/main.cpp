@@ -25,6 +25,9 @@ const char* kUsage = R"(usage: vantor-backend [options]
                       several server processes can share
   --db-pool-size N    PostgreSQL connections of this process (default 16)
   --title FILE        title configuration JSON (default: the shipped title.json)
+  --web-root DIR      also serve the files of DIR (the web game) on GET, from the same origin,
+                      with the cross-origin isolation headers; NAME.br and NAME.gz beside a
+                      file are sent to clients that accept them
   --io-threads N      event-loop threads for the connections (default: one per CPU that
                       this process may use, after its affinity and its cgroup's CPU quota)
   --workers N         threads for the calls: database and password hashing (default: four
@@ -100,6 +103,8 @@ int main(int argc, char** argv) {
             options.dbPoolSize = parseCount(value(), "--db-pool-size", 10000);
         } else if (arg == "--title") {
             options.titlePath = value();
+        } else if (arg == "--web-root") {
+            options.webRoot = value();
         } else if (arg == "--io-threads") {
             options.ioThreads = parseCount(value(), "--io-threads", 1024);
         } else if (arg == "--workers") {

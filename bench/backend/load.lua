@@ -1,10 +1,13 @@
 -- wrk script of the backend load test. BENCH_CALL picks the request (or "Mixed" for all of
 -- them in turn); BENCH_TICKETS names the
--- file of "<ticket> <instance>" lines from seed.py, one player per wrk thread.
+-- file of "<ticket> <instance>" lines from seed.py, one player per wrk thread; with
+-- BENCH_SPREAD=1 every request goes to the next player of the file instead (each thread
+-- starting elsewhere), so writes touch as many players as the file holds.
 
 local call = os.getenv("BENCH_CALL")
 local lines = {}
 for line in io.lines(os.getenv("BENCH_TICKETS")) do lines[#lines + 1] = line end
+local spread = os.getenv("BENCH_SPREAD") == "1"
 local started = 0
 
 function setup(thread)
@@ -12,6 +15,7 @@ function setup(thread)
     local ticket, instance = lines[(started - 1) % #lines + 1]:match("(%S+) (%S+)")
     thread:set("ticket", ticket)
     thread:set("instance", instance)
+    thread:set("first", (started - 1) * 6151)
 end
 
 local headers
@@ -29,6 +33,9 @@ local mix = { "GetUserData", "UpdateUserData", "GetLeaderboard", "PurchaseConsum
 
 function request()
     sent = sent + 1
+    if spread then
+        headers["X-Authorization"] = lines[(first + sent) % #lines + 1]:match("(%S+)")
+    end
     local call = call
     if call == "Mixed" then
         -- The soak test's mix: reads and writes of data, rankings, purchases.

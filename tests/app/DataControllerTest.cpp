@@ -411,6 +411,35 @@ TEST_F(DataControllerTest, SavesUseTemporariesOfTheirOwnNameAndLeaveNoneBehind) 
             << entry.path();
 }
 
+TEST_F(DataControllerTest, TheNextStartRemovesTemporariesLeftByAnEarlierRunAndOnlyThose) {
+    DataController::Instance().gameData().mission = 5;
+    ASSERT_TRUE(DataController::Instance().SaveGameData());
+    DataController::destroyInstance();
+    // What two saves killed half-way left, and neighbours that are not theirs.
+    const std::string tmp = savePath_.string() + ".tmp-";
+    writeBytes(tmp + "a1b2c3", "half a save");
+    writeBytes(tmp + "d4e5f6", "");
+    const fs::path kept = root_ / "filesData.json.corrupt-20260101T000000Z";
+    writeBytes(kept, "damage");
+    writeBytes(savePath_.string() + ".tmp", "not a temporary of ours");
+
+    EXPECT_EQ(restart().gameData().mission, 5);
+    EXPECT_TRUE(logged("removed 2 temporary save file(s)")) << Log::history();
+    EXPECT_FALSE(fs::exists(tmp + "a1b2c3"));
+    EXPECT_FALSE(fs::exists(tmp + "d4e5f6"));
+    EXPECT_EQ(readBytes(kept), "damage");
+    EXPECT_TRUE(fs::exists(savePath_.string() + ".tmp"));
+
+    // A copy without the lock cannot tell a leftover from the holder's save in progress.
+    writeBytes(tmp + "g7h8i9", "the holder's, mid-save");
+    {
+        DataController second;
+        second.start();
+        EXPECT_FALSE(second.heldElsewhere().empty());
+    }
+    EXPECT_TRUE(fs::exists(tmp + "g7h8i9"));
+}
+
 TEST_F(DataControllerTest, ASecondControllerReadsTheRecordButNeverWritesIt) {
     DataController::Instance().gameData().mission = 200;
     ASSERT_TRUE(DataController::Instance().SaveGameData());

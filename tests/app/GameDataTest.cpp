@@ -25,11 +25,27 @@ TEST(GameDataFields, AreUniqueAndInFileOrder) {
         EXPECT_NE(field.intMember == nullptr, field.textMember == nullptr) << field.name;
     }
     const std::pair<std::string_view, int> landmarks[] = {
-        {"music", 0},          {"agree", 12},     {"magic1", 13},       {"magic8", 20},
-        {"tutorial", 30},      {"TimeChk", 31},   {"DisplayName", 41},  {"totalruby", 42},
-        {"totalmagic8", 50},   {"rankscore", 54}, {"level01score", 55}, {"level60score", 114},
-        {"level70score", 115}, {"magicchk", 122}, {"mission1chk", 123}, {"adview", 136},
+        {"music", 0},
+        {"agree", 12},
+        {"magic1", 13},
+        {"magic8", 20},
+        {"tutorial", 30},
+        {"TimeChk", 31},
+        {"DisplayName", 41},
+        {"totalruby", 42},
+        {"totalmagic8", 50},
+        {"rankscore", 54},
+        {"level01score", 55},
+        {"level60score", 114},
+        {"level70score", 115},
+        {"magicchk", 122},
+        {"mission1chk", 123},
+        {"adview", 136},
         {"owedRubies", 137},
+        {"LastTimeUtc", 138},
+        {"LastgiftTimeUtc", 139},
+        {"unsentAdViews", 140},
+        {"unsentScores", 141},
     };
     for (const auto& [name, index] : landmarks)
         EXPECT_EQ(indexOf(name), index) << name;
@@ -44,8 +60,10 @@ TEST(GameDataFields, HaveTheirDefaults) {
     const std::set<std::string_view> startAtOne = {"music", "sound", "runelv", "magicchk"};
     const std::set<std::string_view> startAtLaunchDate = {"LastTime", "LastgiftTime"};
     const std::set<std::string_view> texts = {
-        "TimeChk",    "LastTime",  "LastgiftTime", "playerId",  "playerPw",    "playerName",
-        "GGKeyEmail", "GGKeyPass", "FBKeyEmail",   "FBKeyPass", "DisplayName", "owedRubies"};
+        "TimeChk",     "LastTime",        "LastgiftTime",  "playerId",
+        "playerPw",    "playerName",      "GGKeyEmail",    "GGKeyPass",
+        "FBKeyEmail",  "FBKeyPass",       "DisplayName",   "owedRubies",
+        "LastTimeUtc", "LastgiftTimeUtc", "unsentAdViews", "unsentScores"};
     GameData data;
     for (const GameDataField& field : kGameDataFields) {
         EXPECT_EQ(field.isInt(), !texts.count(field.name)) << field.name;
@@ -66,8 +84,9 @@ TEST(GameDataJson, IsOneMemberPerLineWithFourSpacesAndNoTrailingBreak) {
     EXPECT_EQ(json.substr(0, 33), "{\n    \"music\": 1,\n    \"sound\": 1,");
     EXPECT_NE(json.find("\n    \"TimeChk\": \"\",\n"), std::string::npos);
     EXPECT_NE(json.find("\n    \"playerName\": \"룬 \\\"quoted\\\"\",\n"), std::string::npos);
-    EXPECT_EQ(json.substr(json.size() - 40), "\n    \"adview\": 0,\n    \"owedRubies\": \"\"\n}");
-    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 139);  // braces + 138 members
+    EXPECT_EQ(json.substr(json.size() - 50),
+              "\n    \"unsentAdViews\": \"\",\n    \"unsentScores\": \"\"\n}");
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 143);  // braces + 142 members
 }
 
 TEST(GameDataJson, ReadsBackWhatItWrites) {
@@ -88,29 +107,38 @@ TEST(GameDataJson, MissingAndUnknownMembersAreForgiven) {
     GameData expected;
     expected.mission = 7;
     EXPECT_EQ(parsed.data, expected);
-    EXPECT_EQ(parsed.missing.size(), 137u);
+    EXPECT_EQ(parsed.missing.size(), 141u);
     EXPECT_TRUE(parsed.wrongType.empty());
 }
 
-// Files written before owedRubies existed end with "adview": every member they hold reads as
-// it did, and the rewards owed start empty.
-TEST(GameDataJson, AFileFromBeforeOwedRubiesReadsAsBefore) {
+// Files written before the members that came after "adview" end there: every member they hold
+// reads as it did, and the later ones start empty.
+TEST(GameDataJson, AFileFromBeforeTheLaterMembersReadsAsBefore) {
     GameData data;
     data.mission = 3;
     data.playerName = "guest";
     data.adview = 12;
     data.owedRubies = "mission1";
-    std::string json = gameDataToJson(data);
-    const size_t last = json.find(",\n    \"owedRubies\"");
-    ASSERT_NE(last, std::string::npos);
-    json = json.substr(0, last) + "\n}";
-    GameDataParse parsed = gameDataFromJson(json);
-    ASSERT_TRUE(parsed.valid);
-    EXPECT_EQ(parsed.missing, std::vector<std::string>{"owedRubies"});
-    EXPECT_TRUE(parsed.wrongType.empty());
-    GameData expected = data;
-    expected.owedRubies.clear();
-    EXPECT_EQ(parsed.data, expected);
+    data.LastTimeUtc = "2026-07-01T12:00:00Z";
+    data.unsentAdViews = "A=1";
+    data.unsentScores = "{}";
+    const std::string json = gameDataToJson(data);
+    const std::vector<std::string> later = {"owedRubies", "LastTimeUtc", "LastgiftTimeUtc",
+                                            "unsentAdViews", "unsentScores"};
+    for (size_t cut = 0; cut < later.size(); ++cut) {
+        SCOPED_TRACE(later[cut]);
+        const size_t last = json.find(",\n    \"" + later[cut] + "\"");
+        ASSERT_NE(last, std::string::npos);
+        GameDataParse parsed = gameDataFromJson(json.substr(0, last) + "\n}");
+        ASSERT_TRUE(parsed.valid);
+        EXPECT_EQ(parsed.missing, std::vector<std::string>(later.begin() + cut, later.end()));
+        EXPECT_TRUE(parsed.wrongType.empty());
+        GameData expected = data;
+        for (size_t missing = cut; missing < later.size(); ++missing)
+            expected.*kGameDataFields[static_cast<size_t>(indexOf(later[missing]))].textMember =
+                std::string();
+        EXPECT_EQ(parsed.data, expected);
+    }
 }
 
 TEST(GameDataJson, AMemberOfTheWrongTypeTakesItsDefault) {

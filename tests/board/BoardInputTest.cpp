@@ -185,10 +185,11 @@ TEST_F(GameScene, TheObjectsInTheCellsAlwaysShowTheBoardModel) {
 }
 
 TEST_F(GameScene, AMergeShowsItsPointsAndTheRollingScoreCatchesUpWithTheExactOne) {
+    // The shown ones: a finished flourish is hidden and kept for the next merge.
     auto clones = [&](const std::string& name) {
         std::vector<GameObject*> found;
         for (const auto& o : engine_->scene()->objects()) {
-            if (!o->destroyed() && o->name() == name + "(Clone)") found.push_back(o.get());
+            if (o->activeInHierarchy() && o->name() == name + "(Clone)") found.push_back(o.get());
         }
         return found;
     };
@@ -231,6 +232,45 @@ TEST_F(GameScene, AMergeShowsItsPointsAndTheRollingScoreCatchesUpWithTheExactOne
     EXPECT_EQ(textOf("ScoreRoll"), "32");
     EXPECT_TRUE(clones("MergePoints").empty());  // flourishes are gone after their time
     EXPECT_TRUE(clones("MergeFlash").empty());
+}
+
+TEST_F(GameScene, AFinishedFlourishIsShownAgainForTheNextMergeAsIfNew) {
+    auto made = [&](const std::string& name) {
+        int count = 0;
+        for (const auto& o : engine_->scene()->objects()) {
+            if (!o->destroyed() && o->name() == name + "(Clone)") ++count;
+        }
+        return count;
+    };
+    auto shown = [&](const std::string& name) -> GameObject* {
+        for (const auto& o : engine_->scene()->objects()) {
+            if (o->activeInHierarchy() && o->name() == name + "(Clone)") return o.get();
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(setBoard(game(), ". . . . / . . . . / . . . . / 3 3 . ."), "");
+    frames(1, [&](Input& in) { in.keyPressed(Key::Right); });
+    frames(50);  // the first flourish is over
+    ASSERT_EQ(shown("MergePoints"), nullptr);
+
+    // Two level-1 runes make a level-2 rune in the top row's left cell: "+8" there, in the
+    // flash's level-2 tint (#d6f4ff), its sparks bursting, and no further objects made.
+    ASSERT_EQ(setBoard(game(), "1 1 . . / . . . . / . . . . / . . . ."), "");
+    frames(1, [&](Input& in) { in.keyPressed(Key::Left); });
+    GameObject* points = shown("MergePoints");
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->getComponent<Text>()->text, "+8");
+    EXPECT_NEAR(points->position().x, GameManager::cellPosition(0, 3).x, 1e-4);
+    EXPECT_EQ(points->animation().history, std::vector<std::string>{"PointsFloat"});
+    GameObject* flash = shown("MergeFlash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_NEAR(flash->getComponent<Image>()->color.b, 1.0f, 1e-3);
+    EXPECT_NEAR(flash->getComponent<Image>()->color.r, 0xd6 / 255.0f, 1e-3);
+    auto* sparks = flash->findChild("Sparks")->getComponent<ParticleEffect>();
+    EXPECT_TRUE(sparks->isPlaying());
+    EXPECT_FALSE(sparks->particles().empty());
+    EXPECT_EQ(made("MergePoints"), 1);
+    EXPECT_EQ(made("MergeFlash"), 1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The result panel's hand-off to the score records, which scenario scripts cannot stand in for:
-// a stand-in ScoreManager holds the best result and counts the records handed to it.
+// a stand-in for the score records holds the best result and counts the records handed to it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "app/DataController.h"
+#include "board/BestScores.h"
 #include "board/GameManager.h"
 #include "engine/Audio.h"
-#include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
 #include "platform/GameSetup.h"
@@ -17,14 +17,21 @@
 namespace vantor {
 namespace {
 
-class FakeScoreManager : public Component {
+class FakeScoreManager : public Component, public BestScores {
 public:
     const char* className() const override { return "ScoreManager"; }
     bool isManager() const override { return true; }
-    void describe(Binder& b) override {
-        b.field("highscore", highscore);
-        b.handler("ScoreSave", [this] { ++saves; });
+    void awake() override { BestScores::current = this; }
+    void onDestroy() override {
+        if (BestScores::current == this) BestScores::current = nullptr;
     }
+    int bestScore() const override { return highscore; }
+    int bestCombo() const override { return 0; }
+    int practiceBest() const override { return 0; }
+    void keepCombo() override {}
+    void keepResult() override { ++saves; }
+    void reloadBests() override {}
+
     int highscore = 0;
     int saves = 0;
 };

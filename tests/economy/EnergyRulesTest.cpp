@@ -18,7 +18,7 @@ TEST(EnergyRules, RefillForTheTimeAway) {
     };
     const Case cases[] = {
         {"two whole periods", {20, 100}, 400, {22, 60}, 2},
-        {"a wrapped countdown earns nothing", {20, 10}, 20, {20, 170}, 0},
+        {"the point due 10 s after the save is earned", {20, 10}, 20, {21, 170}, 1},
         {"an hour tops up to 30", {29, 50}, 3600, {30, 0}, 0},
         {"bought energy stays", {55, 180}, 7200, {55, 0}, 0},
         {"a negative span is none", {20, 100}, -400, {20, 100}, 0},

@@ -16,9 +16,9 @@ TEST(GiftRules, TimeAwayMakesAtMostOneGift) {
         GiftState loaded;
     };
     const Case cases[] = {
-        {"the countdown runs out", {0, 600}, 600, {0, 0}},
+        {"the countdown runs out: ready", {0, 600}, 600, {1, 3600}},
         {"two hours: one gift", {0, 100}, 7200, {1, 100}},
-        {"a wrapped countdown", {0, 100}, 200, {0, 3500}},
+        {"the gift due after 100 s waits", {0, 100}, 200, {1, 3500}},
         {"a waiting gift stays one", {1, 3600}, 36000, {1, 3600}},
         {"a negative span wipes nothing", {1, 3600}, -7200, {1, 3600}},
         {"a negative span adds no time", {0, 100}, -50, {0, 100}},

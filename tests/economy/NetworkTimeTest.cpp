@@ -57,12 +57,28 @@ TEST_F(NetworkTimeTest, TheDateOfAnErrorPageServesAsWell) {
     EXPECT_EQ(NetworkTime::read(1).text, "07/01/2026 12:00:00");
 }
 
-TEST_F(NetworkTimeTest, TurnsUtcIntoTheDeviceZoneIncludingTheDate) {
+// The timers count with the UTC instant, the same in every zone; the local text is for showing.
+TEST_F(NetworkTimeTest, TheInstantIsUtcInEveryZoneAndTheTextLocal) {
     http.reply = withDate("Wed, 01 Jul 2026 20:30:00 GMT");
     NetworkTime::setLocalZone([](std::int64_t) { return 9 * 3600; });
-    EXPECT_EQ(NetworkTime::read(1).text, "07/02/2026 05:30:00");
+    NetworkTimeReading seoul = NetworkTime::read(1);
+    EXPECT_EQ(seoul.utc, 1782937800);
+    EXPECT_EQ(seoul.text, "07/02/2026 05:30:00");
     NetworkTime::setLocalZone([](std::int64_t) { return -5 * 3600; });
-    EXPECT_EQ(NetworkTime::read(1).text, "07/01/2026 15:30:00");
+    NetworkTimeReading newYork = NetworkTime::read(1);
+    EXPECT_EQ(newYork.utc, seoul.utc);
+    EXPECT_EQ(newYork.text, "07/01/2026 15:30:00");
+}
+
+// A record from before the instants were kept has only the local text: read once as local time.
+TEST_F(NetworkTimeTest, ALocalTextReadsAsTheInstantOfTheZone) {
+    NetworkTime::setLocalZone([](std::int64_t) { return 9 * 3600; });
+    EXPECT_EQ(NetworkTime::fromLocalText("07/02/2026 05:30:00"), 1782937800);
+    EXPECT_EQ(NetworkTime::localText(1782937800), "07/02/2026 05:30:00");
+    EXPECT_FALSE(NetworkTime::fromLocalText("not a time"));
+    // Across a change of offset (daylight saving), the offset of the instant itself.
+    NetworkTime::setLocalZone([](std::int64_t utc) { return utc < 1782900000 ? 3600 : 7200; });
+    EXPECT_EQ(NetworkTime::fromLocalText("07/01/2026 14:00:00"), 1782907200);
 }
 
 TEST_F(NetworkTimeTest, NoTimeWithoutAReadableDate) {

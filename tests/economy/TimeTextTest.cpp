@@ -66,12 +66,13 @@ TEST(TimeText, SecondsBetweenCountsAcrossMonthsYearsAndLeapDays) {
         EXPECT_EQ(secondsBetween(c.since, c.now), c.seconds);
 }
 
-TEST(TimeText, ElapsedSinceSaveNeverRunsBackwards) {
-    const CivilTime now{2026, 7, 1, 12, 0, 0};
-    EXPECT_EQ(elapsedSinceSave(now, "07/01/2026 11:53:20"), 400);
-    EXPECT_EQ(elapsedSinceSave(now, "07/01/2026 13:00:00"), 0);  // saved "later": a skewed clock
-    EXPECT_EQ(elapsedSinceSave(now, "not a time"), 0);
-    EXPECT_EQ(elapsedSinceSave(std::nullopt, "07/01/2026 11:53:20"), 0);  // no network time
+TEST(TimeText, UtcInstantsReadBackWhatTheyWrite) {
+    EXPECT_EQ(formatUtcInstant(1782907200), "2026-07-01T12:00:00Z");
+    EXPECT_EQ(parseUtcInstant("2026-07-01T12:00:00Z"), 1782907200);
+    EXPECT_EQ(parseUtcInstant(formatUtcInstant(-86401)), -86401);
+    for (const char* bad : {"2026-07-01 12:00:00Z", "2026-07-01T12:00:00", "2026-02-30T12:00:00Z",
+                            "07/01/2026 12:00:00", "2026-07-01T12:00:00Z ", ""})
+        EXPECT_FALSE(parseUtcInstant(bad)) << bad;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -40,7 +41,8 @@ constexpr const char* kTitle = R"({"objects": [
      "components": [{"type": "Text"}, {"type": "LocalizedText", "key": "rank_empty"}]}]}
 ]})";
 
-// Replies by call name; a call without a reply never answers (until the client's timeout).
+// Replies by call name, the queued ones first, in turn; a call without a reply (or with an
+// empty one) never answers (until the client's timeout).
 class ScriptedServer : public HttpClient {
 public:
     ~ScriptedServer() override { finishStartedRequests(); }
@@ -52,6 +54,10 @@ public:
             requests.push_back(call + " " + request.body);
             auto reply = replies.find(call);
             if (reply != replies.end()) body = reply->second;
+            if (auto& queue = queued[call]; !queue.empty()) {
+                body = queue.front();
+                queue.pop_front();
+            }
         }
         if (body.empty()) {
             std::this_thread::sleep_for(request.timeout);
@@ -59,10 +65,28 @@ public:
         }
         return {"", {200, {}, body}};
     }
+    // The values of `field` in the requests of `call`, in order.
+    std::vector<std::string> sent(const std::string& call, const char* field) {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> values;
+        for (const std::string& r : requests) {
+            if (r.rfind(call + " ", 0) != 0) continue;
+            values.push_back(nlohmann::json::parse(r.substr(call.size() + 1)).value(field, ""));
+        }
+        return values;
+    }
     std::mutex mutex;
     std::map<std::string, std::string> replies;
+    std::map<std::string, std::deque<std::string>> queued;
     std::vector<std::string> requests;
 };
+
+constexpr const char* kEmailTaken =
+    R"({"code":400,"status":"BadRequest","error":"EmailAddressNotAvailable","errorCode":1006})";
+constexpr const char* kUsernameTaken =
+    R"({"code":400,"status":"BadRequest","error":"UsernameNotAvailable","errorCode":1009})";
+constexpr const char* kRegistered =
+    R"({"code":200,"status":"OK","data":{"PlayFabId":"A1","SessionTicket":"ticket-1"}})";
 
 struct LoginFlow : testing::BackendTest<ScriptedServer> {
     void SetUp() override {
@@ -77,6 +101,19 @@ struct LoginFlow : testing::BackendTest<ScriptedServer> {
     }
     bool visible(const char* name) { return fx.engine->findAny(name)->activeInHierarchy(); }
     LoginManager& manager() { return *LoginManager::instance; }
+    // A guest's first registration that gets no reply (the client's timeout), then the start
+    // button again, until a guest is kept.
+    void loseTheFirstRegistration() {
+        fx.open("title");
+        manager().GuestSelect();
+        framesUntil([&] { return visible("ErrorUI"); });
+        ASSERT_TRUE(visible("ErrorUI"));
+    }
+    void startAgain() {
+        fx.engine->findAny("ErrorUI")->setActive(false);
+        manager().StratBtn();
+        framesUntil([&] { return fx.record().code == 1; });
+    }
 };
 
 TEST_F(LoginFlow, AServerThatNeverAnswersShowsTheErrorAtTheTimeoutAndTheStartWorksAgain) {
@@ -127,6 +164,63 @@ TEST_F(LoginFlow, AGuestRegistrationKeepsARandomSecretAndNoLogLineShowsIt) {
     for (const std::string& secret :
          {data.playerPw, data.playerPw.substr(0, 24), std::string("ticket-")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(LoginFlow, ATakenGuestNumberIsDrawnAgainUntilOneIsFree) {
+    server.queued["RegisterPlayFabUser"] = {kEmailTaken, kUsernameTaken, kRegistered};
+    fx.open("title");
+    manager().GuestSelect();
+    framesUntil([&] { return fx.record().code == 1; });
+    ASSERT_EQ(fx.record().code, 1);
+    const auto names = server.sent("RegisterPlayFabUser", "Username");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_NE(names[1], names[2]);
+    EXPECT_EQ(fx.record().playerName, names[2]);
+    EXPECT_FALSE(visible("ErrorUI"));
+}
+
+TEST_F(LoginFlow, ANumberTakenEveryTimeShowsTheErrorAfterAFewDraws) {
+    server.replies["RegisterPlayFabUser"] = kUsernameTaken;
+    fx.open("title");
+    manager().GuestSelect();
+    framesUntil([&] { return visible("ErrorUI"); });
+    EXPECT_TRUE(visible("ErrorUI"));
+    EXPECT_EQ(server.sent("RegisterPlayFabUser", "Username").size(),
+              static_cast<size_t>(guests::kMostNumbers));
+    EXPECT_EQ(fx.record().code, 0);
+}
+
+// A registration whose reply is lost may have made the account: the next start sends the same
+// number and secret, and when the backend says it is taken, the secret tells that it is ours.
+TEST_F(LoginFlow, AfterALostReplyTheSameGuestIsTriedAgainAndKeptWhenItsSecretOpensIt) {
+    loseTheFirstRegistration();
+    server.replies["RegisterPlayFabUser"] = kEmailTaken;
+    server.replies["LoginWithEmailAddress"] = kRegistered;
+    startAgain();
+    ASSERT_EQ(fx.record().code, 1);
+    const auto names = server.sent("RegisterPlayFabUser", "Username");
+    const auto passwords = server.sent("RegisterPlayFabUser", "Password");
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], names[1]);
+    EXPECT_EQ(passwords[0], passwords[1]);
+    EXPECT_EQ(server.sent("LoginWithEmailAddress", "Password").front(), passwords[0]);
+    EXPECT_EQ(fx.record().playerName, names[0]);
+    EXPECT_EQ(fx.record().playerPw, passwords[0]);
+}
+
+TEST_F(LoginFlow, ATakenNumberThatIsNotOursAfterALostReplyIsDrawnAgain) {
+    loseTheFirstRegistration();
+    server.queued["RegisterPlayFabUser"] = {kEmailTaken, kRegistered};
+    server.replies["LoginWithEmailAddress"] =
+        R"({"code":400,"status":"BadRequest","error":"InvalidEmailOrPassword","errorCode":1142})";
+    startAgain();
+    ASSERT_EQ(fx.record().code, 1);
+    const auto names = server.sent("RegisterPlayFabUser", "Username");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], names[1]);
+    EXPECT_NE(names[1], names[2]);
+    EXPECT_EQ(fx.record().playerName, names[2]);
 }
 
 TEST_F(LoginFlow, ALinkedLoginThatAnswersAfterTheTitleChangesNothing) {

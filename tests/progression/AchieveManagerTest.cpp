@@ -54,7 +54,8 @@ constexpr const char* kRefused =
     R"({"code":401,"status":"Unauthorized","error":"NotAuthenticated","errorCode":1074,
         "errorMessage":"refused"})";
 
-// Replies by call name, in turn (the last one stays); every request is recorded.
+// Replies by call name, in turn (the last one stays), status 0 for none at all; every request
+// is recorded.
 class ScriptedServer : public HttpClient {
 public:
     ~ScriptedServer() override { finishStartedRequests(); }
@@ -66,6 +67,7 @@ public:
         if (queue.empty()) return {"no reply scripted", {}};
         const auto [status, body] = queue.front();
         if (queue.size() > 1) queue.pop_front();
+        if (status == 0) return {body, {}};  // no reply: `body` says why
         return {"", {status, {}, body}};
     }
     int count(const std::string& prefix) {
@@ -207,6 +209,44 @@ TEST_F(AchieveManagerTest, ACreditRefusedUntilTheGameClosedIsPaidOnceAtTheNextSt
     }
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 2);
     EXPECT_EQ(server.count("UpdateUserData"), 1);
+}
+
+// The server stored the flag but its reply was lost: the reward is neither paid at once nor
+// dropped; the next menu reads the flag back and pays it, once.
+TEST_F(AchieveManagerTest, AClaimWhoseFlagReplyIsLostIsPaidOnceTheFlagIsReadBack) {
+    server.replies["UpdateUserData"] = {{0, "connection reset after the write"}};
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    settle();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 0);
+    EXPECT_TRUE(visible("ErrorUI"));
+    EXPECT_TRUE(visible("Mission1Btn"));
+    EXPECT_EQ(fx.record().owedRubies, "mission1@P?");
+
+    server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
+    fx.engine->loadSceneNow("__none__");
+    openScreen();
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+    EXPECT_EQ(fx.record().owedRubies, "");
+    openScreen(kRetryFrames + 10);
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+}
+
+// Claimed again in the same menu after the lost reply: one claim, paid once.
+TEST_F(AchieveManagerTest, AClaimMadeAgainAfterAFailedFlagWriteIsPaidOnce) {
+    server.replies["UpdateUserData"] = {{0, "connection reset after the write"}, {200, kOk}};
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    settle();
+    ASSERT_TRUE(visible("Mission1Btn"));
+    achieve.Claim(achievements::kMission1);
+    settle();
+    EXPECT_EQ(server.count("UpdateUserData"), 2);
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
+    EXPECT_TRUE(visible("Mission1Chk"));
+    EXPECT_EQ(fx.record().owedRubies, "");
+    openScreen(kRetryFrames + 10);
+    EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
 }
 
 TEST_F(AchieveManagerTest, ACreditThatAnswersAfterTheMenuWasLeftIsNotAskedForAgain) {

@@ -50,13 +50,20 @@ TEST(OwedCredits, AClaimIsDueOnceItsFlagIsStoredAndGoesOnlyWhenPaid) {
     EXPECT_TRUE(owed.empty());
 }
 
-TEST(OwedCredits, ARefusedFlagWriteOwesNothing) {
-    OwedCredits owed = OwedCredits::fromText("starchk");
-    owed.claimed("mission2", kNoId);
-    owed.flagRefused("mission2", kNoId);
-    EXPECT_EQ(owed.text(), "starchk");
-    owed.flagRefused("starchk", kNoId);  // a confirmed entry is not the refused claim
-    EXPECT_EQ(owed.text(), "starchk");
+// A failed write may have stored the flag (its reply lost): the claim waits, unconfirmed and
+// due to nobody, until the flag read back tells; claiming again makes no second entry.
+TEST(OwedCredits, AFailedFlagWriteLeavesTheClaimToTheFlagReadBack) {
+    for (const Flag flag : {Flag::Claimed, Flag::Unclaimed}) {
+        OwedCredits owed = OwedCredits::fromText("starchk@A");
+        owed.claimed("mission2", "A");
+        owed.claimed("mission2", "A");  // the write failed; the player claims again
+        EXPECT_EQ(owed.text(), "starchk@A,mission2@A?");
+        EXPECT_EQ(dueKey(owed, "A", everyFlagClaimed), "starchk");
+        EXPECT_TRUE(owed.settle("A", [&](const std::string& key) -> std::optional<Flag> {
+            return key == "mission2" ? flag : Flag::Claimed;
+        }));
+        EXPECT_EQ(owed.text(), flag == Flag::Claimed ? "starchk@A,mission2@A" : "starchk@A");
+    }
 }
 
 TEST(OwedCredits, OnlyEntriesWhoseFlagIsClaimedHereAreDue) {
@@ -151,11 +158,9 @@ TEST(OwedCredits, OnlyTheClaimingAccountIsPaidAndOthersEntriesStayAsTheyAre) {
         // Its payment takes its own entry and leaves the other accounts' as they were.
         EXPECT_EQ(owed.text(), c.afterPaying) << c.signedIn;
     }
-    // Another account's claim of the same goal confirms and refuses only its own entry.
+    // Another account's claim of the same goal confirms only its own entry.
     OwedCredits owed = OwedCredits::fromText(saved);
     owed.flagStored("adviewchk", "B");
-    EXPECT_EQ(owed.text(), saved);
-    owed.flagRefused("adviewchk", "B");
     EXPECT_EQ(owed.text(), saved);
     owed.flagStored("adviewchk", "A");
     EXPECT_EQ(owed.text(), "mission1@A,adviewchk@B,adviewchk@A,starchk");

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <mutex>
 
 #include "app/ChangeScene.h"
+#include "app/DataController.h"
 #include "progression/GameSelectManager.h"
 #include "progression/ScoreManager.h"
 #include "tests/online/BackendFixture.h"
@@ -39,10 +41,12 @@ public:
     HttpResult perform(const HttpRequest& request) override {
         const std::string call = testing::callName(request);
         std::lock_guard lock(mutex);
+        calls.push_back(call);
         return {"", {200, {}, replies[call]}};
     }
     std::mutex mutex;
     std::map<std::string, std::string> replies;
+    std::vector<std::string> calls;
 };
 
 struct ScoreLoadAtStart : testing::BackendTest<FixedReplies> {
@@ -94,6 +98,33 @@ TEST_F(ScoreLoadAtStart, RevealsTheBoardWhenTheRecordsAreInOrWhenALoadCallFails)
         EXPECT_EQ(scores.records.rankscore, c.rankscore);
         EXPECT_EQ(scores.highscore, c.practicescore);
     }
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+// Unsent records live in the encrypted save record: a plain file in the data directory, as an
+// earlier build kept them or as anyone can write one, is not read, and a load sends nothing.
+TEST_F(ScoreLoadAtStart, AHandWrittenUnsentFileChangesNothingOnTheServer) {
+    std::ofstream(DataController::dataDirectory() + "/UnsentScores.json")
+        << R"([{"kind":"statistic","name":"Vantor","value":999999},)"
+        << R"({"kind":"data","name":"practice","value":999999}])";
+    server.replies["GetUserData"] = kPlayerData;
+    server.replies["GetPlayerStatistics"] = kStatistics;
+    for (int login : {1, 2}) {
+        fx.record().login = login;
+        startAndWait();
+        settle();
+        std::lock_guard lock(server.mutex);
+        for (const std::string& call : server.calls) {
+            EXPECT_NE(call, "UpdatePlayerStatistics");
+            EXPECT_NE(call, "UpdateUserData");
+        }
+    }
+    EXPECT_EQ(fx.record().unsentScores, "");
 }
 
 }  // namespace

@@ -273,6 +273,46 @@ TEST(UnsentRecords, KeepTheHigherValueAndOnlyWhatStillBeatsTheBackend) {
     EXPECT_TRUE(scores::unsentFromText(R"([{"kind":"data","name":"x","value":1}])").empty());
 }
 
+TEST(UnsentRecords, AreKeptByAccountAndSentOnlyForItsOwnAfterALoad) {
+    const scores::UnsentByPlayer unsent = {
+        {"A", {{Kind::PlayerData, "practice", 4200}, {Kind::Statistic, "Vantor", 900}}},
+        {"B", {{Kind::PlayerData, "move", 3100}}},
+    };
+    const std::string text = scores::unsentByPlayerToText(unsent);
+    EXPECT_EQ(scores::unsentByPlayerFromText(text), unsent);
+    scores::ScoreRecords loaded;
+    loaded.practicescore = 5000;  // A's practice best landed from another device meanwhile
+    struct Case {
+        const char* what;
+        const char* player;
+        const scores::ScoreRecords* loaded;
+        std::vector<RecordWrite> due;
+    };
+    const Case cases[] = {
+        {"A after a load: what still beats it", "A", &loaded, {{Kind::Statistic, "Vantor", 900}}},
+        {"B: its own only", "B", &loaded, {{Kind::PlayerData, "move", 3100}}},
+        {"A before the load, or after a failed one: nothing", "A", nullptr, {}},
+        {"another account: nothing", "C", &loaded, {}},
+        {"no id known: nothing", "", &loaded, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(scores::dueToSend(unsent, c.player, c.loaded), c.due);
+    }
+    // A damaged or hand-made text keeps nothing it cannot read.
+    EXPECT_TRUE(scores::unsentByPlayerFromText("[1,2]").empty());
+    EXPECT_TRUE(scores::unsentByPlayerFromText(R"({"A":5,"":[]})").empty());
+    EXPECT_EQ(scores::unsentByPlayerToText({{"A", {}}}), "");
+}
+
+TEST(UnsentRecords, OnlyAHigherValueThanTheBackendHoldsIsWritten) {
+    const RecordWrite write{Kind::PlayerData, "practice", 5000};
+    EXPECT_TRUE(scores::raises(write, 4999));
+    EXPECT_TRUE(scores::raises(write, 0));
+    EXPECT_FALSE(scores::raises(write, 5000));
+    EXPECT_FALSE(scores::raises(write, 9000));
+}
+
 TEST(InitialKeys, NineRequestsOfAtMostTenKeysCoverEveryKey) {
     const auto& sets = scores::initialKeySets();
     size_t total = 0;
@@ -285,6 +325,45 @@ TEST(InitialKeys, NineRequestsOfAtMostTenKeysCoverEveryKey) {
     EXPECT_EQ(sets[5].back(), "score60");
     EXPECT_EQ(sets[6].back(), "getstart");
     EXPECT_EQ(sets[8], std::vector<std::string>{"adview"});
+}
+
+TEST(InitialKeys, OnlyTheKeysTheAccountLacksAreWritten) {
+    auto count = [](const scores::InitialKeySets& sets) {
+        size_t n = 0;
+        for (const auto& set : sets)
+            n += set.size();
+        return n;
+    };
+    const json value = {{"Value", "5000"}};
+    json full = json::object();
+    for (const auto& set : scores::initialKeySets()) {
+        for (const std::string& key : set)
+            full[key] = value;
+    }
+    struct Case {
+        const char* what;
+        json data;
+        size_t missing;
+    };
+    const Case cases[] = {
+        {"a new account", json::object(), 81},
+        {"not an object", json::array(), 81},
+        {"a record, a claimed flag and the count",
+         {{"practice", value}, {"mission1", value}, {"adview", value}},
+         78},
+        {"a value that is no number still counts as held", {{"score07", {{"Value", "x"}}}}, 80},
+        {"every key", full, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(count(scores::initialKeysMissingFrom(c.data)), c.missing);
+    }
+    const auto missing = scores::initialKeysMissingFrom(cases[2].data);
+    EXPECT_EQ(missing[6],
+              (std::vector<std::string>{"move", "time", "mission2", "mission3", "mission4",
+                                        "mission5", "mission6", "getstart"}));
+    EXPECT_TRUE(missing[8].empty());
+    EXPECT_EQ(missing[0], scores::initialKeySets()[0]);
 }
 
 TEST(MenuUnlock, ModesOpenOneAfterAnother) {

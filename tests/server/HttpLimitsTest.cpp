@@ -105,7 +105,9 @@ TEST(HttpLimits, AmbiguousFramingAndDoubledTicketHeadersAreRefusedWith400) {
     const std::string start = "POST /Client/UpdateUserData HTTP/1.1\r\nHost: x\r\n";
     const std::string ticket = "X-Authorization: " + bob.ticket + "\r\n";
     const std::string older = "X-Authentication: " + bob.ticket + "\r\n";
-    const std::string chunked = std::to_string(body.size()) + "\r\n" + body + "\r\n0\r\n\r\n";
+    char chunkSize[16];  // chunk sizes are hexadecimal
+    std::snprintf(chunkSize, sizeof chunkSize, "%zx", body.size());
+    const std::string chunked = chunkSize + ("\r\n" + body + "\r\n0\r\n\r\n");
     struct Case {
         const char* what;
         std::string request;
@@ -122,6 +124,16 @@ TEST(HttpLimits, AmbiguousFramingAndDoubledTicketHeadersAreRefusedWith400) {
          start + ticket + "Content-Length: " + length + "\r\nContent-Length: 3\r\n\r\n" + body},
         {"a transfer coding other than chunked",
          start + ticket + "Transfer-Encoding: gzip\r\n\r\n" + body},
+        {"a list of transfer codings ending in chunked",
+         start + ticket + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked},
+        {"two Transfer-Encoding headers", start + ticket +
+                                              "Transfer-Encoding: chunked\r\nTransfer-Encoding: "
+                                              "chunked\r\n\r\n" +
+                                              chunked},
+        {"a chunked body on HTTP/1.0", "POST /Client/UpdateUserData HTTP/1.0\r\nHost: x\r\n" +
+                                           ticket + "Transfer-Encoding: chunked\r\n\r\n" + chunked},
+        {"a Content-Length list of one value twice",
+         start + ticket + "Content-Length: " + length + ", " + length + "\r\n\r\n" + body},
         {"two X-Authorization headers",
          start + ticket + ticket + "Content-Length: " + length + "\r\n\r\n" + body},
         {"X-Authorization and X-Authentication",
@@ -142,6 +154,11 @@ TEST(HttpLimits, AmbiguousFramingAndDoubledTicketHeadersAreRefusedWith400) {
     RawConnection connection(server.port());
     ASSERT_TRUE(connection.send(start + older + "Content-Length: " + length + "\r\n\r\n" + body));
     EXPECT_EQ(statusOf(connection.receive()), 200);
+    // So does a lone chunked coding, in any case.
+    RawConnection chunkedConnection(server.port());
+    ASSERT_TRUE(
+        chunkedConnection.send(start + ticket + "Transfer-Encoding: Chunked\r\n\r\n" + chunked));
+    EXPECT_EQ(statusOf(chunkedConnection.receive()), 200);
 }
 
 TEST(HttpLimits, ConnectionsOverTheCapPerAddressAreRefusedAndServedOnesKeepWorking) {

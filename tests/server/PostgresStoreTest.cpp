@@ -130,5 +130,48 @@ TEST_F(PostgresStoreTest, LimitStatesOfTwoProcessesDrawFromOneBucket) {
     EXPECT_EQ(second.take("address:10.0.0.2", rule, now), 0);
 }
 
+TEST(PostgresLimitLeases, FastBucketsLeaseATenthOfASecondsRefillAndSlowOnesOneToken) {
+    const struct {
+        BucketRule rule;
+        int lease;
+    } cases[] = {
+        {{3, 1}, 1},          // one per second: every take goes to the database
+        {{10, 0.1}, 1},       // logins, 6 a minute
+        {{300, 50}, 5},       // the shipped request rate
+        {{2, 100}, 2},        // never more than the burst
+        {{1e6, 1e6}, PostgresLimitState::kMaxLease},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PostgresLimitState::leaseSize(c.rule), c.lease)
+            << c.rule.burst << " at once, " << c.rule.perSecond << "/s";
+}
+
+TEST_F(PostgresStoreTest, LeasedTokensComeOutOfTheSharedBucketAndNeverAddToIt) {
+    PostgresStore store({database_, 1});
+    PostgresLimitState first(std::make_shared<PgConnectionPool>(database_, 1));
+    PostgresLimitState second(std::make_shared<PgConnectionPool>(database_, 1));
+    const BucketRule rule{300, 50};  // leases of 5
+    const std::int64_t now = 1'000'000;
+    const std::string key = "player:P1";
+    // Six requests in one process: the first creates the bucket and takes one token, the
+    // second leases five, the next four are answered from the lease without a write.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(first.take(key, rule, now), 0) << i;
+    EXPECT_EQ(PostgresCluster::queryInteger(
+                  database_, "SELECT tokens::bigint FROM limit_buckets WHERE key = 'player:P1'"),
+              294);
+    // However the two processes' takes interleave, together they admit exactly the burst.
+    int admitted = 6;
+    for (int i = 0; i < 400; ++i)
+        admitted += (i % 3 == 0 ? first : second).take(key, rule, now) == 0 ? 1 : 0;
+    EXPECT_EQ(admitted, 300);
+    EXPECT_EQ(second.take(key, rule, now), 20);  // one token back in 1/50 s
+    // A second later the bucket has 50 tokens again, and the processes share those.
+    admitted = 0;
+    for (int i = 0; i < 100; ++i)
+        admitted += (i % 2 == 0 ? first : second).take(key, rule, now + 1000) == 0 ? 1 : 0;
+    EXPECT_EQ(admitted, 50);
+}
+
 }  // namespace
 }  // namespace vantor::testing

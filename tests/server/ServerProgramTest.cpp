@@ -1,6 +1,7 @@
 // The vantor-backend program itself: its options, a clean exit on SIGTERM, HTTPS, and no lost
 // acknowledged write when the process is killed with SIGKILL.
 
+#include "server/TlsContext.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/TestServer.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <fstream>
 
 namespace vantor::testing {
@@ -118,14 +120,9 @@ TEST(ServerProgram, AcknowledgedWritesSurviveSigkillAndRestart) {
 
 TEST(ServerProgram, ServesHttpsWithTheGivenCertificate) {
     TempDir dir;
-    const std::string cert = dir.file("cert.pem");
-    const std::string key = dir.file("key.pem");
-    const std::string make =
-        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
-        " -out " + cert + " 2>/dev/null";
-    ASSERT_EQ(std::system(make.c_str()), 0);
+    const TestCertificate tls = makeTestCertificate(dir);
     ServerProcess server({"--port", "0", "--db", testDatabase(dir, dir.file("b.db")), "--title",
-                          writeTitle(dir), "--tls-cert", cert, "--tls-key", key});
+                          writeTitle(dir), "--tls-cert", tls.cert, "--tls-key", tls.key});
     const std::string line = server.readLine();
     ASSERT_EQ(line.rfind("listening on https://127.0.0.1:", 0), 0u) << line;
     const int port = std::stoi(line.substr(line.rfind(':') + 1));
@@ -143,6 +140,53 @@ TEST(ServerProgram, ServesHttpsWithTheGivenCertificate) {
     EXPECT_EQ(result->status, 200) << result->body;
     // Plain HTTP gets no reply from a TLS port.
     EXPECT_TRUE(post(port, "GetUserData", json::object()).is_null());
+
+    // TLS 1.2 offers forward-secret AEAD suites only; TLS 1.3 as the library has it.
+    auto handshakes = [&](const std::string& protocol) {
+        const std::string command = "openssl s_client -connect 127.0.0.1:" + std::to_string(port) +
+                                    " " + protocol + " </dev/null >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    };
+    EXPECT_TRUE(handshakes("-tls1_2 -cipher ECDHE-RSA-AES128-GCM-SHA256"));
+    EXPECT_TRUE(handshakes("-tls1_2 -cipher ECDHE-RSA-CHACHA20-POLY1305"));
+    EXPECT_TRUE(handshakes("-tls1_3"));
+    EXPECT_FALSE(handshakes("-tls1_2 -cipher AES128-SHA"));
+    EXPECT_FALSE(handshakes("-tls1_2 -cipher AES256-GCM-SHA384"));
+    EXPECT_FALSE(handshakes("-tls1_2 -cipher ECDHE-RSA-AES128-SHA"));
+    EXPECT_FALSE(handshakes("-tls1_1"));
+}
+
+TEST(ServerProgram, ATlsFileThatIsNotARegularFileStopsTheStartWithAMessage) {
+    TempDir dir;
+    const TestCertificate tls = makeTestCertificate(dir);
+    const std::string fifo = dir.file("fifo.pem");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // In process, for the message; /dev/zero would otherwise be read without end.
+    struct Case {
+        std::string cert, key, says;
+    } cases[] = {
+        {fifo, tls.key, "certificate " + fifo + ": is not a regular file"},
+        {tls.cert, fifo, "key " + fifo + ": is not a regular file"},
+        {"/dev/zero", tls.key, "certificate /dev/zero: is not a regular file"},
+        {dir.path(), tls.key, "is not a regular file"},
+        {dir.file("missing.pem"), tls.key, "No such file"},
+        {tls.key, tls.key, "certificate " + tls.key},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cert + " / " + c.key);
+        try {
+            backend::makeTlsContext(c.cert, c.key);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+        }
+    }
+    // The program says so and exits instead of waiting for a writer to the FIFO.
+    ServerProcess server({"--port", "0", "--db", testDatabase(dir, dir.file("b.db")), "--title",
+                          writeTitle(dir), "--tls-cert", fifo, "--tls-key", tls.key});
+    EXPECT_EQ(server.readLine(), "");  // at its exit, or after 30 s of nothing
+    server.signal(SIGKILL);            // so a program that hangs fails instead of blocking
+    EXPECT_EQ(server.wait(), 1);
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ std::string testDatabase(const TempDir& dir, const std::string& path) {
     return file;
 }
 
+TestCertificate makeTestCertificate(const TempDir& dir) {
+    TestCertificate made{dir.file("cert.pem"), dir.file("key.pem")};
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+        made.key + " -out " + made.cert + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl req failed");
+    return made;
+}
+
 json testTitle(const std::function<void(json&)>& edit) {
     std::ifstream in(backend::shippedTitleConfigPath());
     json title = json::parse(in);

@@ -52,6 +52,13 @@ inline std::string withNumber(const char* prefix, long long n) {
     return text;
 }
 
+// A self-signed certificate for 127.0.0.1 and its key, as PEM files in `dir`.
+struct TestCertificate {
+    std::string cert;
+    std::string key;
+};
+TestCertificate makeTestCertificate(const TempDir& dir);
+
 // The shipped title.json with a test-sized password cost; `edit` may change anything else.
 nlohmann::json testTitle(const std::function<void(nlohmann::json&)>& edit = {});
 
