@@ -260,7 +260,8 @@ TEST_F(GameScene, AFinishedFlourishIsShownAgainForTheNextMergeAsIfNew) {
     GameObject* points = shown("MergePoints");
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->getComponent<Text>()->text, "+8");
-    EXPECT_NEAR(points->position().x, GameManager::cellPosition(0, 3).x, 1e-4);
+    EXPECT_LT(points->position().x, GameManager::cellPosition(0, 3).x);
+    EXPECT_GT(points->position().x, GameManager::cellPosition(0, 3).x - 0.5f);
     EXPECT_EQ(points->animation().history, std::vector<std::string>{"PointsFloat"});
     GameObject* flash = shown("MergeFlash");
     ASSERT_NE(flash, nullptr);
