@@ -14,6 +14,10 @@
 
 namespace vantor {
 
+namespace magic {
+enum class Unready;
+}
+
 class GameObject;
 class Text;
 
@@ -188,6 +192,12 @@ public:
     void MagicCool();
     void MpBack();
     void useMagic(int n);  // useMagic1 ... useMagic8: the tap on a ready control
+    // whyNotMagic1 ... whyNotMagic8: the press on a dimmed skill: MagicWhyUI says why it
+    // cannot be cast (MagicWhyPic, MagicWhyName, MagicWhyTxt) and offers the shop
+    // (MagicWhyShop) when an item is missing.
+    void whyNotMagic(int n);
+    void refreshReadyControls();
+    magic::Unready unready(int n) const;
     void MagicChk(int n);  // MagicChk1 ... MagicChk8: cast, or ask first
     void UseMagicChk();
     void DelayUseMagic();
@@ -293,10 +303,10 @@ public:
     std::vector<GameObject*> doremi;     // the merge notes
     // What every merge writes: found once, not by name each time.
     struct ScoreDisplay {
-        Text* score = nullptr;                // ScoreTxt
-        Text* finalScore = nullptr;           // FinalScoreText
-        Text* high = nullptr;                 // HighScoreTxt
-        GameObject* bar = nullptr;            // ScoreBar
+        Text* score = nullptr;               // ScoreTxt
+        Text* finalScore = nullptr;          // FinalScoreText
+        Text* high = nullptr;                // HighScoreTxt
+        GameObject* bar = nullptr;           // ScoreBar
         std::array<GameObject*, 3> stars{};  // scorestar1 ... scorestar3
     } scoreDisplay;
 
