@@ -198,6 +198,8 @@ public:
     void whyNotMagic(int n);
     void refreshReadyControls();
     magic::Unready unready(int n) const;
+    // A cell picker, the cast question, the reason panel or the shop stands over the board.
+    bool choiceOpen() const;
     void MagicChk(int n);  // MagicChk1 ... MagicChk8: cast, or ask first
     void UseMagicChk();
     void DelayUseMagic();

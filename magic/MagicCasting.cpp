@@ -140,6 +140,14 @@ void GameManager::useMagic(int n) {
     MagicChk(n);
 }
 
+bool GameManager::choiceOpen() const {
+    if (mana.deleteArmed || (ChangeRune::instance && ChangeRune::instance->open())) return true;
+    for (const char* panel : {"MagicchkUI", "MagicWhyUI", "ShopUI"}) {
+        if (GameObject* o = object(panel); o && o->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 void GameManager::whyNotMagic(int n) {
     if (board.stop || tutorialGame()) return;
     const magic::Unready why = unready(n);
