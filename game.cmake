@@ -7,6 +7,9 @@
 # None of these libraries sees the SDL or cairo include paths: only platform/ and art/ do.
 
 set(VANTOR_NOT_GAME_FOLDERS engine platform art sound server tests bench scripts assets)
+# The rules of a game as plain values (rules/): they link nothing of the engine, so the server
+# can link them too.
+set(VANTOR_PURE_FOLDERS rules)
 set(VANTOR_SHARED_TARGET_obstacles board)
 set(VANTOR_SHARED_TARGET_magic board)
 
@@ -47,7 +50,9 @@ foreach(target ${VANTOR_GAME_TARGETS})
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC vantor_engine)
+    if(NOT target MATCHES "^vantor_(${VANTOR_PURE_FOLDERS})$")
+        target_link_libraries(${target} PUBLIC vantor_engine)
+    endif()
 endforeach()
 
 # Dependencies from the includes.

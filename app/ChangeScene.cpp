@@ -2,7 +2,6 @@
 
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
-#include "app/MissionCodes.h"
 #include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "engine/Binder.h"
@@ -12,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 

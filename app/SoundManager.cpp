@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/DataController.h"
-#include "app/MissionCodes.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 

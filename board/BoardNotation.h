@@ -1,20 +1,16 @@
 #pragma once
-// The board notation of scenario scripts, top row first, cells separated by spaces, rows by
-// '/': "." empty, "0"-"11" a free rune, "bN" a bound rune, "X" an X-block, "O" an
-// obstruction rune.
+// The board notation (rules/BoardText.h) on the Game scene's board and in scenario scripts.
 
 #include <string>
 
+#include "rules/BoardText.h"
+
 namespace vantor {
 
-class BoardModel;
 class Engine;
 class GameManager;
 class ScriptRunner;
 
-// Reads the notation into `board`; returns an error text (and leaves `board`) when it is bad.
-std::string parseBoard(const std::string& notation, BoardModel& board);
-std::string formatBoard(const BoardModel& board);  // four lines, top row first
 // Replaces the board with the cells described; returns an error text for bad notation.
 std::string setBoard(GameManager& game, const std::string& notation);
 // Four lines, top row first.

@@ -7,12 +7,12 @@
 
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
-#include "app/MissionCodes.h"
 #include "board/BestScores.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 namespace {

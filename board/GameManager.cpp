@@ -3,12 +3,15 @@
 #include <cstdio>
 
 #include "app/DataController.h"
-#include "app/MissionCodes.h"
+#include "app/SoundManager.h"
+#include "board/BoardServices.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "magic/MagicSlotManager.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 
@@ -69,12 +72,10 @@ void GameManager::start() {
         show("RestartBtn", false);
         show("magicUI", false);
     }
-    if (Component* slots = engine().manager("MagicSlotManager")) {
-        engine().callHandler("MagicSlotManager.MagicChk", &slots->gameObject());
-    }
+    if (MagicSlotManager::instance) MagicSlotManager::instance->MagicChk();
     showObstacleIcons();
     GameObject* loginError = object("ErrorUI");
-    if (!(engine().manager("LoginManager") && loginError && loginError->activeInHierarchy())) {
+    if (!(ConnectionStatus::current && loginError && loginError->activeInHierarchy())) {
         show("MissionUI", true);
     }
     if (data.runelv == 1) {
@@ -114,15 +115,12 @@ void GameManager::start() {
 
 void GameManager::update() {
     board.mc = board.move ? 1 : 0;
-    if (Component* login = engine().manager("LoginManager")) {
-        auto loginerror = engine().getField("LoginManager", "loginerror");
-        if (loginerror && *loginerror == "1") {
-            engine().callHandler("SoundManager.ErrorSfx", &login->gameObject());
-            show("MissionUI", false);
-            show("StartUI", false);
-            show("tipUI", false);
-            board.pause = true;
-        }
+    if (ConnectionStatus::current && ConnectionStatus::current->connectionLost()) {
+        if (SoundManager::instance) SoundManager::instance->ErrorSfx();
+        show("MissionUI", false);
+        show("StartUI", false);
+        show("tipUI", false);
+        board.pause = true;
     }
     if (board.over == 1) showGameSet();
     refreshReadyControls();  // an item bought in the shop lights its skill at once
@@ -143,7 +141,7 @@ void GameManager::onDestroy() {
 }
 
 void GameManager::RuneLvOff() {
-    if (engine().manager("UnlockManager")) engine().callHandler("UnlockManager.RuneLvOff");
+    if (RuneLevelSwitch::current) RuneLevelSwitch::current->RuneLvOff();
 }
 
 void GameManager::describe(Binder& b) {

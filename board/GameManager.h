@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardModel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "obstacles/ObstacleKind.h"
+#include "rules/BoardModel.h"
+#include "rules/ObstacleKind.h"
+#include "rules/ScoreRules.h"
 
 namespace vantor {
 
@@ -179,7 +180,7 @@ public:
     void BounsScore();
     void writeScore();  // ScoreTxt and FinalScoreText
     void findScoreDisplay();
-    static int mergePoints(int level) { return 2 << level; }
+    static int mergePoints(int level) { return rules::mergePoints(level); }
 
     // --- Mana and notes (board/ManaSteps.cpp) ---
     void manaStep();

@@ -7,61 +7,27 @@
 #include <string>
 
 #include "app/DataController.h"
-#include "app/MissionCodes.h"
 #include "board/BestScores.h"
+#include "board/BoardServices.h"
 #include "board/GameManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "rules/MissionCodes.h"
+#include "rules/ModeRules.h"
 
 namespace vantor {
 namespace {
 
 constexpr int kBackgrounds = 8;
 
-struct ModeRule {
-    int gamemode;
-    int background;  // -1: the free mode's random one
-};
-
-ModeRule modeRuleFor(int mission, int level) {
-    switch (mission) {
-        case 1:
-            return {level <= 5 ? 1 : 2, 1};
-        case 2:
-            return {1, 2};
-        case 3:
-            return {2, 3};
-        case 4:
-            return {1, 4};
-        case 5:
-            return {2, 5};
-        case 6:
-            return {level <= 5 ? 1 : 2, 6};
-        case MissionCode::kVantor:
-            return {0, -1};
-        case MissionCode::kMoveMode:
-            return {1, 0};
-        case MissionCode::kTimeMode:
-            return {2, 0};
-        case MissionCode::kTimeAttack:
-            return {0, 7};
-        default:
-            return {0, 0};  // tutorial, practice, and a record with no selection yet
-    }
-}
-
-int scoreSelectOf(const GameData& data) {
-    return data.scoreselect >= 1 && data.scoreselect <= 3 ? data.scoreselect : 1;
-}
-
 }  // namespace
 
 void GameManager::GameSelection() {
     const GameData& data = DataController::Instance().gameData();
     mode.random = engine().random().range(0, kBackgrounds);
-    ModeRule rule = modeRuleFor(data.mission, data.level);
+    rules::ModeRule rule = rules::modeRuleFor(data.mission, data.level);
     mode.gamemode = rule.gamemode;
     int background = rule.background < 0 ? mode.random : rule.background;
     for (int i = 0; i < kBackgrounds; ++i)
@@ -70,11 +36,9 @@ void GameManager::GameSelection() {
 
 void GameManager::modeStartSteps() {
     const GameData& data = DataController::Instance().gameData();
-    int select = scoreSelectOf(data);
-    // The goal rune is 8, 9 or 10 by the score goal in every mode; the limits double with it.
-    mode.levelclearrune = 7 + select;
-    if (mode.gamemode == 1) mode.moveCounter = 300 << (select - 1);
-    if (mode.gamemode == 2) mode.timeCost = static_cast<float>(180 << (select - 1));
+    mode.levelclearrune = rules::goalRuneFor(data.scoreselect);
+    if (mode.gamemode == 1) mode.moveCounter = rules::movesFor(data.scoreselect);
+    if (mode.gamemode == 2) mode.timeCost = static_cast<float>(rules::secondsFor(data.scoreselect));
 
     if (data.mission == MissionCode::kTimeAttack) {
         show("TimeAttackUI", true);
@@ -141,7 +105,11 @@ void GameManager::releaseClockAfterMagic() {
 // A new game of the same selection. The ruby manager takes its energy and reloads the board;
 // a build without the economy has nothing to take, so the board reloads at once.
 void GameManager::startNewGame() {
-    if (!handOff(engine(), "RubyManager", "GameStart")) engine().loadScene("Game");
+    if (GameStarter::current) {
+        GameStarter::current->GameStart();
+    } else {
+        engine().loadScene("Game");
+    }
 }
 
 void GameManager::RestartGame() {

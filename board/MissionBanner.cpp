@@ -1,6 +1,6 @@
 #include "board/MissionBanner.h"
 
-#include "app/MissionCodes.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor::banner {
 namespace {

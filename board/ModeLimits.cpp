@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/SoundManager.h"
 #include "board/ClockText.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
@@ -65,11 +66,11 @@ void GameManager::timegame() {
         playSound("sfx_10sec");
         animate("bgblack", "bgon");
         mode.bgchk = 1;
-        handOff(engine(), "SoundManager", "BgmSpeedUp");
+        if (SoundManager::instance) SoundManager::instance->BgmSpeedUp();
     } else if (mode.timechk > kLowSeconds && mode.bgchk == 1) {
         animate("bgblack", "bgoff");
         mode.bgchk = 0;
-        handOff(engine(), "SoundManager", "BgmSpeedNormal");
+        if (SoundManager::instance) SoundManager::instance->BgmSpeedNormal();
     }
 }
 
@@ -90,11 +91,11 @@ void GameManager::movegame() {
     if (mode.moveCounter <= kLowMoves && mode.bgchk == 0) {
         animate("bgblack", "bgon");
         mode.bgchk = 1;
-        handOff(engine(), "SoundManager", "BgmSpeedUp");
+        if (SoundManager::instance) SoundManager::instance->BgmSpeedUp();
     } else if (mode.moveCounter > kLowMoves && mode.bgchk == 1) {
         animate("bgblack", "bgoff");
         mode.bgchk = 0;
-        handOff(engine(), "SoundManager", "BgmSpeedNormal");
+        if (SoundManager::instance) SoundManager::instance->BgmSpeedNormal();
     }
     engine().invoke(*this, "MoveOver", 0.1);
 }

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "board/BoardModel.h"
+#include "rules/BoardModel.h"
 
 namespace vantor::tutorial {
 

@@ -73,11 +73,13 @@ RubyManager::RubyManager(std::array<std::string, shop::kMagicItems> magicTexts,
 
 void RubyManager::awake() {
     instance = this;
+    GameStarter::current = this;
 }
 
 void RubyManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
+    if (GameStarter::current == this) GameStarter::current = nullptr;
 }
 
 // ---- backend plumbing ------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardServices.h"
 #include "economy/ShopRules.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -30,7 +31,7 @@ namespace vantor {
 
 struct BackendError;
 
-class RubyManager : public Component {
+class RubyManager : public Component, public GameStarter {
 public:
     static RubyManager* instance;
 
@@ -59,7 +60,7 @@ public:
     void Magic(int n);  // Magic1 ... Magic8: grant one item N free
     // The backend call of that free grant (a "PurchaseItem" request), for whoever grants it.
     static nlohmann::json freeMagicRequest(int n);
-    void GameStart();
+    void GameStart() override;
 
     int totalRuby() const { return inventory_.totalRuby; }
     int totalMagic(int n) const { return inventory_.totalMagic[static_cast<size_t>(n - 1)]; }

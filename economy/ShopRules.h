@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MissionCodes.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor::shop {
 

@@ -342,7 +342,7 @@ void Engine::dispatchPointer() {
         if (t.phase == TouchPhase::Ended) up = true;
     }
     if (down) {
-        focusedField_ = hitField;
+        setFocusedField(hitField);
         pressedButton_ = hitButton;
         pressedButtonFrame_ = frame_;
         if (hitButton) {
@@ -395,8 +395,8 @@ void Engine::dispatchText() {
         }
         if (!fields.empty()) {
             auto at = std::find(fields.begin(), fields.end(), focusedField_);
-            focusedField_ =
-                at == fields.end() || at + 1 == fields.end() ? fields.front() : *(at + 1);
+            setFocusedField(at == fields.end() || at + 1 == fields.end() ? fields.front()
+                                                                         : *(at + 1));
         }
     }
     if (!focusedField_) return;
@@ -408,10 +408,18 @@ void Engine::dispatchText() {
     }
 }
 
+void Engine::setFocusedField(InputField* field) {
+    // A syllable still being composed is part of what the player typed: the field's confirm
+    // button, Enter or another field must not lose it.
+    if (focusedField_ && focusedField_ != field) focusedField_->commitComposition();
+    focusedField_ = field;
+}
+
 void Engine::dispatchEnterKey() {
     // A space typed into a field is text, not a press of the panel's button.
     bool space = input_.keyDown(Key::Space) && !focusedField_;
     if (!input_.keyDown(Key::Enter) && !space) return;
+    if (focusedField_) focusedField_->commitComposition();
     if (Button* button = keyButton(&Button::enterKey)) button->click();
 }
 

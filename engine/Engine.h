@@ -97,8 +97,9 @@ public:
     Button* keyButton(bool Button::*marked) const;
     // The text field that receives typing: the one pressed last, until a press elsewhere, Tab
     // (the next shown field) or its hiding. The platform turns its text input on while one has it.
+    // A field that loses the focus commits its unfinished composition first.
     InputField* focusedField() const { return focusedField_; }
-    void setFocusedField(InputField* field) { focusedField_ = field; }
+    void setFocusedField(InputField* field);
     bool textInputActive() const { return focusedField_ != nullptr; }
     Random& random() { return random_; }
     Prefs& prefs() { return prefs_; }

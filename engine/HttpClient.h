@@ -31,6 +31,11 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{10000};  // the whole exchange, connect included
     // A reply whose headers and body together are larger ends in a transport error.
     std::size_t maxResponseBytes = 16 * 1024 * 1024;
+    // The request may reach the server twice: the transport sends it again, unasked, when a
+    // kept-alive connection it reused dies before the reply. True for a GET and for a change
+    // that carries its request id (the server applies it once); any other request goes on a
+    // connection of its own, where no such resend happens.
+    bool mayArriveTwice = false;
 };
 
 struct HttpResponse {

@@ -34,6 +34,12 @@ void InputField::compose(const std::string& partial) {
     refresh();
 }
 
+void InputField::commitComposition() {
+    if (composition_.empty()) return;
+    const std::string pending = composition_;
+    insert(pending);
+}
+
 void InputField::backspace() {
     if (!composition_.empty()) return;  // the input method edits its own composition
     const std::size_t from = utf8::previousBoundary(text_, caret_);
@@ -153,7 +159,8 @@ void InputField::update() {
 }
 
 void InputField::onDisable() {
-    composition_.clear();
+    // Hidden is losing the focus: what was being composed is kept.
+    commitComposition();
     if (focused()) engine().setFocusedField(nullptr);
 }
 

@@ -43,6 +43,9 @@ public:
     // Editing, as the focused field receives it.
     void insert(const std::string& typed);
     void compose(const std::string& partial);
+    // The unfinished composition becomes text, as the input method would commit it: when the
+    // field is committed (its confirm button, Enter) or loses the focus.
+    void commitComposition();
     void backspace();
     void deleteForward();
     void caretLeft();

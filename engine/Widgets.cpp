@@ -5,6 +5,7 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 
 namespace vantor {
@@ -25,6 +26,8 @@ Align parseAlign(const std::string& text) {
 bool Button::click() {
     if (!interactable || !gameObject().activeInHierarchy()) return false;
     GameObject& self = gameObject();
+    // The panel's button confirms what was typed, a syllable still being composed included.
+    if (InputField* field = engine().focusedField()) field->commitComposition();
     engine().notifyClick(self);
     // Copies: a handler may destroy this button.
     auto bindings = onClick;

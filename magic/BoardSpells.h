@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "board/BoardModel.h"
+#include "rules/BoardModel.h"
 
 namespace vantor {
 class Random;

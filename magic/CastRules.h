@@ -3,8 +3,8 @@
 // pre-check, the item count, the full board that stops shuffle, swap and summon, and whether a
 // full board held only by obstacle pairs can still be freed by anything.
 
-#include "board/BoardModel.h"
 #include "magic/ManaRules.h"
+#include "rules/BoardModel.h"
 
 namespace vantor::magic {
 

@@ -11,8 +11,8 @@
 
 #include <optional>
 
-#include "board/BoardModel.h"
 #include "engine/Component.h"
+#include "rules/BoardModel.h"
 
 namespace vantor {
 

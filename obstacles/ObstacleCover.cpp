@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/DataController.h"
+#include "board/BoardServices.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -31,9 +32,8 @@ void GameManager::BlackGame() {
     obstacles.blackM = ruleOf(ObstacleKind::Black).resetMoves;
     animate("BoardFrame", "bang1");
     playSound("sfx_black");
-    if (DataController::Instance().gameData().runelv == 0 && engine().manager("UnlockManager")) {
-        engine().callHandler("UnlockManager.RuneLvOff");
-    }
+    if (DataController::Instance().gameData().runelv == 0 && RuneLevelSwitch::current)
+        RuneLevelSwitch::current->RuneLvOff();
 }
 
 void GameManager::CloudGame() {

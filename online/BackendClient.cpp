@@ -2,6 +2,9 @@
 
 #include "engine/Log.h"
 
+#include <cstdio>
+#include <random>
+
 namespace vantor {
 
 namespace {
@@ -32,8 +35,24 @@ BackendClient::~BackendClient() {
         http_.cancel(id);
 }
 
+std::string BackendClient::newRequestId() {
+    // Ids must differ across devices and runs, so not the game's seeded generator.
+    static std::mutex mutex;
+    static std::mt19937_64 generator{[] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }()};
+    std::lock_guard lock(mutex);
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(generator()),
+                  static_cast<unsigned long long>(generator()));
+    return text;
+}
+
 void BackendClient::call(const std::string& name, nlohmann::json request, SuccessHandler onSuccess,
-                         ErrorHandler onError, std::optional<std::chrono::milliseconds> timeout) {
+                         ErrorHandler onError, std::optional<std::chrono::milliseconds> timeout,
+                         const std::string& requestId) {
     if (!request.is_object()) request = nlohmann::json::object();
     const bool login = isLoginCall(name);
     if (login && !request.contains("TitleId")) request["TitleId"] = titleId_;
@@ -44,6 +63,10 @@ void BackendClient::call(const std::string& name, nlohmann::json request, Succes
     http.url = baseUrl_ + delivery.apiName;
     http.timeout = timeout.value_or(timeout_);
     http.headers.emplace_back("Content-Type", "application/json");
+    if (!requestId.empty()) {
+        http.headers.emplace_back("X-Request-Id", requestId);
+        http.mayArriveTwice = true;  // the server applies it once
+    }
     // A text field may hold bytes that are not UTF-8; send a replacement rather than throw.
     http.body = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     unsigned generation = 0;

@@ -45,9 +45,18 @@ public:
     BackendClient& operator=(const BackendClient&) = delete;
 
     // `name` is the call, "GetUserData"; `request` its JSON object. Either handler may be empty.
-    // `timeout` replaces the client's own for this call.
+    // `timeout` replaces the client's own for this call. A change of rubies or items
+    // (AddUserVirtualCurrency, SubtractUserVirtualCurrency, PurchaseItem, ConsumeItem) may carry
+    // a `requestId` (newRequestId()), sent as X-Request-Id: the server applies the change once
+    // however often it arrives and answers every repeat with the first answer, for a day. Send
+    // one id per intended change and the same id on every retry of it. Without one, the change
+    // is never sent twice by the transport either (it goes on a connection of its own).
     void call(const std::string& name, nlohmann::json request, SuccessHandler onSuccess,
-              ErrorHandler onError, std::optional<std::chrono::milliseconds> timeout = {});
+              ErrorHandler onError, std::optional<std::chrono::milliseconds> timeout = {},
+              const std::string& requestId = {});
+
+    // A new request id: 128 random bits as hex, never the same twice.
+    static std::string newRequestId();
 
     // Main thread, once per frame: runs the handlers of every reply that has arrived.
     void pump();

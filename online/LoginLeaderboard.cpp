@@ -3,13 +3,13 @@
 
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
-#include "app/MissionCodes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "online/BackendError.h"
 #include "online/LeaderboardRows.h"
 #include "online/LearderboardListing.h"
 #include "online/LoginManager.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 namespace {

@@ -155,6 +155,7 @@ void LoginManager::probeReachability() {
 
 void LoginManager::awake() {
     instance = this;
+    ConnectionStatus::current = this;
     probeReachability();
     FacebookSignIn& facebook = SignInProviders::facebook();
     if (!facebook.isInitialized()) {
@@ -210,6 +211,7 @@ void LoginManager::onDestroy() {
     *alive_ = false;
     alive_.reset();
     if (instance == this) instance = nullptr;
+    if (ConnectionStatus::current == this) ConnectionStatus::current = nullptr;
 }
 
 void LoginManager::onApplicationPause(bool paused) {
@@ -232,7 +234,8 @@ void LoginManager::StratBtn() {
         emailText = fieldText("inputEmail");
         passText = fieldText("inputPass");
         (login == kGoogleLogin ? data.GGKeyEmail : data.FBKeyEmail) = emailText;
-        (login == kGoogleLogin ? data.GGKeyPass : data.FBKeyPass) = passText;
+        // A password is kept only where the player asked for it to be remembered.
+        if (data.CHK == 1) (login == kGoogleLogin ? data.GGKeyPass : data.FBKeyPass) = passText;
         if (login == kGoogleLogin) {
             GoogleLogin();
         } else {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "board/BoardServices.h"
 #include "engine/Component.h"
 #include "online/GuestRegistration.h"
 #include "online/LeaderboardRows.h"
@@ -32,7 +33,7 @@ struct BackendCredentials;
 struct BackendError;
 class InputField;
 
-class LoginManager : public Component {
+class LoginManager : public Component, public ConnectionStatus {
 public:
     static LoginManager* instance;
     // The hand-back delay of a scene without a ScoreManager.
@@ -47,6 +48,7 @@ public:
     void onDestroy() override;
     void onApplicationPause(bool paused) override;
     void describe(Binder& binder) override;
+    bool connectionLost() const override { return loginerror == 1; }
 
     // Account kind (0 none, 1 guest, 2 Google Play Games, 3 Facebook) and the state the flow keeps.
     int login = 0;

@@ -120,8 +120,13 @@ void LoginManager::SaveKey() {
 }
 
 void LoginManager::DelKey() {
-    // The remembered texts stay in the record; they are just no longer put into the fields.
-    DataController::Instance().gameData().CHK = 0;
+    // Not remembered any more: the passwords go from the record at once. The e-mail texts stay;
+    // they are just no longer put into the fields.
+    GameData& data = DataController::Instance().gameData();
+    data.CHK = 0;
+    data.GGKeyPass.clear();
+    data.FBKeyPass.clear();
+    DataController::Instance().SaveGameData();
 }
 
 void LoginManager::LoadKey() {

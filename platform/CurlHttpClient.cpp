@@ -92,6 +92,12 @@ bool configure(Transfer& transfer) {
                          static_cast<curl_off_t>(request.body.size()));
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, transfer.headers);
+    // libcurl sends a request again on a new connection when the reused one it went out on
+    // dies before any reply byte, though the server may have applied it: a change without its
+    // request id goes on a fresh connection, where it never does.
+    const bool safeToRepeat =
+        request.mayArriveTwice || request.method == "GET" || request.method == "HEAD";
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, safeToRepeat ? 0L : 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without SIGALRM, thread-safe
     // Closing must not wait for a name lookup still running in libcurl's resolver thread.

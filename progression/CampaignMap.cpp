@@ -1,6 +1,6 @@
 #include "progression/CampaignMap.h"
 
-#include "app/MissionCodes.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor::map {
 

@@ -3,8 +3,8 @@
 // level and score goal the next game is played with into the player record. The board reads
 // these codes when the Game scene starts. Stateless; the record is saved by whoever saves next.
 
-#include "app/MissionCodes.h"
 #include "engine/Component.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 

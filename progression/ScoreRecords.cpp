@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/MissionCodes.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor::scores {
 namespace {

@@ -32,6 +32,7 @@ void UnlockManager::start() {
 
 void UnlockManager::onDestroy() {
     if (instance == this) instance = nullptr;
+    if (RuneLevelSwitch::current == this) RuneLevelSwitch::current = nullptr;
 }
 
 // The level markers of the runes on the board all change look at once.

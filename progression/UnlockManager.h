@@ -9,23 +9,27 @@
 // Objects found by name: RuneChk, MagicChk (the options' check marks), Magictip, MasterOpenUI,
 // UnlockMasterBtn, StartUI.
 
+#include "board/BoardServices.h"
 #include "engine/Component.h"
 
 namespace vantor {
 
-class UnlockManager : public Component {
+class UnlockManager : public Component, public RuneLevelSwitch {
 public:
     static UnlockManager* instance;
 
     const char* className() const override { return "UnlockManager"; }
     bool isManager() const override { return true; }
-    void awake() override { instance = this; }
+    void awake() override {
+        instance = this;
+        RuneLevelSwitch::current = this;
+    }
     void start() override;
     void onDestroy() override;
     void describe(Binder& binder) override;
 
     void RuneLvOn();
-    void RuneLvOff();
+    void RuneLvOff() override;
     void UseMagicOn();
     void UseMagicOff();
     void UnLockContents();

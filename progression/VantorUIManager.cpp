@@ -5,7 +5,6 @@
 
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
-#include "app/MissionCodes.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -16,6 +15,7 @@
 #include "progression/CampaignMap.h"
 #include "progression/GameSelectManager.h"
 #include "progression/ScoreManager.h"
+#include "rules/MissionCodes.h"
 
 namespace vantor {
 

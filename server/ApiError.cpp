@@ -30,6 +30,7 @@ const ErrorInfo& errorInfo(ErrorName name) {
         {"TooManyKeys", 1147, 400},
         {"StatisticNotFound", 1195, 400},
         {"APIClientRequestRateLimitExceeded", 1199, 429},
+        {"RequestIdReused", 1900, 409},
         {"InternalServerError", 1110, 500},
         {"NotFound", 1071, 404},
     };
@@ -47,6 +48,8 @@ const char* httpStatusName(int httpStatus) {
             return "Unauthorized";
         case 404:
             return "NotFound";
+        case 409:
+            return "Conflict";
         case 413:
             return "RequestEntityTooLarge";
         case 429:

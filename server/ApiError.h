@@ -36,6 +36,7 @@ enum class ErrorName {
     TooManyKeys,
     StatisticNotFound,
     APIClientRequestRateLimitExceeded,
+    RequestIdReused,  // this server's own: an X-Request-Id already kept for another request
     InternalServerError,
     NotFound,  // an unknown call; reported with the number of InvalidRequest
 };

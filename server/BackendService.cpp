@@ -15,6 +15,9 @@ namespace {
 
 using nlohmann::json;
 
+// How long the answer of a request sent with an X-Request-Id is kept for its repeats.
+constexpr std::int64_t kRequestIdKeptMs = 24 * 3600 * 1000;
+
 }  // namespace
 
 BackendService::BackendService(TitleConfig title, std::unique_ptr<Store> store, Clock clock,
@@ -23,7 +26,6 @@ BackendService::BackendService(TitleConfig title, std::unique_ptr<Store> store, 
       store_(std::move(store)),
       clock_(clock ? std::move(clock) : Clock(systemNowMs)),
       limitState_(limits ? std::move(limits) : std::make_unique<MemoryLimitState>()),
-      limitsInMemory_(dynamic_cast<MemoryLimitState*>(limitState_.get()) != nullptr),
       limits_(title_, *limitState_) {
     initCrypto();
 }
@@ -31,6 +33,7 @@ BackendService::BackendService(TitleConfig title, std::unique_ptr<Store> store, 
 void BackendService::sweepExpiredSessions() {
     const std::int64_t now = clock_();
     store_->deleteExpiredSessions(now);
+    store_->deleteExpiredRequestIds(now);
     std::unique_lock lock(sessionsMutex_);
     std::erase_if(sessions_, [&](const auto& entry) { return entry.second.expires <= now; });
 }
@@ -57,7 +60,7 @@ std::optional<std::string> BackendService::sessionPlayer(const std::string& tick
 }
 
 std::optional<ServiceReply> BackendService::answerFromMemory(const ServiceRequest& request) {
-    if (!limitsInMemory_ || request.ticket.empty()) return std::nullopt;
+    if (request.ticket.empty()) return std::nullopt;
     const CallEntry* call = findCall(request.callName);
     if (!call || !call->memoryHandler) return std::nullopt;
     const std::int64_t now = clock_();
@@ -78,15 +81,43 @@ std::optional<ServiceReply> BackendService::answerFromMemory(const ServiceReques
             title_, *store_, now, playerId, replies_, limits_, request.clientAddress};
         const auto data = call->memoryHandler(context, body);
         if (!data) return std::nullopt;
-        // Counted only once the reply is certain, so a miss is not counted twice.
-        if (const auto wait = limits_.request(playerId, now))
-            throw ApiError::rateLimited("The client has exceeded its request rate limit.", wait);
+        // Counted only once the reply is certain, so a miss is not counted twice. A shared
+        // limit that would need its database sends the call the usual way.
+        const auto wait = limits_.requestAtOnce(playerId, now);
+        if (!wait) return std::nullopt;
+        if (*wait)
+            throw ApiError::rateLimited("The client has exceeded its request rate limit.", *wait);
         return ServiceReply{200, R"({"code":200,"status":"OK","data":)" + *data + "}"};
     } catch (const ApiError& error) {
         ServiceReply reply = errorReply(error.name(), error.what(), error.details());
         reply.retryAfterSeconds = error.retryAfterSeconds();
         return reply;
     }
+}
+
+bool BackendService::submitVersionedRead(ServiceRequest& request,
+                                         std::function<void(ServiceReply)> reply,
+                                         std::function<void(ServiceRequest)> elsewhere) {
+    if (request.ticket.empty()) return false;
+    const CallEntry* call = findCall(request.callName);
+    if (!call || !call->memoryHandler) return false;
+    std::string playerId;
+    {
+        std::shared_lock lock(sessionsMutex_);
+        auto found = sessions_.find(request.ticket);
+        if (found == sessions_.end() || found->second.expires <= clock_()) return false;
+        playerId = found->second.playerId;
+    }
+    auto owned = std::make_shared<ServiceRequest>(std::move(request));
+    const bool taken = store_->submitVersionedRead(
+        playerId, [this, owned, reply = std::move(reply), elsewhere]() mutable {
+            if (auto answer = answerFromMemory(*owned))
+                reply(std::move(*answer));
+            else
+                elsewhere(std::move(*owned));
+        });
+    if (!taken) request = std::move(*owned);  // the caller goes on with it
+    return taken;
 }
 
 bool BackendService::submitGroupedWrite(ServiceRequest request,
@@ -137,11 +168,32 @@ ServiceReply BackendService::handle(const ServiceRequest& serviceRequest) {
                 return errorReply(ErrorName::InvalidRequest,
                                   "The request body is not a JSON object.");
         }
-        const std::string data = call->serialisedHandler
-                                     ? call->serialisedHandler(context, request)
-                                     : serialise(call->handler(context, request));
-        // The success envelope is written by hand so the data is serialised only once.
-        return {200, R"({"code":200,"status":"OK","data":)" + data + "}"};
+        // The handler's answer, an error of its own included: what a repeat is answered with.
+        auto run = [&]() -> ServiceReply {
+            try {
+                const std::string data = call->serialisedHandler
+                                             ? call->serialisedHandler(context, request)
+                                             : serialise(call->handler(context, request));
+                // The success envelope is written by hand so the data is serialised only once.
+                return {200, R"({"code":200,"status":"OK","data":)" + data + "}"};
+            } catch (const ApiError& error) {
+                ServiceReply reply = errorReply(error.name(), error.what(), error.details());
+                reply.retryAfterSeconds = error.retryAfterSeconds();
+                return reply;
+            }
+        };
+        if (!call->takesRequestId || serviceRequest.requestId.empty()) return run();
+        const RequestIdKey key{context.playerId, serviceRequest.requestId,
+                               digestHex(std::string(callName) + '\n' + request.dump()),
+                               context.now, context.now + kRequestIdKeptMs};
+        const OnceResult once = store_->once(key, [&] {
+            ServiceReply reply = run();
+            return StoredAnswer{reply.httpStatus, std::move(reply.body)};
+        });
+        if (once.status == OnceStatus::Reused)
+            return errorReply(ErrorName::RequestIdReused,
+                              "This X-Request-Id came with another request in the last 24 hours.");
+        return {once.answer.httpStatus, once.answer.body};
     } catch (const ApiError& error) {
         ServiceReply reply = errorReply(error.name(), error.what(), error.details());
         reply.retryAfterSeconds = error.retryAfterSeconds();

@@ -32,6 +32,7 @@ struct ServiceRequest {
     std::string ticket;  // the X-Authorization header, empty when absent
     std::string body;
     std::string clientAddress;
+    std::string requestId;  // the X-Request-Id header, empty when absent
 };
 
 class BackendService {
@@ -52,9 +53,16 @@ public:
     bool submitGroupedWrite(ServiceRequest request, std::function<void(ServiceReply)> reply);
     // Returns once every grouped write submitted so far has been answered.
     void flushWrites() { store_->flushWrites(); }
+    // For a store shared with other processes, where a hot read needs the data version from
+    // the database: has the store read it together with other waiting reads
+    // (Store::submitVersionedRead), then answers from memory through `reply`, or when that
+    // cannot be done hands the request to `elsewhere` (to run on a worker). Both are called on
+    // the store's thread. False when the request is not such a read; then go on as usual.
+    bool submitVersionedRead(ServiceRequest& request, std::function<void(ServiceReply)> reply,
+                             std::function<void(ServiceRequest)> elsewhere);
 
-    // Drops expired sessions from the store and from the memory of tickets seen; the HTTP
-    // layer runs it on a timer.
+    // Drops expired sessions from the store and from the memory of tickets seen, and the
+    // answers of request ids kept for longer than a day; the HTTP layer runs it on a timer.
     void sweepExpiredSessions();
 
     const TitleConfig& title() const { return title_; }
@@ -74,7 +82,6 @@ private:
     std::unique_ptr<Store> store_;
     Clock clock_;
     std::unique_ptr<LimitState> limitState_;
-    bool limitsInMemory_ = true;  // a shared limit state is a database too
     CallLimits limits_;
     ReplyCache replies_;
     std::shared_mutex sessionsMutex_;

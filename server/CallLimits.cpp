@@ -35,6 +35,11 @@ std::int64_t CallLimits::request(const std::string& playerId, std::int64_t nowMs
     return state_.take("player:" + playerId, requests_, nowMs);
 }
 
+std::optional<std::int64_t> CallLimits::requestAtOnce(const std::string& playerId,
+                                                      std::int64_t nowMs) {
+    return state_.takeAtOnce("player:" + playerId, requests_, nowMs);
+}
+
 std::int64_t CallLimits::login(const std::string& email, const std::string& address,
                                std::int64_t nowMs) {
     // The address first: a flood from one address must not use up its victims' accounts.

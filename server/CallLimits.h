@@ -17,6 +17,8 @@ public:
 
     // Counted per player, not per ticket: a new login hands out a new ticket, not new requests.
     std::int64_t request(const std::string& playerId, std::int64_t nowMs);
+    // The same without waiting on a shared state's database: nullopt when it would.
+    std::optional<std::int64_t> requestAtOnce(const std::string& playerId, std::int64_t nowMs);
     // Every attempt counts, right or wrong, before the password is hashed.
     std::int64_t login(const std::string& email, const std::string& address, std::int64_t nowMs);
     std::int64_t registration(const std::string& address, std::int64_t nowMs);

@@ -8,8 +8,8 @@ std::string serialise(const nlohmann::json& data) {
 
 const CallEntry* findCall(std::string_view name) {
     static const CallEntry calls[] = {
-        {"AddUserVirtualCurrency", true, addUserVirtualCurrency, nullptr, nullptr, true},
-        {"ConsumeItem", true, consumeItem, nullptr, nullptr, true},
+        {"AddUserVirtualCurrency", true, addUserVirtualCurrency, nullptr, nullptr, true, true},
+        {"ConsumeItem", true, consumeItem, nullptr, nullptr, true, true},
         {"GetCatalogItems", true, getCatalogItems},
         {"GetLeaderboard", true, nullptr, getLeaderboard, getLeaderboardFromMemory},
         {"GetPlayerProfile", true, getPlayerProfile},
@@ -17,9 +17,9 @@ const CallEntry* findCall(std::string_view name) {
         {"GetUserData", true, nullptr, getUserData, getUserDataFromMemory},
         {"GetUserInventory", true, getUserInventory},
         {"LoginWithEmailAddress", false, loginWithEmailAddress},
-        {"PurchaseItem", true, purchaseItem, nullptr, nullptr, true},
+        {"PurchaseItem", true, purchaseItem, nullptr, nullptr, true, true},
         {"RegisterPlayFabUser", false, registerPlayFabUser},
-        {"SubtractUserVirtualCurrency", true, subtractUserVirtualCurrency, nullptr, nullptr, true},
+        {"SubtractUserVirtualCurrency", true, subtractUserVirtualCurrency, nullptr, nullptr, true, true},
         {"UpdatePlayerStatistics", true, updatePlayerStatistics, nullptr, nullptr, true},
         {"UpdateUserData", true, updateUserData, nullptr, nullptr, true},
         {"UpdateUserTitleDisplayName", true, updateUserTitleDisplayName, nullptr, nullptr, true},

@@ -43,6 +43,9 @@ struct CallEntry {
     // The call's work is one store write and nothing slow (no password hash), so it may run
     // on the store's writer inside a group commit rather than on a worker that waits for it.
     bool groupedWrite = false;
+    // A change that an X-Request-Id makes happen once: a repeat of the request is answered
+    // with the first answer, kept for a day (BackendService).
+    bool takesRequestId = false;
 };
 
 // The text of a "data" object, with invalid UTF-8 replaced rather than thrown on.

@@ -60,9 +60,13 @@ std::string newSessionTicket(const std::string& playerId) {
 }
 
 std::string sessionTicketDigest(const std::string& ticket) {
+    return digestHex(ticket);
+}
+
+std::string digestHex(const std::string& text) {
     unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(ticket.data()),
-                       ticket.size(), nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(text.data()),
+                       text.size(), nullptr, 0);
     return toHex(digest, sizeof digest);
 }
 

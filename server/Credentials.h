@@ -24,4 +24,7 @@ std::string newSessionTicket(const std::string& playerId);
 // What the store keeps instead of the ticket, so a copy of the database grants no session.
 std::string sessionTicketDigest(const std::string& ticket);
 
+// A 256-bit digest of `text` as hex (BLAKE2b): tells two texts apart without keeping them.
+std::string digestHex(const std::string& text);
+
 }  // namespace vantor::backend

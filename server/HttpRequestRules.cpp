@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kTicketHeader = "X-Authorization";
 constexpr const char* kOlderTicketHeader = "X-Authentication";
+constexpr const char* kRequestIdHeader = "X-Request-Id";
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -68,7 +69,31 @@ std::optional<ServiceReply> refuseHeader(const RequestHeader& header, bool chunk
     if (header.count(kTicketHeader) + header.count(kOlderTicketHeader) > 1)
         return BackendService::errorReply(ErrorName::InvalidRequest,
                                           "A request carries one session ticket header.");
+    if (header.count(kRequestIdHeader) > 1)
+        return BackendService::errorReply(ErrorName::InvalidRequest,
+                                          "A request carries one X-Request-Id header.");
+    if (auto found = header.find(kRequestIdHeader); found != header.end()) {
+        const std::string_view id(found->value().data(), found->value().size());
+        if (!validRequestId(id))
+            return BackendService::errorReply(ErrorName::InvalidRequest,
+                                              "X-Request-Id must be 1 to " +
+                                                  std::to_string(kMaxRequestIdLength) +
+                                                  " letters, digits or any of \"-_.:\".");
+    }
     return std::nullopt;
+}
+
+bool validRequestId(std::string_view id) {
+    return !id.empty() && id.size() <= kMaxRequestIdLength &&
+           std::all_of(id.begin(), id.end(), [](unsigned char c) {
+               return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == ':';
+           });
+}
+
+std::string requestIdOf(const RequestHeader& header) {
+    auto found = header.find(kRequestIdHeader);
+    if (found == header.end()) return {};
+    return std::string(found->value().data(), found->value().size());
 }
 
 std::string ticketOf(const RequestHeader& header) {

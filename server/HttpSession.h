@@ -219,30 +219,41 @@ private:
         const std::string_view target(request.target().data(), request.target().size());
         callName_ = std::string(clientCallName(target).value_or(std::string_view()));
         ServiceRequest call{callName_, ticketOf(request.base()), std::move(request.body()),
-                            slot_->address()};
+                            slot_->address(), requestIdOf(request.base())};
         // The hot reads usually come straight from memory; only the rest goes to a worker.
         if (auto answer = server_.service.answerFromMemory(call))
             return reply(std::move(*answer), !keepAlive_);
         // Writes run where they commit, and answer from there.
         auto self = this->shared_from_this();
-        if (server_.service.submitGroupedWrite(call, [self](ServiceReply answer) {
-                net::post(self->lowest().get_executor(),
-                          [self, answer = std::move(answer)]() mutable {
-                              self->reply(std::move(answer), !self->keepAlive_);
-                          });
+        auto answerHere = [self](ServiceReply answer) {
+            net::post(self->lowest().get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->reply(std::move(answer), !self->keepAlive_);
+            });
+        };
+        if (server_.service.submitGroupedWrite(call, answerHere)) return;
+        // On a shared database the hot reads need the data's version from it: read together.
+        if (server_.service.submitVersionedRead(call, answerHere, [self](ServiceRequest request) {
+                self->runOnWorker(std::move(request));
             }))
             return;
-        const bool queued = server_.workers.trySubmit([self = this->shared_from_this(),
-                                                       call = std::move(call)]() mutable {
+        runOnWorker(std::move(call));
+    }
+
+    // May run on any thread: the reply goes through the connection's executor.
+    void runOnWorker(ServiceRequest call) {
+        auto self = this->shared_from_this();
+        const bool queued = server_.workers.trySubmit([self, call = std::move(call)]() mutable {
             ServiceReply answer = self->server_.service.handle(call);
             net::post(self->lowest().get_executor(), [self, answer = std::move(answer)]() mutable {
                 self->reply(std::move(answer), !self->keepAlive_);
             });
         });
         if (!queued)
-            reply(BackendService::errorReply(ErrorName::ServiceUnavailable,
-                                             "The server is busy; try again shortly."),
-                  !keepAlive_);
+            net::post(lowest().get_executor(), [self] {
+                self->reply(BackendService::errorReply(ErrorName::ServiceUnavailable,
+                                                       "The server is busy; try again shortly."),
+                            !self->keepAlive_);
+            });
     }
 
     // GET or HEAD /time: the server's clock in a standard Date header (and as ISO text in the

@@ -5,6 +5,7 @@
 // instead, behind the same interface, so an address cannot multiply its share by process.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vantor::backend {
@@ -22,6 +23,12 @@ public:
     // milliseconds until a token is back (nothing is taken then).
     virtual std::int64_t take(const std::string& key, const BucketRule& rule,
                               std::int64_t nowMs) = 0;
+    // As take(), but only when that needs no wait on anything outside this process's memory
+    // (a database): nullopt when it would, and nothing is taken then. For the I/O threads.
+    virtual std::optional<std::int64_t> takeAtOnce(const std::string& key, const BucketRule& rule,
+                                                   std::int64_t nowMs) {
+        return take(key, rule, nowMs);
+    }
 };
 
 }  // namespace vantor::backend

@@ -171,14 +171,15 @@ PgResult PgConnection::run(const char* sql, std::initializer_list<PgParam> param
 }
 
 PgTransaction::PgTransaction(PgConnection& connection, const char* begin)
-    : connection_(connection) {
-    connection_.exec(begin);
+    : connection_(connection), nested_(connection.inTransaction()) {
+    connection_.exec(nested_ ? "SAVEPOINT nested" : begin);
 }
 
 PgTransaction::~PgTransaction() {
     if (!open_) return;
     try {
-        connection_.exec("ROLLBACK");
+        connection_.exec(nested_ ? "ROLLBACK TO SAVEPOINT nested; RELEASE SAVEPOINT nested"
+                                 : "ROLLBACK");
     } catch (...) {
         // A broken connection rolls back on its own; the pool drops it.
     }
@@ -186,12 +187,13 @@ PgTransaction::~PgTransaction() {
 
 void PgTransaction::commit() {
     open_ = false;
-    connection_.exec("COMMIT");
+    connection_.exec(nested_ ? "RELEASE SAVEPOINT nested" : "COMMIT");
 }
 
 void PgTransaction::rollback() {
     open_ = false;
-    connection_.exec("ROLLBACK");
+    connection_.exec(nested_ ? "ROLLBACK TO SAVEPOINT nested; RELEASE SAVEPOINT nested"
+                             : "ROLLBACK");
 }
 
 }  // namespace vantor::backend

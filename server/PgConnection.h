@@ -117,7 +117,9 @@ private:
 
 class PgTransaction {
 public:
-    // `begin` may name an isolation level, e.g. "BEGIN ISOLATION LEVEL SERIALIZABLE".
+    // `begin` may name an isolation level, e.g. "BEGIN ISOLATION LEVEL SERIALIZABLE". On a
+    // connection already in a transaction it is a savepoint of that one instead (its commit
+    // releases it, its rollback undoes only its own part), which keeps the outer isolation.
     explicit PgTransaction(PgConnection& connection, const char* begin = "BEGIN");
     PgTransaction(const PgTransaction&) = delete;
     PgTransaction& operator=(const PgTransaction&) = delete;
@@ -128,6 +130,7 @@ public:
 private:
     PgConnection& connection_;
     bool open_ = true;
+    bool nested_ = false;
 };
 
 }  // namespace vantor::backend

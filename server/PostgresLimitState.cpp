@@ -66,14 +66,7 @@ std::int64_t PostgresLimitState::take(const std::string& key, const BucketRule& 
                                       std::int64_t nowMs) {
     if (!rule.enabled()) return 0;
     const int wanted = leaseSize(rule);
-    if (wanted > 1) {
-        std::lock_guard lock(leasesMutex_);
-        auto found = leases_.find(key);
-        if (found != leases_.end() && found->second.tokens > 0 && found->second.expiresMs > nowMs) {
-            --found->second.tokens;
-            return 0;
-        }
-    }
+    if (wanted > 1 && takeLeased(key, nowMs)) return 0;
     const std::int64_t taken = takeShared(key, rule, wanted, nowMs);
     if (taken <= 0) return -taken;
     if (taken > 1) {
@@ -85,6 +78,23 @@ std::int64_t PostgresLimitState::take(const std::string& key, const BucketRule& 
         leases_[key] = {static_cast<int>(taken - 1), nowMs + kLeaseMs};
     }
     return 0;
+}
+
+std::optional<std::int64_t> PostgresLimitState::takeAtOnce(const std::string& key,
+                                                           const BucketRule& rule,
+                                                           std::int64_t nowMs) {
+    if (!rule.enabled()) return 0;
+    if (leaseSize(rule) > 1 && takeLeased(key, nowMs)) return 0;
+    return std::nullopt;
+}
+
+bool PostgresLimitState::takeLeased(const std::string& key, std::int64_t nowMs) {
+    std::lock_guard lock(leasesMutex_);
+    auto found = leases_.find(key);
+    if (found == leases_.end() || found->second.tokens <= 0 || found->second.expiresMs <= nowMs)
+        return false;
+    --found->second.tokens;
+    return true;
 }
 
 std::int64_t PostgresLimitState::takeShared(const std::string& key, const BucketRule& rule,
@@ -102,7 +112,8 @@ std::int64_t PostgresLimitState::takeShared(const std::string& key, const Bucket
         const auto row = db->run(kLeaseStatement, {key, exactNumber(rule.burst), exactNumber(perMs),
                                                    nowMs, std::int64_t{wanted}});
         if (!row.empty()) {
-            const auto taken = static_cast<std::int64_t>(std::llround(std::strtod(row.text(0, 1).c_str(), nullptr)));
+            const auto taken = static_cast<std::int64_t>(
+                std::llround(std::strtod(row.text(0, 1).c_str(), nullptr)));
             if (taken > 0) return taken;
             return -waitForOneToken(std::strtod(row.text(0, 0).c_str(), nullptr), perMs);
         }

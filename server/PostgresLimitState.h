@@ -26,6 +26,9 @@ public:
     explicit PostgresLimitState(std::shared_ptr<PgConnectionPool> pool);
 
     std::int64_t take(const std::string& key, const BucketRule& rule, std::int64_t nowMs) override;
+    // From a lease this process holds; nullopt when that needs the database.
+    std::optional<std::int64_t> takeAtOnce(const std::string& key, const BucketRule& rule,
+                                           std::int64_t nowMs) override;
 
     // Tokens a lease of this rule takes: a tenth of a second's refill, 1 to kMaxLease.
     static int leaseSize(const BucketRule& rule);
@@ -37,6 +40,8 @@ private:
         int tokens = 0;
         std::int64_t expiresMs = 0;
     };
+    // A token of the lease of `key` when there is one left; false otherwise.
+    bool takeLeased(const std::string& key, std::int64_t nowMs);
     // Takes up to `wanted` tokens from the shared bucket; returns how many, or with none the
     // milliseconds until one is back (as a negative number).
     std::int64_t takeShared(const std::string& key, const BucketRule& rule, int wanted,

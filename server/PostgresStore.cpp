@@ -188,6 +188,19 @@ const char* const kMigrations[] = {
     R"sql(
     UPDATE players SET display_name_folded = NULL;
     )sql",
+    // 4: the kept answers of changes sent with a request id.
+    R"sql(
+    CREATE TABLE request_ids(
+        player_id text NOT NULL,
+        request_id text NOT NULL,
+        fingerprint text NOT NULL,
+        http_status integer NOT NULL,
+        body text NOT NULL,
+        expires bigint NOT NULL,
+        PRIMARY KEY(player_id, request_id)
+    );
+    CREATE INDEX request_ids_expiry ON request_ids(expires);
+    )sql",
 };
 constexpr int kRekeyDisplayNames = 3;
 
@@ -218,12 +231,24 @@ PostgresStore::PostgresStore(const PostgresStoreOptions& options)
     : PostgresStore(
           std::make_shared<PgConnectionPool>(options.connectionString, options.poolSize)) {}
 
-PostgresStore::PostgresStore(std::shared_ptr<PgConnectionPool> pool) : pool_(std::move(pool)) {
+PostgresStore::PostgresStore(std::shared_ptr<PgConnectionPool> pool)
+    : pool_(std::move(pool)), versions_(std::make_unique<PgVersionReader>(pool_)) {
     migrate();
 }
 
+namespace {
+
+// The connection whose transaction a request sent with an id (once) holds open on this thread:
+// the store's work on this thread joins it, so the request's writes and its kept answer commit
+// together.
+thread_local PgConnection* joinedConnection = nullptr;
+
+}  // namespace
+
 template <typename Work>
 auto PostgresStore::withConnection(Work&& work) -> decltype(work(std::declval<PgConnection&>())) {
+    // A failure inside the joined transaction is the whole transaction's: once tries it again.
+    if (joinedConnection) return work(*joinedConnection);
     constexpr int kAttempts = 5;
     for (int attempt = 1;; ++attempt) {
         auto connection = pool_->borrow();
@@ -323,6 +348,50 @@ TimeMs PostgresStore::startSession(const std::string& ticketDigest, const std::s
         transaction.commit();
         return previous;
     });
+}
+
+OnceResult PostgresStore::once(const RequestIdKey& key,
+                               const std::function<StoredAnswer()>& apply) {
+    return withConnection([&](PgConnection& db) {
+        OnceResult result;
+        PgTransaction transaction(db);
+        // Every change of the player waits here, in any process, so two requests with one id
+        // are answered one after the other, the second from what the first kept.
+        db.run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {key.playerId});
+        const auto kept = db.run(
+            "SELECT fingerprint, http_status, body FROM request_ids "
+            "WHERE player_id = $1 AND request_id = $2 AND expires > $3",
+            {key.playerId, key.requestId, key.now});
+        if (!kept.empty()) {
+            result.status =
+                kept.text(0, 0) == key.fingerprint ? OnceStatus::Repeated : OnceStatus::Reused;
+            if (result.status == OnceStatus::Repeated)
+                result.answer = {static_cast<int>(kept.integer(0, 1)), kept.text(0, 2)};
+            return result;
+        }
+        joinedConnection = &db;
+        try {
+            result.answer = apply();
+        } catch (...) {
+            joinedConnection = nullptr;
+            throw;
+        }
+        joinedConnection = nullptr;
+        db.run(
+            "INSERT INTO request_ids VALUES($1, $2, $3, $4, $5, $6) "
+            "ON CONFLICT(player_id, request_id) DO UPDATE SET fingerprint = excluded.fingerprint, "
+            "http_status = excluded.http_status, body = excluded.body, expires = excluded.expires",
+            {key.playerId, key.requestId, key.fingerprint, result.answer.httpStatus,
+             result.answer.body, key.expires});
+        transaction.commit();
+        result.status = OnceStatus::Applied;
+        return result;
+    });
+}
+
+void PostgresStore::deleteExpiredRequestIds(TimeMs now) {
+    withConnection(
+        [&](PgConnection& db) { db.run("DELETE FROM request_ids WHERE expires <= $1", {now}); });
 }
 
 void PostgresStore::deleteExpiredSessions(TimeMs now) {

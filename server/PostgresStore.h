@@ -8,6 +8,7 @@
 // statisticsVersion()).
 
 #include "server/PgConnectionPool.h"
+#include "server/PgVersionReader.h"
 #include "server/Store.h"
 
 #include <atomic>
@@ -43,6 +44,13 @@ public:
     std::optional<Profile> profile(const std::string& playerId) override;
     bool setDisplayName(const std::string& playerId, const std::string& name) override;
     std::uint32_t playerDataVersion(const std::string& playerId) override;
+    // Known only inside a job of submitVersionedRead(), from the version read for it.
+    std::optional<std::uint32_t> knownPlayerDataVersion(const std::string& playerId) override {
+        return PgVersionReader::current(playerId);
+    }
+    bool submitVersionedRead(const std::string& playerId, std::function<void()>&& job) override {
+        return versions_->submit(playerId, std::move(job));
+    }
     PlayerData playerData(const std::string& playerId) override;
     DataChangeResult updatePlayerData(const std::string& playerId,
                                       const DataChange& change) override;
@@ -56,6 +64,8 @@ public:
     PurchaseResult purchase(const std::string& playerId, const PurchaseOrder& order) override;
     ConsumeResult consume(const std::string& playerId, const std::string& instanceId,
                           std::int32_t count) override;
+    OnceResult once(const RequestIdKey& key, const std::function<StoredAnswer()>& apply) override;
+    void deleteExpiredRequestIds(TimeMs now) override;
     BalanceChange changeBalance(const std::string& playerId, const std::string& currency,
                                 std::int64_t delta) override;
 
@@ -67,6 +77,7 @@ private:
     void migrate();
 
     std::shared_ptr<PgConnectionPool> pool_;
+    std::unique_ptr<PgVersionReader> versions_;
     // Raised by this process's own statistic and name writes, after their commit.
     std::atomic<std::uint64_t> ownStatisticWrites_{0};
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

@@ -153,11 +153,10 @@ void SqliteStore::boundWriteAheadLog() {
     // SQLITE_BUSY: a passive checkpoint was under way (one at a time), or a reader outlasted
     // the busy timeout; the next commit tries again.
     if (logCheckpoints_ && rc == SQLITE_OK)
-        std::fprintf(stderr, "vantor-backend: log restarted at %d frames, writer held %.1f ms\n",
-                     frames,
-                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               started)
-                         .count());
+        std::fprintf(
+            stderr, "vantor-backend: log restarted at %d frames, writer held %.1f ms\n", frames,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
 }
 
 void SqliteStore::createSchema() {
@@ -172,6 +171,26 @@ void SqliteStore::createSchema() {
     if (current < 1) createTables();
     if (current < 2) addFoldedDisplayNames();
     if (current < 3) rekeyDisplayNames();
+    if (current < 4) addRequestIds();
+}
+
+void SqliteStore::addRequestIds() {
+    // Version 4: the kept answers of changes sent with a request id.
+    writer_->exec(R"sql(
+        BEGIN IMMEDIATE;
+        CREATE TABLE IF NOT EXISTS request_ids(
+            player_id TEXT NOT NULL,
+            request_id TEXT NOT NULL,
+            fingerprint TEXT NOT NULL,
+            http_status INTEGER NOT NULL,
+            body TEXT NOT NULL,
+            expires INTEGER NOT NULL,
+            PRIMARY KEY(player_id, request_id)
+        ) WITHOUT ROWID;
+        CREATE INDEX IF NOT EXISTS request_ids_expiry ON request_ids(expires);
+        PRAGMA user_version = 4;
+        COMMIT;
+    )sql");
 }
 
 void SqliteStore::createTables() {
@@ -718,6 +737,54 @@ namespace {
 thread_local SqliteStore* inlineWriterOf = nullptr;
 
 }  // namespace
+
+OnceResult SqliteStore::once(const RequestIdKey& key, const std::function<StoredAnswer()>& apply) {
+    OnceResult result;
+    write([&](SqliteConnection& db, WriteEffects& effects) {
+        {
+            auto kept = db.prepare(
+                "SELECT fingerprint, http_status, body FROM request_ids "
+                "WHERE player_id = ? AND request_id = ? AND expires > ?");
+            kept.bindAll(key.playerId, key.requestId, key.now);
+            if (kept.step()) {
+                result.status =
+                    kept.text(0) == key.fingerprint ? OnceStatus::Repeated : OnceStatus::Reused;
+                if (result.status == OnceStatus::Repeated)
+                    result.answer = {static_cast<int>(kept.integer(1)), kept.text(2)};
+                return false;
+            }
+        }
+        // The request's own writes join this one's savepoint, on this writer, so they and the
+        // answer below commit together or not at all.
+        SqliteStore* const outerWriter = inlineWriterOf;
+        WriteEffects* const outerEffects = batchEffects_;
+        inlineWriterOf = this;
+        batchEffects_ = &effects;
+        try {
+            result.answer = apply();
+        } catch (...) {
+            inlineWriterOf = outerWriter;
+            batchEffects_ = outerEffects;
+            throw;
+        }
+        inlineWriterOf = outerWriter;
+        batchEffects_ = outerEffects;
+        db.prepare("INSERT OR REPLACE INTO request_ids VALUES(?, ?, ?, ?, ?, ?)")
+            .bindAll(key.playerId, key.requestId, key.fingerprint,
+                     std::int64_t{result.answer.httpStatus}, result.answer.body, key.expires)
+            .run();
+        result.status = OnceStatus::Applied;
+        return true;
+    });
+    return result;
+}
+
+void SqliteStore::deleteExpiredRequestIds(TimeMs now) {
+    write([&](SqliteConnection& db, WriteEffects&) {
+        db.prepare("DELETE FROM request_ids WHERE expires <= ?").bindAll(now).run();
+        return true;
+    });
+}
 
 void SqliteStore::write(const WriteWork& work) {
     if (inlineWriterOf == this) return writeInBatch(work);

@@ -33,7 +33,7 @@ struct SqliteStoreOptions {
 
 class SqliteStore : public Store {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     explicit SqliteStore(const SqliteStoreOptions& options);
     ~SqliteStore() override;
@@ -63,6 +63,8 @@ public:
     PurchaseResult purchase(const std::string& playerId, const PurchaseOrder& order) override;
     ConsumeResult consume(const std::string& playerId, const std::string& instanceId,
                           std::int32_t count) override;
+    OnceResult once(const RequestIdKey& key, const std::function<StoredAnswer()>& apply) override;
+    void deleteExpiredRequestIds(TimeMs now) override;
     BalanceChange changeBalance(const std::string& playerId, const std::string& currency,
                                 std::int64_t delta) override;
     bool submitGroupedWrite(GroupedWriteJob&& job) override;
@@ -114,6 +116,7 @@ private:
     void createTables();
     void addFoldedDisplayNames();
     void rekeyDisplayNames();
+    void addRequestIds();
     void assignDisplayNameKeys();
     void checkpointLoop();
     // fdatasync of the database and its log, off the writer's path.

@@ -134,6 +134,33 @@ struct BalanceChange {
     std::int32_t change = 0;  // what was applied after the int32 cap
 };
 
+// A change sent with a request id: the player's id for it, and what identifies the request
+// itself (the call and its body), so the same id on another request is told apart.
+struct RequestIdKey {
+    std::string playerId;
+    std::string requestId;
+    std::string fingerprint;
+    TimeMs now = 0;
+    TimeMs expires = 0;  // the answer is kept until then
+};
+
+// A call's answer as it went out: what a repeat of the request is answered with.
+struct StoredAnswer {
+    int httpStatus = 0;
+    std::string body;
+};
+
+enum class OnceStatus {
+    Applied,   // the request ran now and its answer is kept
+    Repeated,  // it had run: `answer` is the kept answer, nothing ran again
+    Reused,    // the id is kept for another request: nothing ran
+};
+
+struct OnceResult {
+    OnceStatus status = OnceStatus::Applied;
+    StoredAnswer answer;
+};
+
 // Calls whose only work on the store is writing, run where the store commits: `run` on the
 // store's writer, its writes each in their own savepoint of the group's transaction; `done`
 // after that transaction committed (nullptr) or failed (the error; then nothing of `run`
@@ -152,6 +179,15 @@ public:
     virtual bool submitGroupedWrite(GroupedWriteJob&&) { return false; }
     // Returns once every queued job and write has committed and been answered.
     virtual void flushWrites() {}
+    // For a store other processes write too (so knownPlayerDataVersion() knows nothing): runs
+    // `job` on a thread of the store right after reading the data version of `playerId` from
+    // the database, in one query with every other read waiting at that moment; while the job
+    // runs, knownPlayerDataVersion(playerId) answers that version. The query starts after this
+    // call, so it sees every write acknowledged before. False when the store does not do this
+    // or its queue is full.
+    virtual bool submitVersionedRead(const std::string& /*playerId*/, std::function<void()>&&) {
+        return false;
+    }
 
     virtual CreateAccountResult createAccount(const NewAccount& account) = 0;
     virtual std::optional<AccountLogin> findAccountByEmail(const std::string& email) = 0;
@@ -201,6 +237,17 @@ public:
     // Adds a signed amount; the balance stays within int32.
     virtual BalanceChange changeBalance(const std::string& playerId, const std::string& currency,
                                         std::int64_t delta) = 0;
+
+    // Runs `apply` once for the key's player and request id while its answer is kept: the
+    // writes `apply` makes through this store on this thread and its answer commit in one
+    // transaction, so a request is never applied without its answer kept, nor twice, in any
+    // process on the same database. A kept answer of the same request is returned without
+    // running `apply`; a kept answer of another request (another fingerprint) gives Reused.
+    // What `apply` throws undoes everything and is thrown on.
+    virtual OnceResult once(const RequestIdKey& key,
+                            const std::function<StoredAnswer()>& apply) = 0;
+    // Forgets the answers kept until `now` or before.
+    virtual void deleteExpiredRequestIds(TimeMs now) = 0;
 };
 
 }  // namespace vantor::backend

@@ -1,6 +1,6 @@
 // The board's rules on the model alone: no scene, no objects.
 
-#include "board/BoardModel.h"
+#include "rules/BoardModel.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "board/BoardModel.h"
 #include "board/BoardNotation.h"
+#include "rules/BoardModel.h"
 
 namespace vantor::testing {
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/InputField.h"
 #include "engine/Utf8.h"
 #include "engine/Widgets.h"
@@ -23,7 +25,9 @@ const char* kFieldScene = R"({"objects": [
      {"name": "EmailHint", "space": "ui", "size": [560, 80],
       "components": [{"type": "Text", "text": "E-mail"}]}]},
   {"name": "Pass", "space": "ui", "pos": [0, -200], "size": [600, 100],
-   "components": [{"type": "InputField", "password": true}, {"type": "Text"}]}
+   "components": [{"type": "InputField", "password": true}, {"type": "Text"}]},
+  {"name": "Ok", "space": "ui", "pos": [0, -500], "size": [300, 100],
+   "components": [{"type": "Button", "enterKey": true}]}
 ]})";
 
 struct InputFieldTest : ::testing::Test {
@@ -113,6 +117,45 @@ TEST_F(InputFieldTest, HangulIsComposedAtTheCaretAndCommittedWhole) {
     EXPECT_EQ(email->text(), "ab");  // the whole syllable, never half a character
 }
 
+// The field shows 김민수 while 수 is still being composed: whatever commits the field sends all
+// three syllables, the confirm button seeing them when it is clicked.
+TEST_F(InputFieldTest, CommittingTheFieldCommitsTheSyllableStillBeingComposed) {
+    std::string seenByOk;
+    fx.engine->find("Ok")->getComponent<Button>()->listeners.push_back(
+        [&] { seenByOk = email->text(); });
+    struct Case {
+        const char* how;
+        std::function<void()> commit;
+        bool clicksOk;
+    };
+    const Case cases[] = {
+        {"its confirm button",
+         [&] {
+             click({270, 480 - 250});
+         },
+         true},
+        {"Enter", [&] { frame([](Input& in) { in.keyPressed(Key::Enter); }); }, true},
+        {"Tab to the next field", [&] { frame([](Input& in) { in.keyPressed(Key::Tab); }); },
+         false},
+        {"hiding the field", [&] { fx.engine->find("Email")->setActive(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        fx.engine->find("Email")->setActive(true);
+        email->setText("");
+        seenByOk.clear();
+        fx.engine->setFocusedField(email);
+        frame([](Input& in) { in.textCommitted("김민"); });
+        frame([](Input& in) { in.textComposing("수"); });
+        ASSERT_EQ(shown("EmailText"), "김민수");
+        ASSERT_EQ(email->text(), "김민");
+        c.commit();
+        EXPECT_EQ(email->text(), "김민수");
+        EXPECT_EQ(email->composition(), "");
+        EXPECT_EQ(seenByOk, c.clicksOk ? "김민수" : "");
+    }
+}
+
 TEST_F(InputFieldTest, PasteIsOneCleanLineWithinTheLimit) {
     fx.engine->setFocusedField(email);
     frame([](Input& in) { in.textPasted("player@\r\nexample.com and more"); });
@@ -138,12 +181,13 @@ TEST_F(InputFieldTest, PasswordShowsOneDotPerCharacterAndTabMovesOn) {
     EXPECT_TRUE(email->focused());
 }
 
-TEST_F(InputFieldTest, HidingTheFieldDropsTheFocusAndTheComposition) {
+TEST_F(InputFieldTest, HidingTheFieldDropsTheFocusAndCommitsTheComposition) {
     fx.engine->setFocusedField(email);
     frame([](Input& in) { in.textComposing("ㅎ"); });
     fx.engine->find("Email")->setActive(false);
     EXPECT_FALSE(fx.engine->textInputActive());
     EXPECT_EQ(email->composition(), "");
+    EXPECT_EQ(email->text(), "ㅎ");
     email->setText("kept@x.io");
     EXPECT_EQ(email->text(), "kept@x.io");
     EXPECT_EQ(email->caret(), email->text().size());

@@ -30,13 +30,16 @@ const std::vector<LibraryRule>& libraryRules() {
     return rules;
 }
 
-// Folders that are not the game's: what each may include. The game's own folders may include
-// the engine and each other (without a circle).
+// Folders that are not the game's: what each may include, as folders or single headers. The
+// game's own folders may include the engine, the rules and each other (without a circle). The
+// rules are plain values that the server links too: nothing of the scene or the platform, only
+// the random generator's header.
 const std::map<std::string, std::set<std::string>>& layerIncludes() {
     static const std::map<std::string, std::set<std::string>> layers = {
         {"engine", {"engine"}},
         {"art", {"art", "engine"}},
         {"sound", {"sound", "engine"}},
+        {"rules", {"rules", "engine/Random.h"}},
     };
     return layers;
 }
@@ -70,8 +73,11 @@ std::string ruleFolder(const std::string& path) {
 
 std::string allowedList(const std::set<std::string>& folders) {
     std::string text;
-    for (const auto& folder : folders)
-        text += (text.empty() ? "" : ", ") + folder + "/";
+    for (const auto& folder : folders) {
+        // A folder ends in '/', a single header is named as it is.
+        text += (text.empty() ? "" : ", ") + folder +
+                (folder.find('/') == std::string::npos ? "/" : "");
+    }
     return text;
 }
 
@@ -131,13 +137,13 @@ std::vector<std::string> findViolations(const std::vector<SourceFile>& files) {
             if (!quoted || header.find('/') == std::string::npos || isTopLayer(folder)) continue;
             const std::string target = firstComponent(header);
             if (auto layer = layerIncludes().find(folder); layer != layerIncludes().end()) {
-                if (!layer->second.contains(target))
+                if (!layer->second.contains(target) && !layer->second.contains(header))
                     out.push_back(where + "includes " + target + "/ (" + folder + "/ may include " +
                                   allowedList(layer->second) + ")");
             } else if (isGameFolder(folder)) {
-                if (!isGameFolder(target) && target != "engine")
+                if (!isGameFolder(target) && target != "engine" && target != "rules")
                     out.push_back(where + "includes " + target +
-                                  "/ (the game may include engine/ and its own folders)");
+                                  "/ (the game may include engine/, rules/ and its own folders)");
                 else if (isGameFolder(target) && libraryOf(target) != libraryOf(folder))
                     gameEdges[libraryOf(folder)].insert(libraryOf(target));
             }

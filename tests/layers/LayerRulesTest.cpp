@@ -47,10 +47,18 @@ TEST(LayerRules, EachBrokenRuleIsReportedWithItsFileAndLine) {
         {{{"engine/Scene.cpp", "#include \"app/GameData.h\"\n"}},
          "engine/Scene.cpp:1: includes app/ (engine/ may include engine/)\n"},
         {{{"progression/Map.cpp", "#include \"platform/SdlAudio.h\"\n#include \"art/ArtKit.h\"\n"}},
-         "progression/Map.cpp:1: includes platform/ (the game may include engine/ and its own "
-         "folders)\n"
-         "progression/Map.cpp:2: includes art/ (the game may include engine/ and its own "
+         "progression/Map.cpp:1: includes platform/ (the game may include engine/, rules/ and its "
+         "own folders)\n"
+         "progression/Map.cpp:2: includes art/ (the game may include engine/, rules/ and its own "
          "folders)\n"},
+        // The rules: the game includes them; they include only themselves and the generator.
+        {{{"board/GameManager.h", "#include \"rules/GameState.h\"\n"},
+          {"rules/GameState.h", "#include \"rules/BoardModel.h\"\n#include \"engine/Random.h\"\n"},
+          {"tests/rules/GameRulesTest.cpp", "#include \"rules/GameState.h\"\n"}},
+         ""},
+        {{{"rules/GameState.h", "#include \"engine/Scene.h\"\n#include \"board/GameManager.h\"\n"}},
+         "rules/GameState.h:1: includes engine/ (rules/ may include engine/Random.h, rules/)\n"
+         "rules/GameState.h:2: includes board/ (rules/ may include engine/Random.h, rules/)\n"},
         // obstacles/ builds with board/, so obstacles -> app -> board is a circle.
         {{{"app/GameComponents.cpp", "#include \"obstacles/ObstacleComponents.h\"\n"},
           {"board/GameManager.h", "#include \"app/GameData.h\"\n"}},

@@ -277,19 +277,27 @@ TEST_F(LoginFlow, ARankingThatCannotBeLoadedSaysSo) {
 }
 
 // A provider with a sign-in of its own shows the game's e-mail form first; remember-me keeps
-// what was typed there per provider and puts it back, until it is cleared.
+// what was typed there per provider and puts it back, until it is cleared, which forgets the
+// password (a password typed with the box cleared is never kept).
 TEST_F(LoginFlow, RememberMeRefillsTheLoginFormOfTheSameProvider) {
-    fx.open("title");
     auto field = [&](const char* name) {
         return fx.engine->findAny(name)->getComponent<InputField>();
     };
+    fx.open("title");
     manager().GoogleSelect();
     ASSERT_TRUE(visible("LoginUI"));
     field("inputEmail")->setText("alice@example.com");
     field("inputPass")->setText("hunter22");
+    manager().StratBtn();
+    EXPECT_EQ(fx.record().GGKeyEmail, "alice@example.com");
+    EXPECT_EQ(fx.record().GGKeyPass, "");
+
+    fx.open("title");
+    manager().GoogleSelect();
+    field("inputEmail")->setText("alice@example.com");
+    field("inputPass")->setText("hunter22");
     manager().SaveKey();
     EXPECT_EQ(fx.record().CHK, 1);
-    EXPECT_EQ(fx.record().GGKeyEmail, "alice@example.com");
     EXPECT_EQ(fx.record().GGKeyPass, "hunter22");
 
     fx.open("title");
@@ -301,7 +309,10 @@ TEST_F(LoginFlow, RememberMeRefillsTheLoginFormOfTheSameProvider) {
     // Facebook's form has texts of its own: none yet.
     manager().FaceBookSelect();
     EXPECT_EQ(field("inputEmail")->text(), "");
+    manager().GoogleSelect();
     manager().DelKey();
+    EXPECT_EQ(fx.record().CHK, 0);
+    EXPECT_EQ(fx.record().GGKeyPass, "");
 
     fx.open("title");
     manager().GoogleSelect();

@@ -6,6 +6,7 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
 #include "server/TitleConfig.h"
+#include "tests/server/CuttingProxy.h"
 #include "tests/server/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace vantor::testing {
@@ -183,6 +185,55 @@ TEST_F(BackendClientTest, UnreachableOrSilentServersEndInAServiceUnavailableErro
     EXPECT_EQ(refused.error->errorCode, 1123);
     EXPECT_NE(refused.error->GenerateErrorReport().find("/Client/GetUserData: "),
               std::string::npos);
+}
+
+// Behind a proxy that cuts a kept-alive connection after the server applied the request on it,
+// libcurl would send the request again on a new connection, unasked. A change without a
+// request id goes on a connection of its own, so it never is; one with an id may be, and the
+// server applies it once.
+TEST_F(BackendClientTest, AChangeIsNeverSentTwiceWithoutItsRequestId) {
+    const int port = std::stoi(backend_->baseUrl().substr(backend_->baseUrl().rfind(':') + 1));
+    CuttingProxy proxy(port);
+    BackendClient client(http_, proxy.baseUrl(), "VANTOR");
+    const Outcome registered = callAndWait(
+        client, "RegisterPlayFabUser",
+        {{"Email", "cut@vantor.example"}, {"Password", "cut-pass#1"}, {"Username", "cutter"}});
+    ASSERT_FALSE(registered.error) << registered.error->GenerateErrorReport();
+    const json add = {{"VirtualCurrency", "RB"}, {"Amount", 10}};
+    for (int i = 0; i < 3; ++i) {
+        const Outcome credit = callAndWait(client, "AddUserVirtualCurrency", add);
+        ASSERT_FALSE(credit.error) << credit.error->GenerateErrorReport();
+        EXPECT_EQ(credit.data["Balance"], 40 + 10 * i);
+    }
+    EXPECT_EQ(proxy.forwarded(), 4);
+
+    // With ids the connection is reused: the second one's request reaches the server, the
+    // connection is cut, libcurl sends it again, and its kept answer comes back.
+    for (const char* id : {"credit-a", "credit-b"}) {
+        Outcome credit;
+        client.call(
+            "AddUserVirtualCurrency", add, [&](const json& data) { credit.data = data; },
+            [&](const BackendError& error) { credit.error = error; }, {}, id);
+        pumpUntilIdle(client);
+        ASSERT_FALSE(credit.error) << credit.error->GenerateErrorReport();
+    }
+    EXPECT_GE(proxy.forwarded(), 7);  // the second id's request arrived twice
+    const Outcome inventory =
+        callAndWait(*client_, "LoginWithEmailAddress",
+                    {{"Email", "cut@vantor.example"}, {"Password", "cut-pass#1"}});
+    ASSERT_FALSE(inventory.error);
+    const Outcome balance = callAndWait(*client_, "GetUserInventory", json::object());
+    EXPECT_EQ(balance.data["VirtualCurrency"]["RB"], 80);
+}
+
+TEST(BackendClientIds, NewRequestIdsDiffer) {
+    std::set<std::string> ids;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string id = BackendClient::newRequestId();
+        EXPECT_EQ(id.size(), 32u);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 1000u);
 }
 
 TEST_F(BackendClientTest, HttpClientKeepsResponseHeadersWithCaseInsensitiveLookup) {

@@ -135,10 +135,10 @@ TEST(PostgresLimitLeases, FastBucketsLeaseATenthOfASecondsRefillAndSlowOnesOneTo
         BucketRule rule;
         int lease;
     } cases[] = {
-        {{3, 1}, 1},          // one per second: every take goes to the database
-        {{10, 0.1}, 1},       // logins, 6 a minute
-        {{300, 50}, 5},       // the shipped request rate
-        {{2, 100}, 2},        // never more than the burst
+        {{3, 1}, 1},     // one per second: every take goes to the database
+        {{10, 0.1}, 1},  // logins, 6 a minute
+        {{300, 50}, 5},  // the shipped request rate
+        {{2, 100}, 2},   // never more than the burst
         {{1e6, 1e6}, PostgresLimitState::kMaxLease},
     };
     for (const auto& c : cases)

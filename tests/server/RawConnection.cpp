@@ -71,9 +71,11 @@ bool RawConnection::closedWithin(std::chrono::milliseconds wait) {
     }
 }
 
-std::string rawCall(const std::string& call, const std::string& body, const std::string& ticket) {
+std::string rawCall(const std::string& call, const std::string& body, const std::string& ticket,
+                    const std::string& requestId) {
     std::string request = "POST /Client/" + call + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     if (!ticket.empty()) request += "X-Authorization: " + ticket + "\r\n";
+    if (!requestId.empty()) request += "X-Request-Id: " + requestId + "\r\n";
     request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
                "\r\n\r\n" + body;
     return request;

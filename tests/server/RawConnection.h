@@ -26,9 +26,9 @@ private:
     int fd_ = -1;
 };
 
-// "POST /Client/<call>" with a JSON body and, when given, a ticket.
+// "POST /Client/<call>" with a JSON body and, when given, a ticket and a request id.
 std::string rawCall(const std::string& call, const std::string& body,
-                    const std::string& ticket = {});
+                    const std::string& ticket = {}, const std::string& requestId = {});
 
 // The status code of the first reply in `bytes`; 0 when there is none.
 int statusOf(const std::string& bytes);

@@ -74,10 +74,11 @@ int ServerProcess::wait() {
 }
 
 nlohmann::json post(int port, const std::string& call, const nlohmann::json& request,
-                    const std::string& ticket) {
+                    const std::string& ticket, const std::string& requestId) {
     httplib::Client client("127.0.0.1", port);
     httplib::Headers headers;
     if (!ticket.empty()) headers.emplace("X-Authorization", ticket);
+    if (!requestId.empty()) headers.emplace("X-Request-Id", requestId);
     auto result =
         client.Post(("/Client/" + call).c_str(), headers, request.dump(), "application/json");
     if (!result) return nlohmann::json();

@@ -31,8 +31,9 @@ private:
     int out_ = -1;
 };
 
-// POST /Client/<call> to the server on 127.0.0.1:port; null when no reply came.
+// POST /Client/<call> to the server on 127.0.0.1:port, with an X-Request-Id when one is
+// given; null when no reply came.
 nlohmann::json post(int port, const std::string& call, const nlohmann::json& request,
-                    const std::string& ticket = {});
+                    const std::string& ticket = {}, const std::string& requestId = {});
 
 }  // namespace vantor::testing

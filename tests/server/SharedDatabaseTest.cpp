@@ -105,6 +105,31 @@ TEST_F(SharedDatabase, FiftyPurchasesSplitAcrossBothProcessesAgainstABalanceForT
     }
 }
 
+// One credit sent with its request id to both processes at once, many times over (a client that
+// retried through a load balancer): applied once, every reply the same.
+TEST_F(SharedDatabase, ARequestIdSentToBothProcessesAtOnceIsAppliedOnce) {
+    start();
+    const std::string ticket = registerPlayer(ports_[0], "joy");
+    const json add = {{"VirtualCurrency", "RB"}, {"Amount", 20}};
+    std::vector<json> replies(20);
+    atOnce(20, [&](int i) {
+        replies[i] = post(ports_[i % 2], "AddUserVirtualCurrency", add, ticket, "claim-1");
+    });
+    for (const auto& reply : replies) {
+        EXPECT_EQ(reply["code"], 200) << reply;
+        EXPECT_EQ(reply, replies[0]);
+    }
+    EXPECT_EQ(replies[0]["data"]["Balance"], 50);
+    for (int port : ports_)
+        EXPECT_EQ(
+            post(port, "GetUserInventory", json::object(), ticket)["data"]["VirtualCurrency"]["RB"],
+            50);
+    // Another body under the id, at the other process: refused.
+    const json other = post(ports_[1], "AddUserVirtualCurrency",
+                            {{"VirtualCurrency", "RB"}, {"Amount", 30}}, ticket, "claim-1");
+    EXPECT_EQ(other.value("error", ""), "RequestIdReused");
+}
+
 TEST_F(SharedDatabase, ADisplayNameRaceAcrossBothProcessesHasOneWinner) {
     start();
     constexpr int kPlayers = 12;

@@ -96,10 +96,11 @@ std::int64_t TestServer::queryInteger(const std::string& sql) const {
 }
 
 Reply TestServer::post(const std::string& name, const std::string& body, const std::string& ticket,
-                       const std::string& ticketHeader) {
+                       const std::string& ticketHeader, const std::string& requestId) {
     httplib::Client client("127.0.0.1", port_);
     httplib::Headers headers;
     if (!ticket.empty()) headers.emplace(ticketHeader, ticket);
+    if (!requestId.empty()) headers.emplace("X-Request-Id", requestId);
     auto result = client.Post(("/Client/" + name).c_str(), headers, body, "application/json");
     Reply reply;
     if (!result) return reply;  // status 0: no reply

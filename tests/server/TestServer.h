@@ -74,11 +74,17 @@ public:
     // POST /Client/<name> with the body as given (not necessarily JSON); status 0 when no
     // reply came.
     Reply post(const std::string& name, const std::string& body, const std::string& ticket = {},
-               const std::string& ticketHeader = "X-Authorization");
+               const std::string& ticketHeader = "X-Authorization",
+               const std::string& requestId = {});
     Reply call(const std::string& name, const nlohmann::json& request = nlohmann::json::object(),
                const std::string& ticket = {});
     Reply call(const std::string& name, const nlohmann::json& request, const Player& player) {
         return call(name, request, player.ticket);
+    }
+    // The same with an X-Request-Id header.
+    Reply callWithId(const std::string& name, const nlohmann::json& request, const Player& player,
+                     const std::string& requestId) {
+        return post(name, request.dump(), player.ticket, "X-Authorization", requestId);
     }
 
     // Registers "<name>@example.com" / "<name>" / "secret-<name>" and returns its session.

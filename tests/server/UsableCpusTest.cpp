@@ -24,8 +24,9 @@ TEST(UsableCpus, QuotaTextsGiveWholeCpusRoundedUp) {
         const char* cpuMax;
         std::optional<int> cpus;
     } cases[] = {
-        {"max 100000\n", std::nullopt}, {"200000 100000\n", 2}, {"150000 100000", 2},
-        {"50000 100000", 1},            {"400000 100000", 4},   {"", std::nullopt},
+        {"max 100000\n", std::nullopt}, {"200000 100000\n", 2},
+        {"150000 100000", 2},           {"50000 100000", 1},
+        {"400000 100000", 4},           {"", std::nullopt},
         {"garbage", std::nullopt},      {"0 100000", std::nullopt},
         {"100000 0", std::nullopt},     {"-1 100000", std::nullopt},
     };
@@ -60,8 +61,7 @@ TEST(UsableCpus, TheTightestQuotaFromTheProcessUpToTheRootCounts) {
     write(root / "v1/cpu,cpuacct/docker/c1/cpu.cfs_period_us", "100000\n");
     write(root / "v1/memory/docker/c1/cpu.cfs_quota_us", "900000\n");
     write(root / "v1/memory/docker/c1/cpu.cfs_period_us", "100000\n");
-    EXPECT_EQ(cgroupCpuLimit(dir.file("v1"), "9:memory:/docker/c1\n4:cpu,cpuacct:/docker/c1\n"),
-              1);
+    EXPECT_EQ(cgroupCpuLimit(dir.file("v1"), "9:memory:/docker/c1\n4:cpu,cpuacct:/docker/c1\n"), 1);
     EXPECT_EQ(cgroupCpuLimit(dir.file("v1"), "9:memory:/docker/c1\n"), std::nullopt);
 }
 

@@ -1,4 +1,4 @@
-#include "board/BoardModel.h"
+#include "rules/BoardModel.h"
 
 #include "engine/Random.h"
 

@@ -1,0 +1,40 @@
+#pragma once
+// What a step of a game did, in the order it did it, for whoever shows the game: the scene
+// turns each event into its objects, animations, sounds and texts; a replay compares them.
+
+#include "rules/BoardModel.h"
+
+namespace vantor::rules {
+
+// Why a game ended, numbered as the failure pictures FailPanel0 ... FailPanel5 are. A game
+// that reached its goal ends with None.
+enum class EndCause { None = -1, OutOfMoves, OutOfTime, Stuck, BoundRunesMet, Obstacles, Failed };
+
+enum class EventKind {
+    Slide,         // from -> to, level: the rune's
+    Merge,         // from -> to, level: the rune made; value: its points
+    CantMove,      // the swipe moved nothing
+    Spawn,         // to: the cell of the new level-0 rune
+    BestRune,      // level: the new best rune
+    LimitAdded,    // the level-4 reward; value: the moves or milliseconds added
+    ObstacleOn,    // level: indexOf(ObstacleKind) of a kind switched on
+    ManaChanged,   // value: the mana now
+    MovesChanged,  // value: the moves left
+    ComboCounted,  // value: the running combo
+    ComboEnded,    // value: the combo that ended; level: its bonus in points, or 0
+    GoalReached,   // the goal rune is made: no input is taken any more
+    BoardFull,     // the move left no empty cell; value: the pairs that can still merge
+    ClearBonus,    // value: the points for the runes and the limit left
+    GameOver,      // value: the EndCause; level: 1 for a clear, 0 for a failure
+};
+
+struct GameEvent {
+    EventKind kind;
+    CellPos from{};
+    CellPos to{};
+    int level = 0;
+    int value = 0;
+    bool operator==(const GameEvent&) const = default;
+};
+
+}  // namespace vantor::rules

@@ -1,0 +1,86 @@
+#pragma once
+// One game as a plain value, and the pure functions that play it: start, a move, the clocks.
+// Each returns the new state and what happened, in order, as events for whoever shows the game.
+// A game is a function of its selection, its seed and its inputs with their times, so that a
+// recorded game can be played again anywhere: the clock is whole milliseconds, every input
+// carries its time, and what the clocks drive between inputs (the time limit, the combo window)
+// is judged on those times, never on frames. Only the rules draw from the generator passed in.
+//
+// Rules held here so far: the board, the spawn, merge points, the best rune and the goal, the
+// level-4 reward, the move and time limits, combos and their bonus, mana, the obstacle switches,
+// the stuck check, the clear bonus and the end with its cause. The obstacles' countdowns and
+// placements, the skills, the tutorial and the help video are still the scene's (board/).
+
+#include <array>
+#include <vector>
+
+#include "rules/BoardModel.h"
+#include "rules/GameEvent.h"
+#include "rules/ObstacleKind.h"
+
+namespace vantor {
+class Random;
+}
+
+namespace vantor::rules {
+
+// What the menu chose: the codes of the player record.
+struct Selection {
+    int mission = 0;
+    int level = 0;
+    int scoreselect = 1;
+    bool operator==(const Selection&) const = default;
+};
+
+enum class Outcome { Playing, Cleared, Failed };
+
+struct GameState {
+    Selection selection;
+    BoardModel board;
+    int nowMs = 0;       // the game clock at the last input or tick
+    bool paused = true;  // the clocks stand (until play starts, in menus and pickers)
+    bool over = false;   // no input is taken any more
+    Outcome outcome = Outcome::Playing;
+    EndCause cause = EndCause::None;
+
+    int gamemode = 0;        // 0 free, 1 move-limited, 2 time-limited
+    int levelclearrune = 8;  // the goal
+    int moveCounter = 0;     // moves left
+    int timeLeftMs = 0;      // time left
+    int playedMs = 0;        // time the clocks ran: time attack counts it up to ten minutes
+
+    int score = 0;
+    int clearrune = 0;  // the best rune reached, one level at a time
+    int comboCount = 0;
+    int comboCountedAtMs = 0;  // when the running combo last counted a merging move
+    int bestCombo = 0;         // the longest combo of the game
+    int bonus = 0;             // the clear bonus, once cleared
+
+    int mp = 0;
+    std::array<bool, 5> obstaclesOn{};  // by indexOf(ObstacleKind)
+    int moves = 0;                      // moves that changed the board
+
+    bool operator==(const GameState&) const = default;
+};
+
+struct Step {
+    GameState state;
+    std::vector<GameEvent> events;
+};
+
+// A new game of `selection` at time 0: its limits and goal, and the two start runes.
+Step start(const Selection& selection, Random& random);
+// One swipe at `atMs` (not before the state's clock). A refused swipe (the game is over, the
+// moves are used up) changes nothing and tells nothing.
+Step playMove(const GameState& state, Direction direction, int atMs, Random& random);
+// The clocks up to `atMs`: the time limit runs out, a combo window closes.
+Step tick(const GameState& state, int atMs);
+// The clocks stop or run again from `atMs` (the start of play, a menu, a picker).
+Step setPaused(const GameState& state, bool paused, int atMs);
+
+// The steps after a move that changed the board, in their order: the spawn, the free mode's
+// obstacle switch, mana, the move counter, the goal check, the campaign's obstacle switch and
+// the stuck check. `state` has the move's slides and merges already.
+void afterMove(GameState& state, Random& random, std::vector<GameEvent>& events);
+
+}  // namespace vantor::rules

@@ -1,0 +1,316 @@
+// The rules of a game on the state alone: the steps after a move in their order, the clocks on
+// the inputs' times, the end and its cause, and a game as a pure function of its inputs.
+
+#include "rules/GameState.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Random.h"
+#include "rules/BoardText.h"
+#include "rules/MissionCodes.h"
+
+namespace vantor::rules {
+namespace {
+
+const char* nameOf(EventKind kind) {
+    switch (kind) {
+        case EventKind::Slide:
+            return "Slide";
+        case EventKind::Merge:
+            return "Merge";
+        case EventKind::CantMove:
+            return "CantMove";
+        case EventKind::Spawn:
+            return "Spawn";
+        case EventKind::BestRune:
+            return "BestRune";
+        case EventKind::LimitAdded:
+            return "LimitAdded";
+        case EventKind::ObstacleOn:
+            return "ObstacleOn";
+        case EventKind::ManaChanged:
+            return "ManaChanged";
+        case EventKind::MovesChanged:
+            return "MovesChanged";
+        case EventKind::ComboCounted:
+            return "ComboCounted";
+        case EventKind::ComboEnded:
+            return "ComboEnded";
+        case EventKind::GoalReached:
+            return "GoalReached";
+        case EventKind::BoardFull:
+            return "BoardFull";
+        case EventKind::ClearBonus:
+            return "ClearBonus";
+        case EventKind::GameOver:
+            return "GameOver";
+    }
+    return "?";
+}
+
+// The events without the slides, each kind by name and its value: "Merge:4 Spawn:0 ...".
+std::string told(const std::vector<GameEvent>& events) {
+    std::ostringstream out;
+    for (const GameEvent& e : events) {
+        if (e.kind == EventKind::Slide) continue;
+        if (out.tellp() > 0) out << ' ';
+        out << nameOf(e.kind) << ':' << e.value;
+    }
+    return out.str();
+}
+
+// A game of `selection` in play on `board`, its clocks running from time 0.
+GameState playing(Selection selection, const std::string& board) {
+    Random random(1);
+    GameState s = start(selection, random).state;
+    EXPECT_EQ(parseBoard(board, s.board), "");
+    s.paused = false;
+    return s;
+}
+
+const Selection kPractice{MissionCode::kPractice, 0, 1};
+const Selection kMoveMode{MissionCode::kMoveMode, 0, 1};
+const Selection kTimeMode{MissionCode::kTimeMode, 0, 1};
+const Selection kVantor{MissionCode::kVantor, 0, 1};
+const Selection kTimeAttack{MissionCode::kTimeAttack, 0, 3};
+const Selection kMission6Level5{6, 5, 1};
+
+TEST(GameState, TheStepsAfterAMoveComeInTheirOrder) {
+    struct Case {
+        const char* name;
+        Selection selection;
+        const char* board;
+        Direction direction;
+        void (*setUp)(GameState&);
+        const char* events;  // without the slides
+    };
+    const Case cases[] = {
+        {"a free game: spawn, mana, the combo", kPractice, ". . . . / . . . . / . . . . / 0 0 . .",
+         Direction::Right, [](GameState&) {},
+         "Merge:4 BestRune:0 Spawn:0 ManaChanged:1 ComboCounted:1"},
+        {"a move game counts the move after the mana", kMoveMode,
+         ". . . . / . . . . / . . . . / 1 . . .", Direction::Right, [](GameState&) {},
+         "Spawn:0 ManaChanged:1 MovesChanged:299"},
+        {"a merge into level 4 adds six moves before the spawn takes one", kMoveMode,
+         ". . . . / . . . . / . . . . / 3 3 . .", Direction::Right,
+         [](GameState& s) { s.clearrune = 3; },
+         "Merge:32 LimitAdded:6 BestRune:0 Spawn:0 ManaChanged:1 MovesChanged:305 ComboCounted:1"},
+        {"the last move of a move game ends it", kMoveMode, ". . . . / . . . . / . . . . / 1 . . .",
+         Direction::Right, [](GameState& s) { s.moveCounter = 1; },
+         "Spawn:0 ManaChanged:1 MovesChanged:0 GameOver:0"},
+        {"the goal rune ends the move: no spawn, the clear bonus", kMoveMode,
+         ". . . . / . . . . / . . . . / 7 7 . .", Direction::Right,
+         [](GameState& s) {
+             s.clearrune = 7;
+             s.moveCounter = 17;
+         },
+         "Merge:512 BestRune:0 GoalReached:8 ClearBonus:682 GameOver:-1 ComboCounted:1"},
+        {"the free mode switches black on after the spawn, before the mana", kVantor,
+         ". . . . / . . . . / . . . . / 4 4 . .", Direction::Right,
+         [](GameState& s) { s.clearrune = 4; },
+         "Merge:64 BestRune:0 Spawn:0 ObstacleOn:0 ManaChanged:1 ComboCounted:1"},
+        {"a campaign level switches its first kind on after the move counter", kMission6Level5,
+         ". . . . / . . . . / . . . . / 0 0 . .", Direction::Right, [](GameState&) {},
+         "Merge:4 BestRune:0 Spawn:0 ManaChanged:1 MovesChanged:299 ObstacleOn:0 ComboCounted:1"},
+        {"a move that fills the board with no pair left is stuck", kPractice,
+         "1 2 3 4 / 5 6 7 8 / 9 10 1 2 / 3 4 5 .", Direction::Right, [](GameState&) {},
+         "Spawn:0 ManaChanged:1 BoardFull:0 GameOver:2"},
+        {"a swipe that moves nothing changes nothing", kPractice,
+         "1 2 3 4 / 5 6 7 8 / 9 10 1 2 / 3 3 5 .", Direction::Up, [](GameState&) {}, "CantMove:0"},
+        {"two bound runes pushed together end the game at once", kPractice,
+         ". . . . / . . . . / . . . . / b1 b1 . .", Direction::Left, [](GameState&) {},
+         "GameOver:3"},
+        {"full mana stays full", kPractice, ". . . . / . . . . / . . . . / 1 . . .",
+         Direction::Right, [](GameState& s) { s.mp = 60; }, "Spawn:0 ManaChanged:60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState s = playing(c.selection, c.board);
+        c.setUp(s);
+        Random random(7);
+        Step step = playMove(s, c.direction, 100, random);
+        EXPECT_EQ(told(step.events), c.events);
+    }
+}
+
+TEST(GameState, AGameEndsWithItsOutcomeAndCause) {
+    // The goal of a move game with 17 moves left: 512 for the merge, 170 for the moves and 512
+    // for the level-8 rune left on the board (its bonus is its merge points).
+    GameState s = playing(kMoveMode, ". . . . / . . . . / . . . . / 7 7 . .");
+    s.clearrune = 7;
+    s.moveCounter = 17;
+    Random random(7);
+    GameState cleared = playMove(s, Direction::Right, 100, random).state;
+    EXPECT_EQ(cleared.outcome, Outcome::Cleared);
+    EXPECT_EQ(cleared.cause, EndCause::None);
+    EXPECT_EQ(cleared.bonus, 170 + 512);
+    EXPECT_EQ(cleared.score, 512 + 170 + 512);
+    EXPECT_TRUE(cleared.over);
+
+    // A stuck board with an obstruction rune on it tells the obstacles as the cause.
+    s = playing(kPractice, "1 2 3 4 / 5 6 7 8 / 9 10 1 O / 3 4 5 .");
+    GameState stuck = playMove(s, Direction::Right, 100, random).state;
+    EXPECT_EQ(stuck.outcome, Outcome::Failed);
+    EXPECT_EQ(stuck.cause, EndCause::Obstacles);
+
+    // Once over, a move is refused and the clocks stand.
+    Step after = playMove(stuck, Direction::Left, 5000, random);
+    EXPECT_TRUE(after.events.empty());
+    EXPECT_EQ(after.state.board, stuck.board);
+}
+
+// What the clocks told over a run of inputs: the combos that ended and the end of the game.
+struct ClockRun {
+    GameState s;
+    Random random{3};
+    std::vector<GameEvent> events;
+    void keep(const Step& step) {
+        s = step.state;
+        for (const GameEvent& e : step.events) {
+            if (e.kind == EventKind::ComboEnded || e.kind == EventKind::GameOver)
+                events.push_back(e);
+        }
+    }
+    void tickTo(int atMs) { keep(tick(s, atMs)); }
+    void pause(bool paused, int atMs) { keep(setPaused(s, paused, atMs)); }
+    // Two level-0 runes merged on the bottom row at `atMs`.
+    void merge(int atMs) {
+        parseBoard(". . . . / . . . . / . . . . / 0 0 . .", s.board);
+        keep(playMove(s, Direction::Right, atMs, random));
+    }
+};
+
+TEST(GameState, TheClocksAreJudgedOnTheInputsTimes) {
+    struct Case {
+        const char* name;
+        Selection selection;
+        void (*inputs)(ClockRun&);
+        const char* told;
+        int score;
+    };
+    const Case cases[] = {
+        {"a time game ends when less than a second is left", kTimeMode,
+         [](ClockRun& r) {
+             r.tickTo(179000);
+             EXPECT_FALSE(r.s.over);
+             r.tickTo(179001);
+         },
+         "GameOver:1", 0},
+        {"a paused clock does not run", kTimeMode,
+         [](ClockRun& r) {
+             r.pause(true, 1000);
+             r.tickTo(500000);
+             EXPECT_EQ(r.s.timeLeftMs, 179000);
+             r.pause(false, 500000);
+             r.tickTo(500000 + 178000);
+         },
+         "", 0},
+        {"a merge into level 4 adds three seconds", kTimeMode,
+         [](ClockRun& r) {
+             parseBoard(". . . . / . . . . / . . . . / 3 3 . .", r.s.board);
+             r.keep(playMove(r.s, Direction::Right, 1000, r.random));
+             r.tickTo(182000);
+             EXPECT_FALSE(r.s.over);
+             r.tickTo(182001);
+         },
+         "ComboEnded:1 GameOver:1", 32},
+        {"a merging move 1.3 s after the last count extends the combo, 1.301 s starts a new one",
+         kPractice,
+         [](ClockRun& r) {
+             r.merge(0);
+             r.merge(1300);
+             r.merge(2601);
+             EXPECT_EQ(r.s.comboCount, 1);
+             EXPECT_EQ(r.s.bestCombo, 2);
+         },
+         "ComboEnded:2", 3 * 4},
+        {"a combo of 31 pays 310 when its window closes", kPractice,
+         [](ClockRun& r) {
+             for (int i = 0; i < 31; ++i)
+                 r.merge(1000 * i);
+             r.tickTo(30000 + 1301);
+         },
+         "ComboEnded:31", 31 * 4 + 310},
+        {"a combo of 30 pays nothing", kPractice,
+         [](ClockRun& r) {
+             for (int i = 0; i < 30; ++i)
+                 r.merge(1000 * i);
+             r.tickTo(29000 + 1301);
+         },
+         "ComboEnded:30", 30 * 4},
+        {"time attack ends at ten minutes of play", kTimeAttack,
+         [](ClockRun& r) {
+             r.tickTo(599999);
+             EXPECT_FALSE(r.s.over);
+             r.tickTo(600000);
+         },
+         "GameOver:1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClockRun run;
+        run.s = playing(c.selection, ". . . . / . . . . / . . . . / . . . .");
+        c.inputs(run);
+        EXPECT_EQ(told(run.events), c.told);
+        EXPECT_EQ(run.s.score, c.score);
+    }
+}
+
+// One recorded input: a swipe at a time.
+struct Input {
+    Direction direction;
+    int atMs;
+};
+
+std::vector<Input> randomInputs(unsigned seed, int count) {
+    Random pick(seed);
+    std::vector<Input> inputs;
+    int at = 2000;
+    for (int i = 0; i < count; ++i) {
+        at += pick.range(80, 2400);
+        inputs.push_back({static_cast<Direction>(pick.range(0, 4)), at});
+    }
+    return inputs;
+}
+
+struct Played {
+    GameState state;
+    std::vector<GameEvent> events;
+};
+
+Played play(const Selection& selection, unsigned seed, const std::vector<Input>& inputs) {
+    Random random(seed);
+    Step step = start(selection, random);
+    Played played{step.state, step.events};
+    played.state = setPaused(played.state, false, 2000).state;
+    for (const Input& input : inputs) {
+        step = playMove(played.state, input.direction, input.atMs, random);
+        played.state = step.state;
+        played.events.insert(played.events.end(), step.events.begin(), step.events.end());
+    }
+    return played;
+}
+
+TEST(GameState, AGameIsAFunctionOfItsSelectionSeedAndTimedInputs) {
+    const Selection selections[] = {kPractice, kMoveMode,       kTimeMode,
+                                    kVantor,   kMission6Level5, kTimeAttack};
+    int ended = 0;
+    for (unsigned game = 0; game < 1000; ++game) {
+        const Selection& selection = selections[game % std::size(selections)];
+        std::vector<Input> inputs = randomInputs(game, 150);
+        Played first = play(selection, 1000 + game, inputs);
+        Played second = play(selection, 1000 + game, inputs);
+        ASSERT_EQ(first.state, second.state) << "game " << game;
+        ASSERT_EQ(first.events, second.events) << "game " << game;
+        ended += first.state.over ? 1 : 0;
+    }
+    // The inputs are long enough that games end in more than one way.
+    EXPECT_GT(ended, 0);
+}
+
+}  // namespace
+}  // namespace vantor::rules
