@@ -2,6 +2,7 @@
 
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
+#include "app/RunningGame.h"
 #include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "engine/Binder.h"
@@ -123,7 +124,7 @@ void ChangeScene::onApplicationPause(bool pause) {
         if (inScene("Game") && DataController::Instance().gameData().tutorial == 0) {
             show("pauseMenuUI", true);
             animate("pauseMenuUI", "popup");
-            engine().callHandler("GameManager.stopTimer");
+            if (RunningGame::current) RunningGame::current->stopTimer();
         }
         handOff("StaminaManager", "SaveData");
         handOff("GiftTimer", "SaveData");
@@ -290,11 +291,11 @@ void ChangeScene::describe(Binder& b) {
     b.handler("PauseMenuOn", [this] {
         show("pauseMenuUI", true);
         animate("pauseMenuUI", "popup");
-        engine().callHandler("GameManager.stopTimer");
+        if (RunningGame::current) RunningGame::current->stopTimer();
     });
     b.handler("PauseMenuOff", [this] {
         show("pauseMenuUI", false);
-        engine().callHandler("GameManager.startTimer");
+        if (RunningGame::current) RunningGame::current->startTimer();
     });
     b.handler("OutFadeEnd", [this] { show("fadeout", false); });
     b.handler("OutFadeMasterEnd", [this] { show("masterout", false); });

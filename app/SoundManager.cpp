@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/DataController.h"
+#include "app/RunningGame.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
@@ -115,7 +116,7 @@ void SoundManager::GameBGMPlay() {
     int background = -1;
     if (mission == MissionCode::kVantor) {
         // The free mode plays the track of the board's background, drawn at game start.
-        background = managerInt(engine(), "GameManager", "random").value_or(-1);
+        if (RunningGame::current) background = RunningGame::current->background();
     }
     playTrack(gameTrack(mission, background));
 }

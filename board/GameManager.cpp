@@ -41,6 +41,7 @@ void GameManager::animate(const std::string& name, const std::string& id) const 
 
 void GameManager::awake() {
     instance = this;
+    RunningGame::current = this;
     board = BoardState{};
     board.pause = true;
     for (int level = 0; level < kRuneLevels; ++level)
@@ -131,6 +132,7 @@ void GameManager::update() {
 
 void GameManager::onDestroy() {
     if (instance == this) instance = nullptr;
+    if (RunningGame::current == this) RunningGame::current = nullptr;
     rune = {};
     board.Square = {};
     board.CopySquare = {};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunningGame.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "rules/BoardModel.h"
@@ -119,7 +120,7 @@ struct ManaState {
     std::array<GameObject*, 8> gauges{};         // Magicgage0 ... Magicgage7
 };
 
-class GameManager : public Component {
+class GameManager : public Component, public RunningGame {
 public:
     static GameManager* instance;
     static constexpr int kRuneLevels = 12;
@@ -240,8 +241,9 @@ public:
     void gameover();
     void showGameSet();
     void titleFailure(bool freeGame) const;
-    void startTimer();
-    void stopTimer();
+    void startTimer() override;
+    void stopTimer() override;
+    int background() const override { return mode.random; }
     // A skill's confirmation or picker stops the clocks while it is open; its release starts
     // them again only if they ran when it opened.
     void holdClockForMagic();

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/SceneHelpers.h"
+#include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
@@ -74,35 +75,24 @@ RubyManager::RubyManager(std::array<std::string, shop::kMagicItems> magicTexts,
 void RubyManager::awake() {
     instance = this;
     GameStarter::current = this;
+    WalletLoader::current = this;
 }
 
 void RubyManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
     if (GameStarter::current == this) GameStarter::current = nullptr;
+    if (WalletLoader::current == this) WalletLoader::current = nullptr;
 }
 
 // ---- backend plumbing ------------------------------------------------------------------------
 
 void RubyManager::send(const std::string& call, json request, Reply onSuccess, const char* failure,
                        std::function<void()> onFailure, bool logReport) {
-    BackendClient* client = OnlineServices::backend();
-    if (!client) {
-        backendFailed(failure, BackendError::fromTransport("/Client/" + call, "no backend"),
-                      logReport);
-        if (onFailure) onFailure();
-        return;
-    }
-    std::weak_ptr<RubyManager*> alive = alive_;
-    client->call(
-        call, std::move(request),
-        [alive, onSuccess = std::move(onSuccess)](const json& data) {
-            if (alive.lock()) onSuccess(data);
-        },
-        [alive, failure, onFailure = std::move(onFailure), logReport](const BackendError& error) {
-            auto self = alive.lock();
-            if (!self) return;
-            (*self)->backendFailed(failure, error, logReport);
+    callBackend(
+        *this, alive_, call, std::move(request), std::move(onSuccess),
+        [this, failure, onFailure = std::move(onFailure), logReport](const BackendError& error) {
+            backendFailed(failure, error, logReport);
             if (onFailure) onFailure();
         });
 }

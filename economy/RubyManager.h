@@ -26,12 +26,13 @@
 #include "economy/ShopRules.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "online/AccountFollowers.h"
 
 namespace vantor {
 
 struct BackendError;
 
-class RubyManager : public Component, public GameStarter {
+class RubyManager : public Component, public GameStarter, public WalletLoader {
 public:
     static RubyManager* instance;
 
@@ -44,8 +45,8 @@ public:
     void onDestroy() override;
     void describe(Binder& binder) override;
 
-    void GetInventory();
-    void DataText();
+    void GetInventory() override;
+    void DataText() override;
     void DataSave();
     void DataLoad();
     void UseMagic(int n);                          // UseMagic1 ... UseMagic8

@@ -117,7 +117,7 @@ void LoginManager::keepGuest(const BackendCredentials& guest) {
     data.code = 1;
     // The secret cannot be made again: keep it before anything else can go wrong.
     DataController::Instance().SaveGameData();
-    handBack("ScoreManager", "SetPlayerData", "PlayerLogin");
+    handBack("PlayerLogin");
 }
 
 void LoginManager::RePlayerRegister() {

@@ -11,6 +11,8 @@
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
+#include "online/AccountFollowers.h"
+#include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/FacebookSignIn.h"
 #include "online/GoogleSignIn.h"
@@ -72,28 +74,7 @@ std::function<void()> LoginManager::guarded(std::function<void()> f) {
 
 void LoginManager::request(const std::string& name, nlohmann::json body, Success onSuccess,
                            Failure onError) {
-    std::weak_ptr<bool> alive = alive_;
-    BackendClient* backend = OnlineServices::backend();
-    if (!backend) {
-        // No backend could be started: the same failure as an unreachable one, a frame later
-        // (never inside the press that asked).
-        engine().invoke(
-            *this, "backendUnavailable",
-            [name, onError] {
-                if (onError)
-                    onError(BackendError::fromTransport("/Client/" + name, "no backend available"));
-            },
-            0);
-        return;
-    }
-    backend->call(
-        name, std::move(body),
-        [alive, onSuccess](const nlohmann::json& data) {
-            if (alive.lock() && onSuccess) onSuccess(data);
-        },
-        [alive, onError](const BackendError& error) {
-            if (alive.lock() && onError) onError(error);
-        });
+    callBackend(*this, alive_, name, std::move(body), std::move(onSuccess), std::move(onError));
 }
 
 bool LoginManager::loggedIn() const {
@@ -101,14 +82,9 @@ bool LoginManager::loggedIn() const {
     return backend && backend->IsClientLoggedIn();
 }
 
-bool LoginManager::handOff(const std::string& call) {
-    return engine().callHandler(call);
-}
-
-void LoginManager::handBack(const std::string& manager, const std::string& call,
-                            const char* fallback) {
-    if (engine().manager(manager)) {
-        engine().callHandler(manager + "." + call);
+void LoginManager::handBack(const char* fallback) {
+    if (RecordsLoader::current) {
+        RecordsLoader::current->SetPlayerData();
         return;
     }
     // Nobody writes the new player's data yet: go on as that writer would once done.
@@ -202,9 +178,11 @@ void LoginManager::startMenuOrGame(bool menu) {
         return;
     }
     if (menu) GetPlayerProfile();
-    handOff("RubyManager.GetInventory");
-    handOff("RubyManager.DataText");
-    handOff("ScoreManager.ScoreLoad");
+    if (WalletLoader::current) {
+        WalletLoader::current->GetInventory();
+        WalletLoader::current->DataText();
+    }
+    if (RecordsLoader::current) RecordsLoader::current->ScoreLoad();
 }
 
 void LoginManager::onDestroy() {

@@ -152,8 +152,9 @@ private:
     void linkedRegister(int kind);
     void probeReachability();
     void startMenuOrGame(bool menu);
-    bool handOff(const std::string& call);
-    void handBack(const std::string& manager, const std::string& call, const char* fallback);
+    // The new account's key set goes to the score records, which hand back to `fallback`; with
+    // none to write it, the login goes on to `fallback` itself after the same pause.
+    void handBack(const char* fallback);
     bool loggedIn() const;
     void fetchRanking(rankings::Ranking ranking);
     void fillRanking(rankings::Ranking ranking, const std::vector<rankings::Entry>& entries);

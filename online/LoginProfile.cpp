@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
+#include "online/AccountFollowers.h"
 #include "online/BackendError.h"
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
@@ -61,8 +62,8 @@ void LoginManager::DisplaynameSet() {
                 return;
             }
             show("waitUI", true);
-            handOff("ScoreManager.SetStat");
-            handBack("ScoreManager", "SetPlayerData", "NickChk");
+            if (RecordsLoader::current) RecordsLoader::current->SetStat();
+            handBack("NickChk");
         },
         [this](const BackendError& error) {
             Log::info(error.GenerateErrorReport());

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
+#include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/GoogleManager.h"
 #include "online/LoginCredentials.h"
@@ -113,7 +114,7 @@ void AchieveManager::start() {
     // check either: reveal the menu now. A scene without a score manager asks by itself.
     if (!loggedIn()) {
         revealMenu();
-    } else if (!engine().manager("ScoreManager")) {
+    } else if (!ScoreManager::instance) {
         Load();
     }
 }
@@ -145,29 +146,8 @@ bool AchieveManager::loggedIn() const {
 
 void AchieveManager::send(const std::string& call, json request, Reply onSuccess, Failure onError,
                           std::function<void(bool ok)> settle) {
-    BackendClient* backend = OnlineServices::backend();
-    std::weak_ptr<bool> alive = alive_;
-    if (!backend) {
-        // Never inside the press that asked: the failure comes a frame later.
-        engine().invoke(
-            *this, "backendUnavailable",
-            [call, onError, settle] {
-                if (settle) settle(false);
-                if (onError) onError(BackendError::fromTransport("/Client/" + call, "no backend"));
-            },
-            0);
-        return;
-    }
-    backend->call(
-        call, std::move(request),
-        [alive, onSuccess, settle](const json& data) {
-            if (settle) settle(true);
-            if (alive.lock() && onSuccess) onSuccess(data);
-        },
-        [alive, onError, settle](const BackendError& error) {
-            if (settle) settle(false);
-            if (alive.lock() && onError) onError(error);
-        });
+    callBackend(*this, alive_, call, std::move(request), std::move(onSuccess), std::move(onError),
+                std::move(settle));
 }
 
 void AchieveManager::revealMenu() {
@@ -368,10 +348,17 @@ void AchieveManager::settleOwedCredits() {
 // for that account to sign in.
 void AchieveManager::payOwedCredits() {
     if (!creditInFlight_.expired()) return;  // its answer goes on
-    const auto due = owedCredits().nextDue(signedInPlayer(), [this](const std::string& key) {
+    const std::string signedIn = signedInPlayer();
+    auto isClaimed = [this](const std::string& key) {
         const auto goal = goalWithKey(key);
         return goal && achievements::flagOf(flags_[static_cast<size_t>(*goal)]) == Flag::Claimed;
-    });
+    };
+    // The request id is kept with the entry before the credit is first asked for, so every try,
+    // in this run or a later one, is the one change the backend applies once.
+    OwedCredits owed = owedCredits();
+    if (owed.giveRequestId(signedIn, isClaimed, BackendClient::newRequestId()))
+        keepOwedCredits(owed);
+    const auto due = owed.nextDue(signedIn, isClaimed);
     if (due) payPart(*due);
 }
 
@@ -420,7 +407,8 @@ void AchieveManager::payPart(const achievements::OwedPart& due) {
             }
             if (LoginManager::instance) LoginManager::instance->showError();
             if (AchieveManager::instance) AchieveManager::instance->creditAnswered(false);
-        });
+        },
+        std::nullopt, due.requestId);
 }
 
 void AchieveManager::creditAnswered(bool credited) {

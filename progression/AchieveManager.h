@@ -20,7 +20,8 @@
 // It is asked for once the flag is stored, again every kCreditRetrySeconds while the menu is
 // open, and at the next menu, in this run or a later one, once the flags have loaded, while
 // that account is signed in; each part counts, and the entry goes, only when the backend
-// confirmed it.
+// confirmed it. Every try of one part carries the same request id (X-Request-Id), so a credit
+// whose reply was lost is not applied twice by the retry.
 
 #include <array>
 #include <functional>

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "progression/LockedNotice.h"
 #include "progression/ScoreManager.h"
+#include "progression/UnlockManager.h"
 #include "progression/VantorUIManager.h"
 
 namespace vantor {
@@ -99,7 +100,7 @@ void GameSelectManager::describe(Binder& b) {
     b.handler("TutorialSelect", [this] {
         TutorialSelect(record());
         // The magic tip of the menu would cover the tutorial's first steps.
-        if (engine().manager("UnlockManager")) {
+        if (UnlockManager::instance) {
             if (GameObject* tip = engine().findAny("Magictip")) tip->setActive(false);
         }
     });

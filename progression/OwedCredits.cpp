@@ -12,6 +12,8 @@ constexpr char kSeparator = ',';
 constexpr char kUnconfirmedMark = '?';
 constexpr char kOwnerMark = '@';
 constexpr char kGivenMark = '+';
+constexpr char kRequestMark = '#';
+constexpr char kPartMark = '.';
 // More parts than any reward has: a count above it is a damaged text.
 constexpr int kMostParts = 99;
 
@@ -32,6 +34,12 @@ std::optional<OwedCredit> entryFrom(std::string_view item) {
     OwedCredit entry;
     entry.confirmed = item.empty() || item.back() != kUnconfirmedMark;
     if (!entry.confirmed) item.remove_suffix(1);
+    if (const size_t hash = item.find(kRequestMark); hash != std::string_view::npos) {
+        const std::string_view id = item.substr(hash + 1);
+        if (!isKey(id)) return std::nullopt;
+        entry.requestId = std::string(id);
+        item = item.substr(0, hash);
+    }
     if (const size_t at = item.find(kOwnerMark); at != std::string_view::npos) {
         const std::string_view owner = item.substr(at + 1);
         if (owner.empty() || !isOwner(owner)) return std::nullopt;
@@ -74,6 +82,7 @@ std::string textOf(const std::vector<OwedCredit>& entries, bool withOwners) {
         out += entry.key;
         if (entry.given > 0) out += kGivenMark + std::to_string(entry.given);
         if (withOwners && !entry.owner.empty()) out += kOwnerMark + entry.owner;
+        if (withOwners && !entry.requestId.empty()) out += kRequestMark + entry.requestId;
         if (!entry.confirmed) out += kUnconfirmedMark;
     }
     return out;
@@ -99,9 +108,11 @@ OwedCredits OwedCredits::ofOwner(const std::string& owner) const {
 void OwedCredits::claimed(const std::string& key, const std::string& owner) {
     if (!isKey(key)) return;
     // An id that the text form could not carry is kept as not known rather than damage it.
-    OwedCredit entry{key, isOwner(owner) ? owner : std::string(), false, 0};
-    if (std::find(entries_.begin(), entries_.end(), entry) == entries_.end())
-        entries_.push_back(std::move(entry));
+    OwedCredit entry{key, isOwner(owner) ? owner : std::string(), false, 0, {}};
+    const bool known = std::any_of(entries_.begin(), entries_.end(), [&](const OwedCredit& e) {
+        return e.key == entry.key && e.owner == entry.owner && !e.confirmed;
+    });
+    if (!known) entries_.push_back(std::move(entry));
 }
 
 void OwedCredits::flagStored(const std::string& key, const std::string& owner) {
@@ -142,17 +153,43 @@ std::optional<OwedPart> OwedCredits::nextDue(
     const std::string& signedIn,
     const std::function<bool(const std::string& key)>& isClaimed) const {
     for (const OwedCredit& entry : entries_) {
-        if (entry.confirmed && entry.owner == signedIn && isClaimed(entry.key))
-            return OwedPart{entry.key, entry.owner, entry.given};
+        if (entry.confirmed && entry.owner == signedIn && isClaimed(entry.key)) {
+            const std::string id = entry.requestId.empty()
+                                       ? std::string()
+                                       : entry.requestId + kPartMark + std::to_string(entry.given);
+            return OwedPart{entry.key, entry.owner, entry.given, id};
+        }
     }
     return std::nullopt;
 }
 
+namespace {
+
+// The entry `part` was asked for: confirmed, of its key and owner, at its part.
+bool isEntryOf(const OwedCredit& entry, const OwedPart& part) {
+    return entry.confirmed && entry.key == part.key && entry.owner == part.owner &&
+           entry.given == part.part;
+}
+
+}  // namespace
+
+bool OwedCredits::giveRequestId(const std::string& signedIn,
+                                const std::function<bool(const std::string& key)>& isClaimed,
+                                const std::string& requestId) {
+    const std::optional<OwedPart> due = nextDue(signedIn, isClaimed);
+    if (!due || !due->requestId.empty() || !isKey(requestId)) return false;
+    for (OwedCredit& entry : entries_) {
+        if (isEntryOf(entry, *due)) {
+            entry.requestId = requestId;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool OwedCredits::paid(const OwedPart& part, int parts) {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const OwedCredit& entry) {
-        return entry.confirmed && entry.key == part.key && entry.owner == part.owner &&
-               entry.given == part.part;
-    });
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const OwedCredit& entry) { return isEntryOf(entry, part); });
     if (it == entries_.end()) return false;
     ++it->given;
     if (it->given < parts) return false;

@@ -12,8 +12,9 @@
 // backend has confirmed, so a set cut off half way goes on where it stopped.
 //
 // The text form is the entries separated by commas, each the key, "+" and the parts given when
-// some are, "@" and the player id when known, and "?" when unconfirmed:
-// "mission1@5F1A2B3C4D,chobochk+3@5F1A2B3C4D,adviewchk@77AA01?". Entries saved before they
+// some are, "@" and the player id when known, "#" and the request id of the credit when it has
+// one, and "?" when unconfirmed:
+// "mission1@5F1A2B3C4D#9c1e07,chobochk+3@5F1A2B3C4D,adviewchk@77AA01?". Entries saved before they
 // carried a player id ("mission1", "adviewchk?") read as entries of no known account; the
 // account signed in when they are next settled takes them over if its flag says it claimed
 // the goal. An entry leaves only when the backend confirmed its last part.
@@ -33,6 +34,7 @@ struct OwedCredit {
     std::string owner;       // the claiming account's player id; empty: not known
     bool confirmed = false;  // the claimed flag is known to be stored
     int given = 0;           // parts of the reward the backend has confirmed
+    std::string requestId;   // of the credit being asked for; empty: none yet
 
     bool operator==(const OwedCredit&) const = default;
 };
@@ -42,6 +44,10 @@ struct OwedPart {
     std::string key;
     std::string owner;
     int part = 0;  // 0-based: the magic set's item part + 1
+    // The entry's request id and the part ("<id>.<part>"), empty while the entry has none: the
+    // same for every try of one change, so a backend that applied it answers the retry without
+    // applying it again.
+    std::string requestId;
 
     bool operator==(const OwedPart&) const = default;
 };
@@ -82,6 +88,14 @@ public:
     std::optional<OwedPart> nextDue(
         const std::string& signedIn,
         const std::function<bool(const std::string& key)>& isClaimed) const;
+
+    // The next part of `signedIn`'s due entry, without a request id yet, gets `requestId`
+    // (made by the caller: a new random id). True when one did. The id stays with the entry
+    // whatever the answers: a refusal the backend gave before looking at the id (an expired
+    // session) may follow a try that was applied, so a new id could apply it twice.
+    bool giveRequestId(const std::string& signedIn,
+                       const std::function<bool(const std::string& key)>& isClaimed,
+                       const std::string& requestId);
 
     // The backend confirmed `part` of a reward of `parts` parts: the entry counts it, and goes
     // with its last part. True when that was the last part. A part that is not the next one of

@@ -4,21 +4,28 @@
 
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
+#include "board/BoardServices.h"
 #include "board/GameManager.h"
+#include "board/MissionUIManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
+#include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/BackendError.h"
+#include "online/GoogleManager.h"
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
+#include "progression/AchieveManager.h"
+#include "progression/AchievementRules.h"
 #include "progression/CampaignMap.h"
 #include "progression/GameSelectManager.h"
 #include "progression/MenuUnlock.h"
+#include "progression/UnlockManager.h"
 #include "progression/VantorUIManager.h"
 
 namespace vantor {
@@ -93,6 +100,7 @@ void logProblems(const std::vector<scores::DataProblem>& problems) {
 void ScoreManager::awake() {
     instance = this;
     BestScores::current = this;
+    RecordsLoader::current = this;
 }
 
 void ScoreManager::start() {
@@ -111,6 +119,7 @@ void ScoreManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
     if (BestScores::current == this) BestScores::current = nullptr;
+    if (RecordsLoader::current == this) RecordsLoader::current = nullptr;
 }
 
 bool ScoreManager::inScene(const char* name) const {
@@ -140,28 +149,8 @@ void ScoreManager::showError() const {
 }
 
 void ScoreManager::send(const std::string& call, json request, Reply onSuccess, Failure onFailure) {
-    BackendClient* client = OnlineServices::backend();
-    if (!client) {
-        // The same failure as an unreachable backend, on the next frame (never inside a press).
-        std::weak_ptr<ScoreManager*> alive = alive_;
-        engine().invoke(
-            *this, "backendUnavailable",
-            [alive, call, onFailure] {
-                if (alive.lock() && onFailure)
-                    onFailure(BackendError::fromTransport("/Client/" + call, "no backend"));
-            },
-            0);
-        return;
-    }
-    std::weak_ptr<ScoreManager*> alive = alive_;
-    client->call(
-        call, std::move(request),
-        [alive, onSuccess = std::move(onSuccess)](const json& data) {
-            if (alive.lock() && onSuccess) onSuccess(data);
-        },
-        [alive, onFailure = std::move(onFailure)](const BackendError& error) {
-            if (alive.lock() && onFailure) onFailure(error);
-        });
+    callBackend(*this, alive_, call, std::move(request), std::move(onSuccess),
+                std::move(onFailure));
 }
 
 // --- The load at scene start ---
@@ -237,9 +226,9 @@ Routine ScoreManager::loadCheck() {
 void ScoreManager::loadFinished() {
     ScoreToScore();
     if (inScene("menu")) {
-        if (engine().manager("UnlockManager")) engine().callHandler("UnlockManager.UnLockContents");
+        if (UnlockManager::instance) UnlockManager::instance->UnLockContents();
         if (VantorUIManager::instance) VantorUIManager::instance->VantorBtn();
-        if (engine().manager("AchieveManager")) engine().callHandler("AchieveManager.Load");
+        if (AchieveManager::instance) AchieveManager::instance->Load();
     } else {
         reveal();
     }
@@ -256,7 +245,7 @@ void ScoreManager::revealWithoutScores(double afterSeconds) {
         if (inScene("menu")) {
             if (VantorUIManager::instance) VantorUIManager::instance->VantorBtn();
             // The achievement check reveals the menu, whatever the scores did.
-            if (engine().manager("AchieveManager")) engine().callHandler("AchieveManager.Load");
+            if (AchieveManager::instance) AchieveManager::instance->Load();
         } else {
             reveal();
         }
@@ -272,8 +261,7 @@ void ScoreManager::reveal() {
     if (revealed_) return;
     revealed_ = true;
     if (ChangeScene::instance) ChangeScene::instance->OutFade();
-    if (inScene("Game") && engine().manager("MissionUIManager"))
-        engine().callHandler("MissionUIManager.ShowUI");
+    if (inScene("Game") && MissionUIManager::instance) MissionUIManager::instance->ShowUI();
 }
 
 void ScoreManager::menuUnlock(const json& data) {
@@ -282,11 +270,8 @@ void ScoreManager::menuUnlock(const json& data) {
     const int getstart = scores::readDataInt(data, "getstart", problems);
     const int masterchk = scores::readDataInt(data, "masterchk", problems);
     logProblems(problems);
-    bool beginnerClaimed = false;
-    if (auto chobo = engine().getField("AchieveManager", "choboGamerchk")) {
-        int value = 0;
-        beginnerClaimed = FieldTable::parse(*chobo, value) && value != 0;
-    }
+    const bool beginnerClaimed =
+        AchieveManager::instance && AchieveManager::instance->flag(achievements::kChoboGamer) != 0;
     unlock::Flags flags{d.getstart, d.mastermenuon, d.tutorial, d.moveopenui, d.timeopenui};
     const unlock::Step step =
         unlock::menuUnlock(records, flags, getstart, masterchk, beginnerClaimed);
@@ -305,7 +290,7 @@ void ScoreManager::menuUnlock(const json& data) {
     apply("TimeOpenUI", s.TimeOpenUI);
     apply("Attackbutton", s.Attackbutton);
     // The start notice, the campaign lock and its notice are the unlock manager's.
-    if (engine().manager("UnlockManager")) {
+    if (UnlockManager::instance) {
         apply("StartUI", s.StartUI);
         apply("UnlockMasterBtn", s.UnlockMasterBtn);
         apply("MasterOpenUI", s.MasterOpenUI);
@@ -353,7 +338,11 @@ void ScoreManager::NextLevel() {
         std::max(highscore, GameManager::instance ? GameManager::instance->scoring.score : 0));
     if (!next) return;
     GameSelectManager::levelSelect(d, *next);  // as the map's level button
-    if (!engine().callHandler("RubyManager.GameStart")) engine().loadScene("Game");
+    if (GameStarter::current) {
+        GameStarter::current->GameStart();
+    } else {
+        engine().loadScene("Game");
+    }
 }
 
 std::string ScoreManager::recordsOwner() const {
@@ -435,9 +424,8 @@ void ScoreManager::sendRecord(const std::string& owner, const RecordWrite& write
             if (!statistic) return;
             if (write.name == "Vantor") {
                 Log::info("값 저장됨");
-                ScoreManager* scores = ScoreManager::instance;
-                if (kind == kGoogleLogin && scores && scores->engine().manager("GoogleManager"))
-                    scores->engine().callHandler("GoogleManager.AddLeaderboard_1");
+                if (kind == kGoogleLogin && ScoreManager::instance && GoogleManager::instance)
+                    GoogleManager::instance->AddLeaderboard_1();
             } else {
                 Log::info("타임어택 저장 성공");
             }

@@ -28,13 +28,14 @@
 #include "board/BestScores.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "online/AccountFollowers.h"
 #include "progression/ScoreRecords.h"
 
 namespace vantor {
 
 struct BackendError;
 
-class ScoreManager : public Component, public BestScores {
+class ScoreManager : public Component, public BestScores, public RecordsLoader {
 public:
     static ScoreManager* instance;
     // The load check looks at the load this often, and a scene that cannot load waits as long.
@@ -49,15 +50,15 @@ public:
     void onDestroy() override;
     void describe(Binder& binder) override;
 
-    void ScoreLoad();
+    void ScoreLoad() override;
     void GetScore();
     void ScoreToScore();
     void ScoreSave();
     void ComboSave();
     void SetBestCombo();
     void MasterChk();
-    void SetStat();
-    void SetPlayerData();
+    void SetStat() override;
+    void SetPlayerData() override;
     void DataSet1();
     void DataSet23();
     void NextLevel();

@@ -5,6 +5,7 @@
 
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
+#include "board/BoardServices.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -290,7 +291,7 @@ void VantorUIManager::PlayMain() {
     } else if (!scores::highScoreOf(scores::ScoreRecords{}, d.mission, d.level)) {
         GameSelectManager::PracticeSelect(d);  // nothing chosen yet
     }
-    engine().callHandler("RubyManager.GameStart");
+    if (GameStarter::current) GameStarter::current->GameStart();
 }
 
 void VantorUIManager::PlayLevel() {
@@ -299,7 +300,7 @@ void VantorUIManager::PlayLevel() {
     if (const int level = map::panelLevel(d.mission, d.level); level != d.level)
         GameSelectManager::levelSelect(d, level);
     d.tutorial = 0;
-    engine().callHandler("RubyManager.GameStart");
+    if (GameStarter::current) GameStarter::current->GameStart();
 }
 
 void VantorUIManager::ContinueMission() {

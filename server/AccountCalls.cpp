@@ -140,14 +140,19 @@ json loginWithEmailAddress(CallContext& context, const json& request) {
     reader.check();
 
     // Every attempt counts, before the look-up and the hash: these limits bound how fast an
-    // address can guess passwords or probe which e-mail addresses have accounts.
-    if (const auto wait = context.limits.login(email, context.clientAddress, context.now))
-        throw ApiError::rateLimited("Too many login attempts; try again later.", wait);
+    // address can guess passwords or probe which e-mail addresses have accounts. Guesses from
+    // other addresses only slow an account down, so they cannot lock its owner out.
+    const auto verdict =
+        context.limits.login(email, context.clientAddress, context.now, context.delayedMs);
+    if (verdict.refuseMs)
+        throw ApiError::rateLimited("Too many login attempts; try again later.", verdict.refuseMs);
+    if (verdict.delayMs) throw CallDelayed{verdict.delayMs};
 
     const auto account = context.store.findAccountByEmail(email);
     if (!account) throw ApiError(ErrorName::AccountNotFound, "User not found");
     if (!verifyPassword(password, account->passwordHash))
         throw ApiError(ErrorName::InvalidUsernameOrPassword, "Invalid email address or password");
+    context.limits.loginSucceeded(email, context.clientAddress);
 
     TimeMs previous = 0;
     const std::string ticket = openSession(context, account->playerId, &previous);

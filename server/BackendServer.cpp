@@ -34,6 +34,7 @@ struct BackendServer::Impl {
     std::unique_ptr<BackendService> service;
     std::unique_ptr<StaticFiles> files;  // outlives the connections that send from it
     std::unique_ptr<WorkerPool> workers;
+    std::unique_ptr<WorkerPool> hashers;
     std::unique_ptr<ConnectionLimits> connections;
     std::unique_ptr<HttpServerState> state;
     std::unique_ptr<net::ssl::context> tls;
@@ -119,6 +120,8 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     impl.ioThreads = options.ioThreads > 0 ? options.ioThreads : defaults.ioThreads;
     impl.workerThreads = options.workerThreads > 0 ? options.workerThreads : defaults.workers;
     impl.workers = std::make_unique<WorkerPool>(impl.workerThreads, options.maxQueuedCalls);
+    impl.hashers =
+        std::make_unique<WorkerPool>(std::max(1, options.hashThreads), options.maxQueuedHashes);
     impl.connections = std::make_unique<ConnectionLimits>(options.maxConnections,
                                                           options.maxConnectionsPerAddress);
     HttpLimits limits;
@@ -127,7 +130,8 @@ BackendServer::BackendServer(const BackendServerOptions& options)
     limits.body = std::chrono::milliseconds(options.bodyTimeoutMs);
     limits.write = std::chrono::milliseconds(options.writeTimeoutMs);
     limits.maxBodyBytes = kMaxBodyBytes;
-    impl.state = std::make_unique<HttpServerState>(*impl.service, *impl.workers, limits);
+    impl.state =
+        std::make_unique<HttpServerState>(*impl.service, *impl.workers, *impl.hashers, limits);
     if (!options.webRoot.empty()) {
         impl.files = std::make_unique<StaticFiles>(options.webRoot);
         impl.state->files = impl.files.get();
@@ -181,6 +185,7 @@ void BackendServer::stop() {
     impl.state->stopAllWhenIdle();
     impl.state->waitUntilAllClosed(std::chrono::steady_clock::now() + kStopGrace);
     impl.workers->stop();
+    impl.hashers->stop();
     // Grouped writes answer through the event loops: let them all finish first.
     impl.service->flushWrites();
     impl.keepRunning.clear();

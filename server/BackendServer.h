@@ -25,10 +25,15 @@ struct BackendServerOptions {
     std::string webRoot;
     // Event loops; 0: one per CPU this process may use (its affinity and cgroup quota).
     int ioThreads = 0;
-    // Threads for the calls that read the database or hash a password; 0: a few per usable
+    // Threads for the calls that read the database; 0: a few per usable
     // CPU and at least the PostgreSQL pool (see defaultThreads in UsableCpus.h).
     int workerThreads = 0;
     std::size_t maxQueuedCalls = 4096;  // beyond it a call answers 503 at once
+    // Threads for the calls that hash a password (logins, registrations), apart from the
+    // workers; each hash holds the title's memory cost while it runs. Beyond `maxQueuedHashes`
+    // waiting, a login answers 429 with Retry-After at once.
+    int hashThreads = 4;
+    std::size_t maxQueuedHashes = 64;
     bool fullSync = false;
     // Time limits of a connection: idle between requests (the keep-alive timeout), to read a
     // header once its first byte came, to read a body, to write a reply.

@@ -137,6 +137,11 @@ bool BackendService::submitGroupedWrite(ServiceRequest request,
          }});
 }
 
+bool BackendService::hashesPassword(std::string_view callName) {
+    const CallEntry* call = findCall(callName);
+    return call && call->hashesPassword;
+}
+
 ServiceReply BackendService::handle(const ServiceRequest& serviceRequest) {
     const std::string_view callName = serviceRequest.callName;
     const std::string& ticket = serviceRequest.ticket;
@@ -146,6 +151,7 @@ ServiceReply BackendService::handle(const ServiceRequest& serviceRequest) {
     try {
         CallContext context{
             title_, *store_, clock_(), {}, replies_, limits_, serviceRequest.clientAddress};
+        context.delayedMs = serviceRequest.delayedMs;
         if (call->needsSession) {
             if (ticket.empty())
                 return errorReply(ErrorName::NotAuthenticated,
@@ -197,6 +203,10 @@ ServiceReply BackendService::handle(const ServiceRequest& serviceRequest) {
     } catch (const ApiError& error) {
         ServiceReply reply = errorReply(error.name(), error.what(), error.details());
         reply.retryAfterSeconds = error.retryAfterSeconds();
+        return reply;
+    } catch (const CallDelayed& delayed) {
+        ServiceReply reply;
+        reply.rerunAfterMs = delayed.ms;
         return reply;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vantor-backend: %.*s failed: %s\n", static_cast<int>(callName.size()),

@@ -25,6 +25,9 @@ struct ServiceReply {
     int httpStatus = 200;
     std::string body;
     std::int64_t retryAfterSeconds = 0;  // 0 = no Retry-After header
+    // Not a reply yet: run the request again after this long (ServiceRequest::delayedMs
+    // raised by it), without holding a thread meanwhile.
+    std::int64_t rerunAfterMs = 0;
 };
 
 struct ServiceRequest {
@@ -33,6 +36,7 @@ struct ServiceRequest {
     std::string body;
     std::string clientAddress;
     std::string requestId;  // the X-Request-Id header, empty when absent
+    std::int64_t delayedMs = 0;  // how long the request was held back by reruns already
 };
 
 class BackendService {
@@ -42,6 +46,8 @@ public:
                    std::unique_ptr<LimitState> limits = {});
 
     ServiceReply handle(const ServiceRequest& request);
+    // True for the calls that hash a password: they go to the hashing threads.
+    static bool hashesPassword(std::string_view callName);
     // The reply of a hot read when everything it needs is in memory already (ticket, rate
     // bucket, versions, the cached reply), so an I/O thread can send it without a hand-over
     // to the workers; nullopt otherwise. Never touches the database.

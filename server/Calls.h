@@ -23,6 +23,13 @@ struct CallContext {
     ReplyCache& replies;
     CallLimits& limits;
     const std::string& clientAddress;  // the peer's IP address, for the per-address limits
+    std::int64_t delayedMs = 0;        // how long this request was held back already
+};
+
+// Thrown by a handler that wants its request run again after `ms` (a login slowed by its
+// account's bound); the connection waits on a timer, holding no thread.
+struct CallDelayed {
+    std::int64_t ms;
 };
 
 using CallHandler = nlohmann::json (*)(CallContext& context, const nlohmann::json& request);
@@ -46,6 +53,9 @@ struct CallEntry {
     // A change that an X-Request-Id makes happen once: a repeat of the request is answered
     // with the first answer, kept for a day (BackendService).
     bool takesRequestId = false;
+    // The call hashes a password: it runs on the hashing threads, never on the workers, so
+    // a flood of logins cannot hold up the other calls.
+    bool hashesPassword = false;
 };
 
 // The text of a "data" object, with invalid UTF-8 replaced rather than thrown on.

@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include <semaphore>
 #include <stdexcept>
 
 namespace vantor::backend {
@@ -19,15 +18,6 @@ std::string toHex(const unsigned char* data, std::size_t size) {
     return out;
 }
 
-// Each Argon2id run takes its full memory cost; bound how many run at once so a burst of
-// logins cannot take the machine's memory.
-std::counting_semaphore<4> hashSlots(4);
-
-struct HashSlot {
-    HashSlot() { hashSlots.acquire(); }
-    ~HashSlot() { hashSlots.release(); }
-};
-
 }  // namespace
 
 void initCrypto() {
@@ -35,7 +25,6 @@ void initCrypto() {
 }
 
 std::string hashPassword(const std::string& password, const PasswordHashConfig& cost) {
-    HashSlot slot;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), cost.opsLimit,
                               static_cast<std::size_t>(cost.memLimitBytes),
@@ -45,7 +34,6 @@ std::string hashPassword(const std::string& password, const PasswordHashConfig& 
 }
 
 bool verifyPassword(const std::string& password, const std::string& storedHash) {
-    HashSlot slot;
     return crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
 }
 

@@ -11,6 +11,10 @@ namespace vantor::backend {
 // Calls sodium_init once; throws when libsodium cannot start.
 void initCrypto();
 
+// Each Argon2id run takes its full memory cost and its time on the calling thread: the server
+// runs them only on its few hashing threads (BackendServerOptions::hashThreads), which bound
+// both.
+//
 // "$argon2id$..." text with its own salt and cost, safe to store.
 std::string hashPassword(const std::string& password, const PasswordHashConfig& cost);
 bool verifyPassword(const std::string& password, const std::string& storedHash);

@@ -161,6 +161,18 @@ json addUserVirtualCurrency(CallContext& context, const json& request) {
     if (!context.title.permissions.addVirtualCurrency)
         throw ApiError(ErrorName::NotAuthorized, "This title does not let clients add currency.");
     const CurrencyRequest add = readCurrencyRequest(context, request);
+    // The client may add currency because the game's rewards need it; the title bounds how
+    // much, so a modified client cannot set its balance at will.
+    const ClientGrantConfig& bound = context.title.clientGrants;
+    if (bound.maxAmount > 0 && add.amount > bound.maxAmount)
+        throw ApiError::invalidField(
+            ErrorName::InvalidParams, "Amount",
+            "A client grant is at most " + std::to_string(bound.maxAmount) + ".");
+    if (const auto wait =
+            context.limits.grant(context.playerId, add.currency, add.amount, context.now))
+        throw ApiError::rateLimited("Clients may grant at most " + std::to_string(bound.maxPerDay) +
+                                        " " + add.currency + " a day; try again later.",
+                                    wait);
     return balanceJson(context, add,
                        context.store.changeBalance(context.playerId, add.currency, add.amount));
 }

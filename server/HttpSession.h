@@ -15,6 +15,7 @@
 #include "server/WorkerPool.h"
 
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -55,11 +56,13 @@ public:
 // needs to close the idle ones.
 class HttpServerState {
 public:
-    HttpServerState(BackendService& service, WorkerPool& workers, HttpLimits limits)
-        : service(service), workers(workers), limits(limits) {}
+    HttpServerState(BackendService& service, WorkerPool& workers, WorkerPool& hashers,
+                    HttpLimits limits)
+        : service(service), workers(workers), hashers(hashers), limits(limits) {}
 
     BackendService& service;
     WorkerPool& workers;
+    WorkerPool& hashers;  // the calls that hash a password, on threads of their own
     const HttpLimits limits;
     const StaticFiles* files = nullptr;  // the web game's folder, when the server serves one
     std::atomic<bool> stopping{false};
@@ -87,7 +90,8 @@ public:
         : stream_(std::move(stream)),
           server_(server),
           slot_(std::move(slot)),
-          buffer_(kMaxBufferedBytes) {}
+          buffer_(kMaxBufferedBytes),
+          delay_(beast::get_lowest_layer(stream_).get_executor()) {}
     ~HttpSession() override { server_.remove(this); }
 
     // On the connection's own I/O thread.
@@ -223,6 +227,10 @@ private:
         // The hot reads usually come straight from memory; only the rest goes to a worker.
         if (auto answer = server_.service.answerFromMemory(call))
             return reply(std::move(*answer), !keepAlive_);
+        dispatch(std::move(call));
+    }
+
+    void dispatch(ServiceRequest call) {
         // Writes run where they commit, and answer from there.
         auto self = this->shared_from_this();
         auto answerHere = [self](ServiceReply answer) {
@@ -239,21 +247,45 @@ private:
         runOnWorker(std::move(call));
     }
 
-    // May run on any thread: the reply goes through the connection's executor.
+    // May run on any thread: the reply goes through the connection's executor. A password
+    // hash takes its own threads: a call that needs none never waits behind one, and when
+    // their queue is full a login is refused at once (429) rather than queued.
     void runOnWorker(ServiceRequest call) {
         auto self = this->shared_from_this();
-        const bool queued = server_.workers.trySubmit([self, call = std::move(call)]() mutable {
+        const bool hashes = BackendService::hashesPassword(call.callName);
+        WorkerPool& pool = hashes ? server_.hashers : server_.workers;
+        const bool queued = pool.trySubmit([self, call = std::move(call)]() mutable {
             ServiceReply answer = self->server_.service.handle(call);
-            net::post(self->lowest().get_executor(), [self, answer = std::move(answer)]() mutable {
-                self->reply(std::move(answer), !self->keepAlive_);
-            });
+            net::post(self->lowest().get_executor(),
+                      [self, answer = std::move(answer), call = std::move(call)]() mutable {
+                          if (answer.rerunAfterMs > 0)
+                              return self->rerunLater(std::move(call), answer.rerunAfterMs);
+                          self->reply(std::move(answer), !self->keepAlive_);
+                      });
         });
-        if (!queued)
-            net::post(lowest().get_executor(), [self] {
-                self->reply(BackendService::errorReply(ErrorName::ServiceUnavailable,
-                                                       "The server is busy; try again shortly."),
-                            !self->keepAlive_);
-            });
+        if (queued) return;
+        ServiceReply busy =
+            hashes ? BackendService::errorReply(
+                         ErrorName::APIClientRequestRateLimitExceeded,
+                         "The server is busy with logins; try again in a moment.")
+                   : BackendService::errorReply(ErrorName::ServiceUnavailable,
+                                                "The server is busy; try again shortly.");
+        if (hashes) busy.retryAfterSeconds = 1;
+        net::post(lowest().get_executor(), [self, busy = std::move(busy)]() mutable {
+            self->reply(std::move(busy), !self->keepAlive_);
+        });
+    }
+
+    // The call asked to be run again later (a slowed login): a timer, no thread, meanwhile.
+    void rerunLater(ServiceRequest call, std::int64_t afterMs) {
+        if (closed_) return;
+        call.delayedMs += afterMs;
+        delay_.expires_after(std::chrono::milliseconds(afterMs));
+        delay_.async_wait([self = this->shared_from_this(),
+                           call = std::move(call)](beast::error_code ec) mutable {
+            if (ec || self->closed_) return self->close();
+            self->dispatch(std::move(call));
+        });
     }
 
     // GET or HEAD /time: the server's clock in a standard Date header (and as ISO text in the
@@ -388,6 +420,7 @@ private:
     HttpServerState& server_;
     std::unique_ptr<ConnectionLimits::Slot> slot_;
     beast::flat_buffer buffer_;
+    net::steady_timer delay_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::empty_body>> continueResponse_;
     std::optional<http::response<http::string_body>> response_;

@@ -19,10 +19,12 @@ struct BucketRule {
 class LimitState {
 public:
     virtual ~LimitState() = default;
-    // Takes one token from the bucket of `key`. Returns 0 when it was taken, otherwise the
-    // milliseconds until a token is back (nothing is taken then).
-    virtual std::int64_t take(const std::string& key, const BucketRule& rule,
-                              std::int64_t nowMs) = 0;
+    // Takes `tokens` (one, or an amount) from the bucket of `key`. Returns 0 when they were
+    // taken, otherwise the milliseconds until that many are back (nothing is taken then).
+    virtual std::int64_t take(const std::string& key, const BucketRule& rule, std::int64_t nowMs,
+                              double tokens = 1) = 0;
+    // Fills the bucket of `key` again (forgets what was taken), e.g. after a login succeeded.
+    virtual void clear(const std::string& key) = 0;
     // As take(), but only when that needs no wait on anything outside this process's memory
     // (a database): nullopt when it would, and nothing is taken then. For the I/O threads.
     virtual std::optional<std::int64_t> takeAtOnce(const std::string& key, const BucketRule& rule,

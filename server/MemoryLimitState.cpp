@@ -7,7 +7,7 @@
 namespace vantor::backend {
 
 std::int64_t MemoryLimitState::take(const std::string& key, const BucketRule& rule,
-                                    std::int64_t nowMs) {
+                                    std::int64_t nowMs, double tokens) {
     if (!rule.enabled()) return 0;
     Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
     std::lock_guard lock(shard.mutex);
@@ -27,13 +27,19 @@ std::int64_t MemoryLimitState::take(const std::string& key, const BucketRule& ru
         bucket.tokens = std::min(rule.burst, bucket.tokens + elapsed * rule.perSecond / 1000.0);
         bucket.updatedMs = nowMs;
     }
-    const bool taken = bucket.tokens >= 1.0;
-    if (taken) bucket.tokens -= 1.0;
+    const bool taken = bucket.tokens >= tokens;
+    if (taken) bucket.tokens -= tokens;
     bucket.fullAfterMs = static_cast<std::int64_t>(
         std::ceil((rule.burst - bucket.tokens) * 1000.0 / rule.perSecond));
     if (taken) return 0;
-    return std::max<std::int64_t>(
-        1, static_cast<std::int64_t>(std::ceil((1.0 - bucket.tokens) * 1000.0 / rule.perSecond)));
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil((tokens - bucket.tokens) *
+                                                                         1000.0 / rule.perSecond)));
+}
+
+void MemoryLimitState::clear(const std::string& key) {
+    Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
+    std::lock_guard lock(shard.mutex);
+    shard.buckets.erase(key);
 }
 
 }  // namespace vantor::backend

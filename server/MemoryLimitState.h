@@ -11,7 +11,9 @@ namespace vantor::backend {
 
 class MemoryLimitState : public LimitState {
 public:
-    std::int64_t take(const std::string& key, const BucketRule& rule, std::int64_t nowMs) override;
+    std::int64_t take(const std::string& key, const BucketRule& rule, std::int64_t nowMs,
+                      double tokens = 1) override;
+    void clear(const std::string& key) override;
 
 private:
     struct Bucket {

@@ -16,21 +16,28 @@ std::string exactNumber(double value) {
 }
 
 // The refill of the memory buckets, done by the database on the row it has locked:
-// $2 the burst, $3 tokens per millisecond, $4 now. A new bucket starts full. Every SET
-// expression sees the row as it was, so the refilled amount is spelled out in each.
-std::string takeStatement() {
+// $2 the burst, $3 tokens per millisecond, $4 now; `amount` the tokens to take ("1", or
+// "$5::float8" for an amount). A new bucket starts full. Every SET expression sees the row as
+// it was, so the refilled amount is spelled out in each.
+std::string takeStatement(const std::string& amount) {
     const std::string refilled =
         "least($2::float8, b.tokens + greatest(0, $4::bigint - "
         "b.updated_ms) * $3::float8)";
-    const std::string left =
-        "(CASE WHEN " + refilled + " >= 1 THEN " + refilled + " - 1 ELSE " + refilled + " END)";
+    const std::string left = "(CASE WHEN " + refilled + " >= " + amount + " THEN " + refilled +
+                             " - " + amount + " ELSE " + refilled + " END)";
     return "INSERT INTO limit_buckets AS b(key, tokens, updated_ms, full_at_ms, taken) "
-           "VALUES($1, CASE WHEN $2::float8 >= 1 THEN $2::float8 - 1 ELSE $2::float8 END, "
-           "$4::bigint, $4::bigint + ceil(least(1, $2::float8) / $3::float8)::bigint, "
-           "$2::float8 >= 1) "
+           "VALUES($1, CASE WHEN $2::float8 >= " +
+           amount + " THEN $2::float8 - " + amount +
+           " ELSE $2::float8 END, "
+           "$4::bigint, $4::bigint + ceil(least(" +
+           amount +
+           ", $2::float8) / $3::float8)::bigint, "
+           "$2::float8 >= " +
+           amount +
+           ") "
            "ON CONFLICT(key) DO UPDATE SET tokens = " +
-           left + ", taken = " + refilled +
-           " >= 1, updated_ms = $4::bigint, "
+           left + ", taken = " + refilled + " >= " + amount +
+           ", updated_ms = $4::bigint, "
            "full_at_ms = $4::bigint + ceil(($2::float8 - " +
            left + ") / $3::float8)::bigint RETURNING tokens, taken";
 }
@@ -48,8 +55,13 @@ const char* const kLeaseStatement =
     "$3::float8) AS refilled FROM limit_buckets WHERE key = $1 FOR UPDATE) AS locked) AS r "
     "WHERE b.key = r.key RETURNING b.tokens, r.n";
 
+std::int64_t waitForTokens(double wanted, double tokens, double perMs) {
+    return std::max<std::int64_t>(1,
+                                  static_cast<std::int64_t>(std::ceil((wanted - tokens) / perMs)));
+}
+
 std::int64_t waitForOneToken(double tokens, double perMs) {
-    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil((1.0 - tokens) / perMs)));
+    return waitForTokens(1.0, tokens, perMs);
 }
 
 }  // namespace
@@ -63,8 +75,19 @@ int PostgresLimitState::leaseSize(const BucketRule& rule) {
 }
 
 std::int64_t PostgresLimitState::take(const std::string& key, const BucketRule& rule,
-                                      std::int64_t nowMs) {
+                                      std::int64_t nowMs, double tokens) {
     if (!rule.enabled()) return 0;
+    // An amount (a client grant) is never leased: it is one take of exactly that many.
+    if (tokens != 1) {
+        auto db = pool_->borrow();
+        static const std::string statement = takeStatement("$5::float8");
+        const double perMs = rule.perSecond / 1000.0;
+        const auto row =
+            db->run(statement.c_str(),
+                    {key, exactNumber(rule.burst), exactNumber(perMs), nowMs, exactNumber(tokens)});
+        if (row.boolean(0, 1)) return 0;
+        return waitForTokens(tokens, std::strtod(row.text(0, 0).c_str(), nullptr), perMs);
+    }
     const int wanted = leaseSize(rule);
     if (wanted > 1 && takeLeased(key, nowMs)) return 0;
     const std::int64_t taken = takeShared(key, rule, wanted, nowMs);
@@ -119,11 +142,19 @@ std::int64_t PostgresLimitState::takeShared(const std::string& key, const Bucket
         }
         // No bucket yet: the upsert below creates it full and takes one token.
     }
-    static const std::string statement = takeStatement();  // kept: prepared by its address
+    static const std::string statement = takeStatement("1");  // kept: prepared by its address
     const auto row =
         db->run(statement.c_str(), {key, exactNumber(rule.burst), exactNumber(perMs), nowMs});
     if (row.boolean(0, 1)) return 1;
     return -waitForOneToken(std::strtod(row.text(0, 0).c_str(), nullptr), perMs);
+}
+
+void PostgresLimitState::clear(const std::string& key) {
+    {
+        std::lock_guard lock(leasesMutex_);
+        leases_.erase(key);
+    }
+    pool_->borrow()->run("DELETE FROM limit_buckets WHERE key = $1", {key});
 }
 
 }  // namespace vantor::backend

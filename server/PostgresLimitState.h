@@ -25,7 +25,9 @@ public:
     // The pool's database must have the store's schema (PostgresStore migrates it).
     explicit PostgresLimitState(std::shared_ptr<PgConnectionPool> pool);
 
-    std::int64_t take(const std::string& key, const BucketRule& rule, std::int64_t nowMs) override;
+    std::int64_t take(const std::string& key, const BucketRule& rule, std::int64_t nowMs,
+                      double tokens = 1) override;
+    void clear(const std::string& key) override;
     // From a lease this process holds; nullopt when that needs the database.
     std::optional<std::int64_t> takeAtOnce(const std::string& key, const BucketRule& rule,
                                            std::int64_t nowMs) override;

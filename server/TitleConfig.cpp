@@ -94,6 +94,18 @@ TitleConfig TitleConfig::parse(const std::string& jsonText) {
         config.permissions.addVirtualCurrency = p.value("AddUserVirtualCurrency", false);
         config.permissions.subtractVirtualCurrency = p.value("SubtractUserVirtualCurrency", false);
     }
+    if (doc.contains("ClientGrantLimits")) {
+        const json& g = doc["ClientGrantLimits"];
+        config.clientGrants.maxAmount = g.value("MaxAmount", config.clientGrants.maxAmount);
+        config.clientGrants.maxPerDay = g.value("MaxPerDay", config.clientGrants.maxPerDay);
+        const ClientGrantConfig& grants = config.clientGrants;
+        if (grants.maxAmount < 0 || grants.maxPerDay < 0 ||
+            (grants.maxPerDay > 0 &&
+             (grants.maxAmount == 0 || grants.maxAmount > grants.maxPerDay)))
+            throw std::runtime_error(
+                "ClientGrantLimits: MaxAmount must be at most MaxPerDay (a grant over a day's "
+                "bound could never be made)");
+    }
     if (doc.contains("RateLimit")) {
         config.rateLimit.requestsPerSecond = doc["RateLimit"].value("RequestsPerSecond", 0.0);
         config.rateLimit.burst =
@@ -106,7 +118,11 @@ TitleConfig TitleConfig::parse(const std::string& jsonText) {
             config.perMinute = limits[name].value("PerMinute", 0.0);
             config.burst = limits[name].value("Burst", config.perMinute);
         };
+        read("PerAccountAndAddress", config.loginLimits.perAccountAndAddress);
         read("PerAccount", config.loginLimits.perAccount);
+        if (limits.contains("PerAccount"))
+            config.loginLimits.accountMaxDelaySeconds =
+                limits["PerAccount"].value("MaxDelaySeconds", 5.0);
         read("PerAddress", config.loginLimits.perAddress);
         read("RegistrationsPerAddress", config.loginLimits.registrationsPerAddress);
     }

@@ -45,6 +45,13 @@ struct ClientPermissions {
     bool subtractVirtualCurrency = false;
 };
 
+// What a client may add to its own balance with AddUserVirtualCurrency, per currency. The
+// game's rewards need the call; these bound it. 0 switches a bound off.
+struct ClientGrantConfig {
+    std::int32_t maxAmount = 100;   // in one call
+    std::int32_t maxPerDay = 1000;  // per player: at once, then refilling at this much a day
+};
+
 struct RateLimitConfig {
     double requestsPerSecond = 0;  // 0 switches the limit off
     double burst = 0;
@@ -58,7 +65,13 @@ struct AttemptLimitConfig {
 
 // Logins and registrations, which hash a password and tell whether an account exists.
 struct LoginLimitConfig {
-    AttemptLimitConfig perAccount{6, 10};
+    // Failed logins to one account from one address: the bound on guessing, which never
+    // touches the owner's own address.
+    AttemptLimitConfig perAccountAndAddress{6, 10};
+    // Logins to one account from anywhere, far higher: over it an attempt is slowed (delayed
+    // up to `accountMaxDelaySeconds`), never refused, so no one can lock an owner out.
+    AttemptLimitConfig perAccount{60, 100};
+    double accountMaxDelaySeconds = 5;
     AttemptLimitConfig perAddress{20, 40};
     AttemptLimitConfig registrationsPerAddress{2, 10};
 };
@@ -77,6 +90,7 @@ struct TitleConfig {
     std::string defaultCatalog;
     std::vector<StatisticConfig> statistics;
     ClientPermissions permissions;
+    ClientGrantConfig clientGrants;
     RateLimitConfig rateLimit;
     LoginLimitConfig loginLimits;
     PasswordHashConfig passwordHash;

@@ -30,8 +30,9 @@ const char* kUsage = R"(usage: vantor-backend [options]
                       file are sent to clients that accept them
   --io-threads N      event-loop threads for the connections (default: one per CPU that
                       this process may use, after its affinity and its cgroup's CPU quota)
-  --workers N         threads for the calls: database and password hashing (default: four
+  --workers N         threads for the calls that read the database (default: four
                       per usable CPU, at least 8 and at least --db-pool-size on PostgreSQL)
+  --hash-threads N    threads for password hashing: logins, registrations (default 4)
   --max-connections N             open connections in all (default 10000)
   --max-connections-per-address N open connections of one client address (default 256)
   --wal-limit MIB     checkpoint the write-ahead log back to empty past this size (default 64)
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
             options.ioThreads = parseCount(value(), "--io-threads", 1024);
         } else if (arg == "--workers") {
             options.workerThreads = parseCount(value(), "--workers", 4096);
+        } else if (arg == "--hash-threads") {
+            options.hashThreads = parseCount(value(), "--hash-threads", 256);
         } else if (arg == "--max-connections") {
             options.maxConnections = parseCount(value(), "--max-connections", 1000000);
         } else if (arg == "--max-connections-per-address") {

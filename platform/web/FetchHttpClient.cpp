@@ -31,13 +31,18 @@ HttpHeaders headersOf(emscripten_fetch_t* fetch) {
     std::string text(length + 1, '\0');
     emscripten_fetch_get_response_headers(fetch, text.data(), text.size());
     char** pairs = emscripten_fetch_unpack_response_headers(text.c_str());
-    for (char** p = pairs; p && p[0] && p[1]; p += 2) {
-        std::string name = p[0], value = p[1];
-        while (!value.empty() &&
-               (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
-            value.pop_back();
-        headers.emplace_back(std::move(name), std::move(value));
-    }
+    // The browser's list keeps the blank after the colon and the line break: trimmed here.
+    auto trimmed = [](std::string text) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (!text.empty() && blank(text.back()))
+            text.pop_back();
+        size_t start = 0;
+        while (start < text.size() && blank(text[start]))
+            ++start;
+        return text.substr(start);
+    };
+    for (char** p = pairs; p && p[0] && p[1]; p += 2)
+        headers.emplace_back(trimmed(p[0]), trimmed(p[1]));
     if (pairs) emscripten_fetch_free_unpacked_response_headers(pairs);
     return headers;
 }

@@ -1,8 +1,7 @@
 // engine/Crypto.h in the browser build: the portable cipher and Base64 (OpenSSL would add more
 // than a megabyte to the download), and the browser's cryptographic random source.
 
-#include <sys/random.h>
-#include <cstddef>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>

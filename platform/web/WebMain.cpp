@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,7 +33,10 @@ using namespace vantor;
 
 namespace {
 
-constexpr const char* kDataDir = "/data";
+// IndexedDB is mounted at /data. The save file sits beside the data directory ("DIR" +
+// "Data.json"), so the directory is a folder inside the mount and both are kept.
+constexpr const char* kMount = "/data";
+constexpr const char* kDataDir = "/data/vantor";
 constexpr const char* kAssetDir = "/assets";
 
 // Everything the running game holds, made once the saved data has been read.
@@ -89,7 +93,10 @@ EMSCRIPTEN_KEEPALIVE void vantor_synced() {
 
 // Called once IndexedDB's copy of the data directory has been read into the file system.
 EMSCRIPTEN_KEEPALIVE void vantor_start() {
-    Log::setStderr(true);  // the browser's console
+    // "?log" in the address keeps the log on, in the browser's console, as --log does.
+    const bool log = emscripten_run_script_int("/[?&]log(=|&|$)/.test(location.search) ? 1 : 0");
+    Log::setStderr(log);
+    ChangeScene::setKeepLogOutput(log);
     auto settings =
         Settings::loadForStartup(std::nullopt, std::string(kAssetDir) + "/settings.json");
     if (!settings.ok()) {
@@ -101,6 +108,8 @@ EMSCRIPTEN_KEEPALIVE void vantor_start() {
     if (deployed.BackendUrl.empty()) deployed.BackendUrl = pageOrigin();
     Settings::install(deployed);
     DataController::setDataDirectory(kDataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(kDataDir, ec);
 
     game = new WebGame;
     game->platform = std::make_unique<SdlPlatform>(540, 960, false);
@@ -162,6 +171,9 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_script(const char* text) {
     if (!game || !game->engine) return "no game";
     std::istringstream script(text ? text : "");
     std::ostringstream out, err;
+    // A script's frames are virtual ones of a fiftieth of a second, as in a headless run; the
+    // loop's last pass may have left another real step behind.
+    game->engine->setUnscaledDeltaTime(static_cast<float>(Engine::kFrameSeconds));
     ScriptRunner runner(*game->engine, out, err);
     installScriptCommands(runner, *game->engine);
     const int status = runner.run(script);
@@ -172,9 +184,9 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_script(const char* text) {
 // "FRAMES DRAWN": the engine's frames and the pictures drawn so far, for the frame rate.
 EMSCRIPTEN_KEEPALIVE const char* vantor_frames() {
     static std::string counts;
-    counts = game && game->engine ? std::to_string(game->engine->frameCount()) + " " +
-                                        std::to_string(game->drawn)
-                                  : "0 0";
+    counts = game && game->engine
+                 ? std::to_string(game->engine->frameCount()) + " " + std::to_string(game->drawn)
+                 : "0 0";
     return counts.c_str();
 }
 
@@ -195,14 +207,16 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_where(const char* name) {
 
 int main() {
     // The save and the preferences live in IndexedDB: read them back before anything starts.
-    EM_ASM({
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(
-            true, function(error) {
-                if (error) console.error('vantor: reading the saved data failed: ' + error);
-                Module._vantor_start();
-            });
-    });
+    EM_ASM(
+        {
+            FS.mkdir(UTF8ToString($0));
+            FS.mount(IDBFS, {}, UTF8ToString($0));
+            FS.syncfs(
+                true, function(error) {
+                    if (error) console.error('vantor: reading the saved data failed: ' + error);
+                    Module._vantor_start();
+                });
+        },
+        kMount);
     return 0;
 }

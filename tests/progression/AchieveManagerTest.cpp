@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <thread>
 #include <tuple>
 
@@ -63,6 +64,9 @@ public:
         const std::string call = testing::callName(request);
         std::lock_guard lock(mutex);
         requests.push_back(call + " " + request.body);
+        for (const auto& [name, value] : request.headers) {
+            if (name == "X-Request-Id") requestIds[call].push_back(value);
+        }
         auto& queue = replies[call];
         if (queue.empty()) return {"no reply scripted", {}};
         const auto [status, body] = queue.front();
@@ -80,6 +84,7 @@ public:
     std::mutex mutex;
     std::map<std::string, std::deque<std::pair<int, std::string>>> replies;
     std::vector<std::string> requests;
+    std::map<std::string, std::vector<std::string>> requestIds;  // by call, in order
 };
 
 struct AchieveManagerTest : testing::BackendTest<ScriptedServer> {
@@ -122,6 +127,10 @@ struct AchieveManagerTest : testing::BackendTest<ScriptedServer> {
         return *AchieveManager::instance;
     }
     bool visible(const char* name) { return fx.engine->findAny(name)->activeSelf(); }
+    // The owed entries as saved, without their request ids (random, "#9c1e07...").
+    std::string savedOwed() {
+        return std::regex_replace(fx.record().owedRubies, std::regex("#[0-9a-zA-Z_]+"), "");
+    }
     // Frames of one credit retry period, and `extra` more, then the replies they brought.
     void passRetryPeriod(int extra = 10) {
         fx.frames(kRetryFrames + extra);
@@ -183,25 +192,51 @@ TEST_F(AchieveManagerTest, ARefusedCreditIsAskedAgainUntilItGoesThroughAndTheFla
 constexpr const char* kMissionOneClaimed =
     R"({"code":200,"status":"OK","data":{"Data":{"mission1":{"Value":"1"}}}})";
 
+// The credit's reply is lost after the backend applied it: every retry, also after the game
+// is closed, carries the id of the first try, so the backend applies it once.
+TEST_F(AchieveManagerTest, ACreditIsAskedAgainUnderTheRequestIdOfItsFirstTry) {
+    server.replies["AddUserVirtualCurrency"] = {{0, "connection reset after the credit"}};
+    AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
+    achieve.Claim(achievements::kMission1);
+    settle();
+    passRetryPeriod(1);
+    const std::string saved = fx.record().owedRubies;
+    ASSERT_EQ(saved.rfind("mission1@P#", 0), 0u) << saved;
+
+    fx.engine->loadSceneNow("__none__");
+    DataController::destroyInstance();
+    ASSERT_EQ(fx.record().owedRubies, saved);
+    server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
+    server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
+    openScreen();
+    EXPECT_EQ(savedOwed(), "");
+    std::lock_guard lock(server.mutex);
+    const std::vector<std::string>& ids = server.requestIds["AddUserVirtualCurrency"];
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[0], saved.substr(saved.find('#') + 1) + ".0");
+    EXPECT_EQ(ids[1], ids[0]);
+    EXPECT_EQ(ids[2], ids[0]);
+}
+
 TEST_F(AchieveManagerTest, ACreditRefusedUntilTheGameClosedIsPaidOnceAtTheNextStart) {
     server.replies["AddUserVirtualCurrency"] = {{401, kRefused}};
     AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
     achieve.Claim(achievements::kMission1);
     settle();
     ASSERT_EQ(server.count("AddUserVirtualCurrency"), 1);
-    EXPECT_EQ(fx.record().owedRubies, "mission1@P");
+    EXPECT_EQ(savedOwed(), "mission1@P");
 
     // The game closes before a retry; the next start reads the debt from the save file.
     fx.engine->loadSceneNow("__none__");
     DataController::destroyInstance();
-    ASSERT_EQ(fx.record().owedRubies, "mission1@P");
+    ASSERT_EQ(savedOwed(), "mission1@P");
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
     server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
     openScreen();
     EXPECT_EQ(server.count("AddUserVirtualCurrency {\"Amount\":20,\"VirtualCurrency\":\"RB\"}"), 2);
-    EXPECT_EQ(fx.record().owedRubies, "");
+    EXPECT_EQ(savedOwed(), "");
     DataController::destroyInstance();
-    EXPECT_EQ(fx.record().owedRubies, "");  // cleared in the file too
+    EXPECT_EQ(savedOwed(), "");  // cleared in the file too
 
     // Paid: the next visits ask for nothing, and the flag was written once.
     for (int visit = 0; visit < 2; ++visit) {
@@ -221,13 +256,13 @@ TEST_F(AchieveManagerTest, AClaimWhoseFlagReplyIsLostIsPaidOnceTheFlagIsReadBack
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 0);
     EXPECT_TRUE(visible("ErrorUI"));
     EXPECT_TRUE(visible("Mission1Btn"));
-    EXPECT_EQ(fx.record().owedRubies, "mission1@P?");
+    EXPECT_EQ(savedOwed(), "mission1@P?");
 
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
     fx.engine->loadSceneNow("__none__");
     openScreen();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
-    EXPECT_EQ(fx.record().owedRubies, "");
+    EXPECT_EQ(savedOwed(), "");
     openScreen(kRetryFrames + 10);
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
 }
@@ -244,7 +279,7 @@ TEST_F(AchieveManagerTest, AClaimMadeAgainAfterAFailedFlagWriteIsPaidOnce) {
     EXPECT_EQ(server.count("UpdateUserData"), 2);
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
     EXPECT_TRUE(visible("Mission1Chk"));
-    EXPECT_EQ(fx.record().owedRubies, "");
+    EXPECT_EQ(savedOwed(), "");
     openScreen(kRetryFrames + 10);
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
 }
@@ -254,15 +289,15 @@ TEST_F(AchieveManagerTest, ACreditThatAnswersAfterTheMenuWasLeftIsNotAskedForAga
     achieve.Claim(achievements::kMission1);
     // Up to the flag's answer, which sends the credit; the menu goes before its answer.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (fx.record().owedRubies != "mission1@P" && std::chrono::steady_clock::now() < end) {
+    while (savedOwed() != "mission1@P" && std::chrono::steady_clock::now() < end) {
         client->pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(fx.record().owedRubies, "mission1@P");
+    ASSERT_EQ(savedOwed(), "mission1@P");
     fx.engine->loadSceneNow("__none__");
     settle();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
-    EXPECT_EQ(fx.record().owedRubies, "");
+    EXPECT_EQ(savedOwed(), "");
 
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
     openScreen();
@@ -281,7 +316,7 @@ TEST_F(AchieveManagerTest, AClaimCutOffBeforeItsFlagAnsweredIsJudgedByTheFlag) {
         server.replies["GetUserData"] = {{200, flags}};
         openScreen();
         EXPECT_EQ(server.count("AddUserVirtualCurrency"), credits) << flags;
-        EXPECT_EQ(fx.record().owedRubies, "") << flags;
+        EXPECT_EQ(savedOwed(), "") << flags;
     }
 }
 
@@ -305,19 +340,19 @@ TEST_F(AchieveManagerTest, AnotherAccountsOwedRubiesAreNeitherPaidHereNorTouched
     settle();
     passRetryPeriod();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);  // P's own claim, once
-    EXPECT_EQ(fx.record().owedRubies, "mission1@Q");
+    EXPECT_EQ(savedOwed(), "mission1@Q");
 
     // P's later visits pay Q's entry neither, though P's flag says claimed.
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
     openScreen();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 1);
-    EXPECT_EQ(fx.record().owedRubies, "mission1@Q");
+    EXPECT_EQ(savedOwed(), "mission1@Q");
 
     // Q signs in: paid once.
     signInAs(*this, "Q", kMissionOneClaimed);
     openScreen();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 2);
-    EXPECT_EQ(fx.record().owedRubies, "");
+    EXPECT_EQ(savedOwed(), "");
 }
 
 TEST_F(AchieveManagerTest, NobodySignedInIsPaidNothingAndTheEntryWaits) {
@@ -328,7 +363,7 @@ TEST_F(AchieveManagerTest, NobodySignedInIsPaidNothingAndTheEntryWaits) {
     settle();
     passRetryPeriod();
     EXPECT_EQ(server.count("AddUserVirtualCurrency"), 0);
-    EXPECT_EQ(fx.record().owedRubies, "mission1@P");
+    EXPECT_EQ(savedOwed(), "mission1@P");
 }
 
 TEST_F(AchieveManagerTest, ASaveFromBeforeAccountIdsIsPaidToTheAccountThatClaimedTheGoal) {
@@ -343,7 +378,7 @@ TEST_F(AchieveManagerTest, ASaveFromBeforeAccountIdsIsPaidToTheAccountThatClaime
         server.replies["GetUserData"] = {{200, flags}};
         openScreen();
         EXPECT_EQ(server.count("AddUserVirtualCurrency"), credits) << flags;
-        EXPECT_EQ(fx.record().owedRubies, after) << flags;
+        EXPECT_EQ(savedOwed(), after) << flags;
     }
 }
 
@@ -366,11 +401,11 @@ TEST_F(AchieveManagerTest, AMagicSetCutOffByAClosedGameIsGivenOnFromTheSaveOnce)
     for (int item = 1; item <= 4; ++item)
         EXPECT_EQ(server.count(freeGrant(item)), 1) << item;
     EXPECT_EQ(server.count(freeGrant(5)), 0);
-    EXPECT_EQ(fx.record().owedRubies, "chobochk+3@P");
+    EXPECT_EQ(savedOwed(), "chobochk+3@P");
 
     fx.engine->loadSceneNow("__none__");
     DataController::destroyInstance();
-    ASSERT_EQ(fx.record().owedRubies, "chobochk+3@P");
+    ASSERT_EQ(savedOwed(), "chobochk+3@P");
     server.replies["GetUserData"] = {
         {200, R"({"code":200,"status":"OK","data":{"Data":{"chobochk":{"Value":"1"}}}})"}};
     server.replies["PurchaseItem"] = {{200, kOk}};
@@ -381,7 +416,7 @@ TEST_F(AchieveManagerTest, AMagicSetCutOffByAClosedGameIsGivenOnFromTheSaveOnce)
     EXPECT_EQ(server.count(freeGrant(4)), 2);
     for (int item = 5; item <= 8; ++item)
         EXPECT_EQ(server.count(freeGrant(item)), 1) << item;
-    EXPECT_EQ(fx.record().owedRubies, "");
+    EXPECT_EQ(savedOwed(), "");
     EXPECT_NE(Log::history().find("모든마법증정"), std::string::npos);
 
     openScreen(kRetryFrames + 10);

@@ -28,7 +28,7 @@ std::optional<std::string> dueKey(const OwedCredits& owed, const std::string& si
 
 // A one-part reward (rubies) of `key`, as nextDue names it.
 OwedPart rubies(const std::string& key, const std::string& owner = kNoId) {
-    return {key, owner, 0};
+    return {key, owner, 0, {}};
 }
 
 TEST(OwedCredits, AClaimIsDueOnceItsFlagIsStoredAndGoesOnlyWhenPaid) {
@@ -206,14 +206,14 @@ TEST(OwedCredits, TheMagicSetIsGivenItemByItemAndGoesOnWhereItStopped) {
     for (int item = 0; item < 3; ++item) {
         const auto due = owed.nextDue("A", everyFlagClaimed);
         ASSERT_TRUE(due);
-        EXPECT_EQ(*due, (OwedPart{"chobochk", "A", item}));
+        EXPECT_EQ(*due, (OwedPart{"chobochk", "A", item, {}}));
         EXPECT_FALSE(owed.paid(*due, kItems));
     }
     // The game closes here: the save says where the set stands.
     owed = OwedCredits::fromText(owed.text());
     EXPECT_EQ(owed.text(), "chobochk+3@A");
     // An answer counted twice (the same part again) gives nothing more.
-    EXPECT_FALSE(owed.paid({"chobochk", "A", 2}, kItems));
+    EXPECT_FALSE(owed.paid({"chobochk", "A", 2, {}}, kItems));
     EXPECT_EQ(owed.text(), "chobochk+3@A");
     for (int item = 3; item < kItems; ++item) {
         const auto due = owed.nextDue("A", everyFlagClaimed);
@@ -222,6 +222,37 @@ TEST(OwedCredits, TheMagicSetIsGivenItemByItemAndGoesOnWhereItStopped) {
         EXPECT_EQ(owed.paid(*due, kItems), item == kItems - 1);
     }
     EXPECT_TRUE(owed.empty());
+}
+
+}  // namespace
+}  // namespace vantor::achievements
+
+namespace vantor::achievements {
+namespace {
+
+// Each part of a credit is asked for under one request id until the backend confirms it: a
+// retry, after a lost reply or a refusal, in this run or a later one, is the same change, which
+// a backend that applied it does not apply again.
+TEST(OwedCredits, EachPartIsAskedForUnderOneRequestIdUntilConfirmed) {
+    OwedCredits owed = OwedCredits::fromText("chobochk+2@A");
+    const auto due = [&] { return *owed.nextDue("A", everyFlagClaimed); };
+    EXPECT_EQ(due().requestId, "");
+    EXPECT_TRUE(owed.giveRequestId("A", everyFlagClaimed, "9c1e07"));
+    EXPECT_FALSE(owed.giveRequestId("A", everyFlagClaimed, "ffff"));  // it has one
+    EXPECT_EQ(owed.text(), "chobochk+2@A#9c1e07");
+    EXPECT_EQ(OwedCredits::fromText(owed.text()).text(), owed.text());
+    EXPECT_EQ(owed.keysText(), "chobochk+2");
+    EXPECT_EQ(due().requestId, "9c1e07.2");
+    EXPECT_EQ(due().requestId, "9c1e07.2");  // a retry after a lost reply: the same change
+
+    EXPECT_FALSE(owed.paid(due(), 8));
+    EXPECT_EQ(due().requestId, "9c1e07.3");  // the next part is another change
+    EXPECT_EQ(owed.text(), "chobochk+3@A#9c1e07");
+
+    // Another account's entry is not the one asked for; a damaged id drops the entry.
+    EXPECT_FALSE(owed.giveRequestId("B", everyFlagClaimed, "1234"));
+    EXPECT_EQ(OwedCredits::fromText("mission1@A#,mission2@A#x-y,mission3#0a").text(),
+              "mission3#0a");
 }
 
 }  // namespace

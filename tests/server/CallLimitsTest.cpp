@@ -40,8 +40,8 @@ void expectLimited(const Reply& reply) {
     EXPECT_GE(std::stoi(reply.retryAfter), 1);
 }
 
-TEST(CallLimits, LoginAttemptsOnOneAccountAreLimitedRightOrWrong) {
-    TestServer server(onlyLimit("PerAccount", 6, 3));  // 3 at once, then one each 10 s
+TEST(CallLimits, LoginAttemptsOnOneAccountFromOneAddressAreLimitedRightOrWrong) {
+    TestServer server(onlyLimit("PerAccountAndAddress", 6, 3));  // 3 at once, then one each 10 s
     server.registerPlayer("ann");
     server.registerPlayer("bob");
     for (int i = 0; i < 3; ++i)
@@ -59,7 +59,48 @@ TEST(CallLimits, LoginAttemptsOnOneAccountAreLimitedRightOrWrong) {
     server.advanceClock(10000);
     EXPECT_EQ(server.call("LoginWithEmailAddress", login("ann@example.com", "secret-ann")).status,
               200);
+    // The right password forgets the pair's failures: three attempts again, then the limit.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(server.call("LoginWithEmailAddress", login("ann@example.com", "guess")).error(),
+                  "InvalidUsernameOrPassword");
     expectLimited(server.call("LoginWithEmailAddress", login("ann@example.com", "secret-ann")));
+}
+
+TEST(CallLimits, GuessesFromOtherAddressesSlowTheAccountButNeverLockItsOwnerOut) {
+    // Per pair 3 at once; per account 9 at once, then slowed by up to 0.5 s.
+    TestServer server([](json& title) {
+        title["LoginRateLimit"]["PerAccountAndAddress"] = {{"PerMinute", 6}, {"Burst", 3}};
+        title["LoginRateLimit"]["PerAccount"] = {
+            {"PerMinute", 6}, {"Burst", 9}, {"MaxDelaySeconds", 0.5}};
+    });
+    server.registerPlayer("ann");
+    const json guess = login("ann@example.com", "guess");
+    for (const char* address : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        SCOPED_TRACE(address);
+        for (int i = 0; i < 3; ++i) {
+            const Reply reply = server.callFrom(address, "LoginWithEmailAddress", guess);
+            ASSERT_EQ(reply.error(), "InvalidUsernameOrPassword") << reply.body;
+        }
+        // Each guessing address is stopped on this account.
+        expectLimited(server.callFrom(address, "LoginWithEmailAddress", guess));
+    }
+    // Nine guesses spent the account's own bound: its owner, from an address without
+    // failures, is slowed, not refused.
+    const auto before = std::chrono::steady_clock::now();
+    const Reply owner = server.callFrom("127.0.0.1", "LoginWithEmailAddress",
+                                        login("ann@example.com", "secret-ann"));
+    EXPECT_EQ(owner.status, 200) << owner.body;
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 450ms);
+    // A new address's guess is slowed too and answered as a guess, not as locked.
+    EXPECT_EQ(server.callFrom("127.0.0.5", "LoginWithEmailAddress", guess).error(),
+              "InvalidUsernameOrPassword");
+    // A minute later the account has room again; case does not make it another account.
+    server.advanceClock(60000);
+    EXPECT_EQ(
+        server
+            .callFrom("127.0.0.1", "LoginWithEmailAddress", login("ANN@example.com", "secret-ann"))
+            .status,
+        200);
 }
 
 TEST(CallLimits, AnAddressCanProbeOnlySoManyAccountsAMinute) {

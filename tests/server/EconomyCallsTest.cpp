@@ -1,5 +1,6 @@
 // Currencies, the Magic catalogue, purchases and consumption.
 
+#include "server/TitleConfig.h"
 #include "tests/server/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,11 @@ TEST(EconomyCalls, AnotherPlayersItemCannotBeConsumed) {
 }
 
 TEST(EconomyCalls, AddAndSubtractTakePositiveAmountsCapAtInt32AndMayGoNegative) {
-    TestServer server([](json& title) { title["Currencies"][0]["InitialDeposit"] = 10; });
+    // A title that switches the bounds of client grants off.
+    TestServer server([](json& title) {
+        title["Currencies"][0]["InitialDeposit"] = 10;
+        title["ClientGrantLimits"] = {{"MaxAmount", 0}, {"MaxPerDay", 0}};
+    });
     const Player gus = server.registerPlayer("gus");
     Reply reply =
         server.call("AddUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 20}}, gus);
@@ -190,6 +195,46 @@ TEST(EconomyCalls, AddAndSubtractTakePositiveAmountsCapAtInt32AndMayGoNegative) 
                   .error(),
               "InvalidVirtualCurrency");
     EXPECT_EQ(holdings(server, gus).balances["RB"], 2147483647);
+}
+
+TEST(EconomyCalls, ClientGrantsAreBoundedPerCallAndPerPlayerAndDay) {
+    TestServer server;  // the shipped bounds: 100 a call, 1,000 a day
+    const Player ivy = server.registerPlayer("ivy");
+    const Player jon = server.registerPlayer("jon");
+    auto grant = [&](const Player& player, json amount) {
+        return server.call("AddUserVirtualCurrency",
+                           {{"VirtualCurrency", "RB"}, {"Amount", amount}}, player);
+    };
+    for (const json& amount : {json(101), json(2147483647)}) {
+        const Reply over = grant(ivy, amount);
+        EXPECT_EQ(over.status, 400) << over.body;
+        EXPECT_EQ(over.error(), "InvalidParams");
+        EXPECT_FALSE(over.body["errorDetails"]["Amount"].empty()) << over.body;
+    }
+    // The game's largest reward, a day's worth of times.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(grant(ivy, 100).status, 200) << i;
+    const Reply spent = grant(ivy, 20);
+    EXPECT_EQ(spent.status, 429) << spent.body;
+    EXPECT_EQ(spent.error(), "APIClientRequestRateLimitExceeded");
+    EXPECT_EQ(spent.retryAfter, "1728");  // 20 of 1,000 a day
+    EXPECT_EQ(holdings(server, ivy).balances["RB"], 1030);
+    // Other players and subtractions are not touched.
+    EXPECT_EQ(grant(jon, 100).status, 200);
+    EXPECT_EQ(
+        server.call("SubtractUserVirtualCurrency", {{"VirtualCurrency", "RB"}, {"Amount", 5}}, ivy)
+            .status,
+        200);
+    server.advanceClock(1728 * 1000);
+    EXPECT_EQ(grant(ivy, 20).status, 200);
+    EXPECT_EQ(holdings(server, ivy).balances["RB"], 1045);
+
+    // A per-call bound over the day's could never be granted: the title is refused.
+    EXPECT_THROW(backend::TitleConfig::parse(
+                     testTitle([](json& title) {
+                         title["ClientGrantLimits"] = {{"MaxAmount", 500}, {"MaxPerDay", 100}};
+                     }).dump()),
+                 std::runtime_error);
 }
 
 TEST(EconomyCalls, CurrencyChangesNeedTheTitlePermission) {

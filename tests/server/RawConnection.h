@@ -9,7 +9,8 @@ namespace vantor::testing {
 
 class RawConnection {
 public:
-    explicit RawConnection(int port);
+    // From `source`, any address of 127.0.0.0/8, so one test can be many clients.
+    explicit RawConnection(int port, const std::string& source = "127.0.0.1");
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

@@ -162,7 +162,7 @@ TEST_F(SharedDatabase, ADisplayNameRaceAcrossBothProcessesHasOneWinner) {
 
 TEST_F(SharedDatabase, TheOtherProcessSeesEveryCommittedWriteAtItsNextRequest) {
     start([](json& title) {
-        title["LoginRateLimit"]["PerAccount"] = {{"PerMinute", 1}, {"Burst", 3}};
+        title["LoginRateLimit"]["PerAccountAndAddress"] = {{"PerMinute", 1}, {"Burst", 3}};
     });
     const int a = ports_[0];
     const int b = ports_[1];

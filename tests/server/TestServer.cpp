@@ -2,6 +2,7 @@
 
 #include "server/TitleConfig.h"
 #include "tests/server/PostgresCluster.h"
+#include "tests/server/RawConnection.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -51,7 +52,8 @@ json testTitle(const std::function<void(json&)>& edit) {
     title["PasswordHash"] = {{"OpsLimit", 1}, {"MemLimitKiB", 8}};
     // Tests register and log in many players from one address; the tests of these limits
     // set their own.
-    title["LoginRateLimit"] = {{"PerAccount", {{"PerMinute", 0}}},
+    title["LoginRateLimit"] = {{"PerAccountAndAddress", {{"PerMinute", 0}}},
+                               {"PerAccount", {{"PerMinute", 0}}},
                                {"PerAddress", {{"PerMinute", 0}}},
                                {"RegistrationsPerAddress", {{"PerMinute", 0}}}};
     if (edit) edit(title);
@@ -112,6 +114,23 @@ Reply TestServer::post(const std::string& name, const std::string& body, const s
 
 Reply TestServer::call(const std::string& name, const json& request, const std::string& ticket) {
     return post(name, request.dump(), ticket);
+}
+
+Reply TestServer::callFrom(const std::string& address, const std::string& name, const json& request,
+                           const std::string& ticket) {
+    RawConnection connection(port_, address);
+    Reply reply;
+    if (!connection.send(rawCall(name, request.dump(), ticket))) return reply;
+    const std::string bytes = connection.receive(std::chrono::seconds(30));
+    reply.status = statusOf(bytes);
+    const auto headerEnd = bytes.find("\r\n\r\n");
+    if (reply.status == 0 || headerEnd == std::string::npos) return reply;
+    reply.body = json::parse(bytes.substr(headerEnd + 4), nullptr, false);
+    const std::string header = bytes.substr(0, headerEnd);
+    const auto retry = header.find("Retry-After: ");
+    if (retry != std::string::npos)
+        reply.retryAfter = header.substr(retry + 13, header.find("\r\n", retry) - retry - 13);
+    return reply;
 }
 
 Player TestServer::registerPlayer(const std::string& name, const std::string& displayName) {

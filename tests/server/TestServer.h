@@ -81,6 +81,9 @@ public:
     Reply call(const std::string& name, const nlohmann::json& request, const Player& player) {
         return call(name, request, player.ticket);
     }
+    // The same from another client address (127.0.0.0/8), on a connection of its own.
+    Reply callFrom(const std::string& address, const std::string& name,
+                   const nlohmann::json& request, const std::string& ticket = {});
     // The same with an X-Request-Id header.
     Reply callWithId(const std::string& name, const nlohmann::json& request, const Player& player,
                      const std::string& requestId) {
