@@ -88,6 +88,12 @@ void GameManager::readInput() {
 void GameManager::readPress(bool released, Vec3 releasedAt) {
     Input& in = engine().input();
     if (in.pointerOverControl() || board.stop) return;
+    // Only a key, a new press or an armed one can make a move: ask for a holding panel then.
+    if ((!in.keysDown().empty() || pointerPressStarted() || board.wait) && boardHeldBy()) {
+        board.wait = false;  // a press armed before the panel opened makes no move after it
+        ComboScore();
+        return;
+    }
 
     // Arrow keys and WASD make the same moves as swipes.
     for (Key key : in.keysDown()) {

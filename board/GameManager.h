@@ -4,10 +4,12 @@
 // grouped per concern; each concern's operations live in a file named after it.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/RunningGame.h"
+#include "board/BoardHold.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "rules/BoardModel.h"
@@ -114,6 +116,7 @@ struct ManaState {
     int mp = 0;
     int magicchk = 0;            // the skill waiting on the confirmation panel (kept after it)
     bool deleteArmed = false;    // skill 4 waits for a cell
+    bool castPending = false;    // a confirmed skill waits the moment before its cast
     std::vector<Cell> shuffled;  // the free runes skill 1 has lifted and not yet put back
     // The magic bar's objects, found when the board starts (every spawn refreshes them).
     std::array<GameObject*, 8> readyControls{};  // Magic1ON ... Magic8ON
@@ -155,6 +158,8 @@ public:
     void moveBoard(Direction direction);  // one move: the loops, then the after-move steps
     // Moves are refused once a move-limited game has used its last move.
     bool movesRefused() const;
+    // The shown panel that holds the board (board/BoardHold.h): no move while there is one.
+    std::optional<BoardCover> boardHeldBy() const;
     // The pairs the stuck check counts: runes that can merge, and obstacles side by side.
     int stuckCheckPairs() const;
     // The board changes through these, so the model and the objects always agree.

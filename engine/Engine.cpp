@@ -254,15 +254,31 @@ Component* Engine::manager(const std::string& className) const {
     return it == managers_.end() ? nullptr : it->second;
 }
 
-bool Engine::callHandler(const std::string& binding, GameObject* context) {
+Component* Engine::answering(const std::string& binding, GameObject* context) const {
     auto dot = binding.find('.');
-    if (dot == std::string::npos) return false;
+    if (dot == std::string::npos) return nullptr;
     std::string cls = binding.substr(0, dot);
-    std::string name = binding.substr(dot + 1);
     Component* target = context ? context->findComponent(cls) : nullptr;
-    if (!target) target = manager(cls);
+    return target ? target : manager(cls);
+}
+
+bool Engine::answersHandler(const std::string& binding, GameObject* context) const {
+    Component* target = answering(binding, context);
+    return target && target->gameObject().binderOf(*target).findHandler(
+                         binding.substr(binding.find('.') + 1)) != nullptr;
+}
+
+bool Engine::answersField(const std::string& binding, GameObject* context) const {
+    Component* target = answering(binding, context);
+    return target && target->gameObject().binderOf(*target).fieldTable().has(
+                         binding.substr(binding.find('.') + 1));
+}
+
+bool Engine::callHandler(const std::string& binding, GameObject* context) {
+    Component* target = answering(binding, context);
     if (!target) return false;
-    const auto* handler = target->gameObject().binderOf(*target).findHandler(name);
+    const auto* handler =
+        target->gameObject().binderOf(*target).findHandler(binding.substr(binding.find('.') + 1));
     if (!handler) return false;
     // Copy: the handler may destroy its own object (and binder) while it runs.
     auto run = *handler;
@@ -307,6 +323,23 @@ bool Engine::setField(const std::string& className, const std::string& field,
     return written;
 }
 
+GameObject* Engine::controlAt(Vec2 window) const {
+    auto order = drawOrder(*this);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        if (!o->activeInHierarchy()) continue;
+        if (!o->getComponent<Button>() && !o->getComponent<InputField>() && !o->blocksPointer())
+            continue;
+        if (screenRect(*o).contains(window)) return o;
+    }
+    return nullptr;
+}
+
+Vec2 Engine::centreOf(const GameObject& object) const {
+    Rect r = screenRect(object);
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
 void Engine::dispatchPointer() {
     // Nothing reads the pointer while it is up and no touch is down: spare the hit test
     // (a sort of every shown object) on those frames.
@@ -316,23 +349,10 @@ void Engine::dispatchPointer() {
         return;
     }
     Vec2 pointer = input_.pointerPosition();
-    Vec2 window{picture_.x + pointer.x, picture_.y + picture_.h - pointer.y};
-    GameObject* hitButton = nullptr;
-    InputField* hitField = nullptr;
-    bool over = false;
-    auto order = drawOrder(*this);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* o = *it;
-        if (o->space() != Space::Ui || !o->activeInHierarchy()) continue;
-        Button* button = o->getComponent<Button>();
-        InputField* field = o->getComponent<InputField>();
-        if (!button && !field && !o->blocksPointer()) continue;
-        if (!screenRect(*o).contains(window)) continue;
-        over = true;
-        if (button) hitButton = o;
-        hitField = field;
-        break;
-    }
+    GameObject* hit = controlAt({picture_.x + pointer.x, picture_.y + picture_.h - pointer.y});
+    GameObject* hitButton = hit && hit->getComponent<Button>() ? hit : nullptr;
+    InputField* hitField = hit ? hit->getComponent<InputField>() : nullptr;
+    bool over = hit != nullptr;
     input_.setPointerOverControl(over);
     bool down = input_.mouseButtonDown();
     bool up = input_.mouseButtonUp();
@@ -432,6 +452,10 @@ Button* Engine::keyButton(bool Button::*marked) const {
         Button* button = (*it)->getComponent<Button>();
         if (!button || !(button->*marked) || !button->interactable || !(*it)->activeInHierarchy())
             continue;
+        // Covered: something else takes a press at its centre. A button of no area (a panel
+        // that pops up from nothing) is not covered by that alone.
+        GameObject* hit = controlAt(centreOf(**it));
+        if (hit && hit != *it) continue;
         if (!chosen || (*it)->shownAt() > chosen->gameObject().shownAt()) chosen = button;
     }
     return chosen;

@@ -94,6 +94,8 @@ public:
     Input& input() { return input_; }
     // The shown, clickable button marked for a key (&Button::enterKey, &Button::backKey): the
     // one in the panel opened last, of those shown together the topmost; nullptr when none is.
+    // A button that another control covers (a waiting panel drawn over it) is passed over:
+    // a key reaches no more than a press would.
     Button* keyButton(bool Button::*marked) const;
     // The text field that receives typing: the one pressed last, until a press elsewhere, Tab
     // (the next shown field) or its hiding. The platform turns its text input on while one has it.
@@ -115,6 +117,14 @@ public:
     // The on-screen rectangle of an object, in window pixels; world and interface spaces.
     Rect screenRect(const GameObject& object) const;
     float pixelsPerUnit(Space space) const;
+    // What a press at this window point goes to: the topmost shown control (a button, a text
+    // field, or an object that blocks the pointer, as a panel's background does) whose
+    // rectangle holds it, world-space controls (the board's cell pickers) included, drawn
+    // order decides; nullptr when the point is over no control. The platform's pointer, the
+    // scenario's `press` and the keys' buttons all ask this one test.
+    GameObject* controlAt(Vec2 window) const;
+    // The window point at the centre of an object's rectangle.
+    Vec2 centreOf(const GameObject& object) const;
 
     // Finds in the current scene first, then among the kept objects.
     GameObject* find(const std::string& name) const;
@@ -124,6 +134,11 @@ public:
     // "Class.handler": a component of that class on `context` first, else the manager of
     // that class. Returns false when nothing answers to the name.
     bool callHandler(const std::string& binding, GameObject* context = nullptr);
+    // The component that answers "Class.name" as callHandler would find it, and whether it has
+    // a handler (or a field) of that name; nullptr when nothing answers.
+    Component* answering(const std::string& binding, GameObject* context = nullptr) const;
+    bool answersHandler(const std::string& binding, GameObject* context = nullptr) const;
+    bool answersField(const std::string& binding, GameObject* context = nullptr) const;
     Component* manager(const std::string& className) const;
 
     // Fields by "Class.field" for scripts: managers' published fields and named providers.

@@ -194,6 +194,17 @@ int ScriptRunner::expect(const Args& args, int lineNumber) {
         }
         return 0;
     }
+    if (what == "covered" || what == "reachable") {
+        if (args.size() != 3) return fail(lineNumber, "usage: expect covered|reachable NAME", 2);
+        GameObject* o = engine_.find(args[2]);
+        if (!o) o = engine_.findAny(args[2]);
+        if (!o) return fail(lineNumber, "no object named " + args[2], 2);
+        std::string why = unreachable(*o);
+        if (what == "reachable" && !why.empty()) return fail(lineNumber, why, 1);
+        if (what == "covered" && why.empty())
+            return fail(lineNumber, "expected " + args[2] + " covered, but a click reaches it", 1);
+        return 0;
+    }
     if (what == "text") {
         if (args.size() < 3) return fail(lineNumber, "usage: expect text NAME VALUE", 2);
         GameObject* o = engine_.findAny(args[2]);
@@ -263,15 +274,14 @@ bool parseDrag(const ScriptRunner::Args& args, Vec2 origin, Vec2& start, Vec2& d
 // The script's own commands, one row each; the game adds its commands with addCommand.
 const std::vector<ScriptRunner::Builtin>& ScriptRunner::builtins() {
     static const std::vector<Builtin> table = {
-        {"seed", &ScriptRunner::seedCommand},    {"record", &ScriptRunner::recordCommand},
-        {"pref", &ScriptRunner::prefCommand},    {"scene", &ScriptRunner::sceneCommand},
-        {"wait", &ScriptRunner::waitCommand},    {"frames", &ScriptRunner::framesCommand},
-        {"swipe", &ScriptRunner::swipeCommand},  {"drag", &ScriptRunner::dragCommand},
-        {"flick", &ScriptRunner::flickCommand},  {"key", &ScriptRunner::keyCommand},
-        {"press", &ScriptRunner::pressCommand},  {"type", &ScriptRunner::textCommand},
-        {"compose", &ScriptRunner::textCommand}, {"paste", &ScriptRunner::textCommand},
-        {"call", &ScriptRunner::callCommand},    {"set", &ScriptRunner::setCommand},
-        {"print", &ScriptRunner::print},
+        {"seed", &ScriptRunner::seedCommand},   {"record", &ScriptRunner::recordCommand},
+        {"pref", &ScriptRunner::prefCommand},   {"scene", &ScriptRunner::sceneCommand},
+        {"wait", &ScriptRunner::waitCommand},   {"frames", &ScriptRunner::framesCommand},
+        {"swipe", &ScriptRunner::swipeCommand}, {"drag", &ScriptRunner::dragCommand},
+        {"flick", &ScriptRunner::flickCommand}, {"key", &ScriptRunner::keyCommand},
+        {"type", &ScriptRunner::textCommand},   {"compose", &ScriptRunner::textCommand},
+        {"paste", &ScriptRunner::textCommand},  {"call", &ScriptRunner::callCommand},
+        {"set", &ScriptRunner::setCommand},     {"print", &ScriptRunner::print},
     };
     return table;
 }
@@ -354,14 +364,29 @@ std::string ScriptRunner::keyCommand(const Args& args) {
     return {};
 }
 
-std::string ScriptRunner::pressCommand(const Args& args) {
-    if (args.size() != 2) return usage("press NAME");
+std::string ScriptRunner::unreachable(const GameObject& o) const {
+    if (!o.activeInHierarchy()) return o.name() + " is hidden";
+    Vec2 centre = engine_.centreOf(o);
+    if (!engine_.picture().contains(centre)) return o.name() + " is off screen";
+    GameObject* hit = engine_.controlAt(centre);
+    if (hit == &o) return {};
+    if (!hit) return o.name() + " takes no click at its centre";
+    return o.name() + " is covered: " + hit->name() + " takes the click";
+}
+
+int ScriptRunner::press(const Args& args, int lineNumber) {
+    if (args.size() != 2) return fail(lineNumber, usage("press NAME"), 2);
     GameObject* o = engine_.find(args[1]);
-    Button* button = o ? o->getComponent<Button>() : nullptr;
-    if (!o) return "no shown object named " + args[1];
-    if (!button) return args[1] + " is not a button";
-    button->click();  // a button that is not interactable ignores the press
-    return {};
+    if (!o) o = engine_.findAny(args[1]);
+    if (!o) return fail(lineNumber, "no object named " + args[1], 2);
+    if (!o->getComponent<Button>()) return fail(lineNumber, args[1] + " is not a button", 2);
+    if (std::string why = unreachable(*o); !why.empty()) return fail(lineNumber, why, 1);
+    // Down in one frame and up in the next, where the platform's mouse would put them.
+    Vec2 at = engine_.windowToPicture(engine_.centreOf(*o));
+    stepFrame([&](Input& in) { in.mousePressed(at); });
+    stepFrame([&](Input& in) { in.mouseReleased(at); });
+    out_.flush();
+    return 0;
 }
 
 std::string ScriptRunner::textCommand(const Args& args) {
@@ -402,6 +427,7 @@ int ScriptRunner::runLine(const std::string& line, int lineNumber) {
     const std::string& cmd = args[0];
     // Expectations answer with their own status: 1 when they do not hold.
     if (cmd == "expect") return expect(args, lineNumber);
+    if (cmd == "press") return press(args, lineNumber);
     std::string error;
     if (auto custom = commands_.find(cmd); custom != commands_.end()) {
         error = custom->second(args);

@@ -15,6 +15,7 @@
 namespace vantor {
 
 class Engine;
+class GameObject;
 class Input;
 
 class ScriptRunner {
@@ -64,7 +65,6 @@ private:
     std::string dragCommand(const Args& args);   // drag DX DY [from X Y]
     std::string flickCommand(const Args& args);  // the same, released in the frame it arrives
     std::string keyCommand(const Args& args);
-    std::string pressCommand(const Args& args);
     std::string textCommand(const Args& args);  // type, compose, paste
     std::string callCommand(const Args& args);
     std::string setCommand(const Args& args);
@@ -73,6 +73,12 @@ private:
     std::string drag(Vec2 start, Vec2 delta);
     std::string print(const Args& args);
     int expect(const Args& args, int lineNumber);
+    // press NAME: a click at the centre of the control, through the pointer's own dispatch;
+    // fails as an expect does when the click would not reach it.
+    int press(const Args& args, int lineNumber);
+    // Why a click at the centre of the shown or hidden object would not reach it ("" when it
+    // would): hidden, off screen, or the name of the control that takes the click.
+    std::string unreachable(const GameObject& object) const;
 
     Engine& engine_;
     std::ostream& out_;

@@ -112,7 +112,7 @@ void GameManager::MpBack() {
 
 void GameManager::useMagic(int n) {
     // One cast at a time, and none once the game has ended.
-    if (board.stop || mana.deleteArmed || !mana.shuffled.empty()) return;
+    if (board.stop || mana.deleteArmed || mana.castPending || !mana.shuffled.empty()) return;
     if (GameObject* panel = object("MagicchkUI"); panel && panel->activeSelf()) return;
     if (ChangeRune::instance && ChangeRune::instance->open()) return;
     magic::CastFacts facts;
@@ -204,12 +204,17 @@ void GameManager::UseMagicChk() {
 void GameManager::DelayUseMagic() {
     // The panel goes at once, so a second press cannot cast twice.
     show("MagicchkUI", false);
+    // Until the cast has run, taps on other skills are refused (useMagic): one skill at a time.
+    mana.castPending = true;
     engine().invoke(
         *this, "UseMagic", [this] { UseMagic(); }, kConfirmDelay);
 }
 
 void GameManager::UseMagic() {
+    mana.castPending = false;
     releaseClockAfterMagic();
+    // A game that has ended takes no cast: nothing is paid.
+    if (board.stop) return;
     if (magic::validSkill(mana.magicchk)) castMagic(mana.magicchk);
 }
 

@@ -60,5 +60,39 @@ TEST(Input, ClicksReachTheTopmostButtonUnderThePointerAndMarkThePointerAsOverACo
     EXPECT_EQ(backClicks + frontClicks, 2);
 }
 
+TEST(Input, WorldSpaceControlsAnswerThePointerUnderTheInterfaceDrawnOverThem) {
+    EngineFixture f;
+    f.engine->setScreenSize(540, 960);
+    int cellClicks = 0;
+    // A cell picker in world units (48 picture pixels a unit at 960 high), a panel's background
+    // that blocks the pointer over part of the screen, shown later.
+    Scene& scene = f.sceneFrom(R"({"objects": [
+        {"name": "Cell", "space": "world", "pos": [-3, -6], "size": [1.9, 1.9], "order": 30,
+         "components": [{"type": "Button"}]},
+        {"name": "Dim", "space": "ui", "pos": [0, -700], "size": [1080, 400], "active": false,
+         "blocksPointer": true}]})");
+    scene.findAny("Cell")->getComponent<Button>()->listeners.push_back([&] { ++cellClicks; });
+    auto clickAt = [&](Vec2 p) {
+        f.engine->input().beginFrame();
+        f.engine->input().mousePressed(p);
+        f.engine->step();
+        bool over = f.engine->input().pointerOverControl();
+        f.engine->input().beginFrame();
+        f.engine->input().mouseReleased(p);
+        f.engine->step();
+        return over;
+    };
+    // Cell (-3, -6) is at picture (270 - 144, 480 - 288).
+    const Vec2 cell{126, 192};
+    EXPECT_EQ(f.engine->controlAt({126, 960 - 192}), scene.findAny("Cell"));
+    EXPECT_TRUE(clickAt(cell));
+    EXPECT_EQ(cellClicks, 1);
+    EXPECT_FALSE(clickAt({126 + 60, 192}));  // beside the cell, nothing
+    scene.findAny("Dim")->setActive(true);
+    EXPECT_EQ(f.engine->controlAt({126, 960 - 192}), scene.findAny("Dim"));
+    EXPECT_TRUE(clickAt(cell));  // the panel takes it
+    EXPECT_EQ(cellClicks, 1);
+}
+
 }  // namespace
 }  // namespace vantor
