@@ -6,7 +6,7 @@
 # suite (tests/layers), not by this file: here a new folder with .cpp files is simply built.
 # None of these libraries sees the SDL or cairo include paths: only platform/ and art/ do.
 
-set(VANTOR_NOT_GAME_FOLDERS engine platform art sound server tests bench scripts assets)
+set(VANTOR_NOT_GAME_FOLDERS engine platform art sound server tests bench fuzz scripts assets)
 # The rules of a game as plain values (rules/): they link nothing of the engine, so the server
 # can link them too.
 set(VANTOR_PURE_FOLDERS rules)

@@ -1,5 +1,6 @@
 #include "ads/AdRewardRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,18 @@ int storedAmount(double reportedAmount) {
     if (reportedAmount >= static_cast<double>(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     return static_cast<int>(std::trunc(reportedAmount));
+}
+
+std::optional<int> acceptReport(const VideoRewardState& state, double reportedAmount) {
+    if (state.handedOut) return std::nullopt;
+    return storedAmount(reportedAmount);
+}
+
+double reloadDelay(int attempts) {
+    double delay = 5;
+    for (int i = 1; i < attempts && delay < 60; ++i)
+        delay *= 2;
+    return std::min(delay, 60.0);
 }
 
 Reward takeReward(int& rewardAmount, std::string_view scene) {

@@ -2,6 +2,7 @@
 // The rules of the rewarded video, free of any scene: the platform's reward handler only
 // stores the amount; the frame step hands out what is stored, by the scene it runs in.
 
+#include <optional>
 #include <string_view>
 
 namespace vantor::ads {
@@ -20,6 +21,18 @@ enum class Reward {
 // The frame step: takes what `rewardAmount` holds (it is 0 afterwards whenever it was > 0)
 // and says what `scene` hands out for it.
 Reward takeReward(int& rewardAmount, std::string_view scene);
+
+// One reward per video: a report that comes after the video's reward was handed out (a
+// service that reports twice) is dropped until the next video is shown.
+struct VideoRewardState {
+    bool handedOut = false;  // the shown video's reward went out
+};
+// The amount to store for a report, or nullopt when it is to be dropped.
+std::optional<int> acceptReport(const VideoRewardState& state, double reportedAmount);
+
+// The wait before asking again for a video that has not loaded, after `attempts` asks: 5, 10,
+// 20, 40, then 60 seconds.
+double reloadDelay(int attempts);
 
 // Whether the handing out counts as one advertisement watched to the end.
 inline bool countsAsWatched(Reward reward) {

@@ -1,5 +1,7 @@
 #include "ads/Admob.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "ads/AdRewardRules.h"
@@ -26,6 +28,26 @@ void Admob::start() {
         this, [this](double amount) { HandleRewardBasedVideoRewarded(amount); },
         [this] { HandleRewardBasedVideoClosed(); });
     RequestRewardVideo();
+    engine().startRoutine(*this, reloadWhileMissing());
+}
+
+Routine Admob::reloadWhileMissing() {
+    for (;;) {
+        co_await WaitSeconds{1.0};
+        RewardedVideoAd& video = Ads::platform().rewardedVideo();
+        // A video on screen is not loaded any more either; its closing asks for the next.
+        if (video.isLoaded() || videoShowing) {
+            reloads = 0;
+            continue;
+        }
+        // A video that failed to load (the service says nothing of it) is asked for again,
+        // less and less often.
+        reloads = std::max(reloads, 1);
+        co_await WaitSeconds{ads::reloadDelay(reloads) - 1.0};
+        if (Ads::platform().rewardedVideo().isLoaded() || videoShowing) continue;
+        ++reloads;
+        RequestRewardVideo();
+    }
 }
 
 void Admob::onDestroy() {
@@ -46,7 +68,15 @@ void Admob::RequestRewardVideo() {
 
 void Admob::ShowRewardVideo() {
     RewardedVideoAd& video = Ads::platform().rewardedVideo();
-    if (video.isLoaded()) video.show();
+    if (!video.isLoaded()) {
+        // Not silently dead: the player hears there is no video now; one is asked for again.
+        showObject(engine(), "NoVideoUI", true);
+        animateObject(engine(), "NoVideoUI", "maxmagic");
+        return;
+    }
+    videoReward = {};
+    videoShowing = true;
+    video.show();
 }
 
 void Admob::ShowInterstitial() {
@@ -74,15 +104,17 @@ void Admob::RequestBanner() {
 
 void Admob::HandleRewardBasedVideoRewarded(double amount) {
     // Only stored: the frame step hands it out on the main loop's terms.
-    rewardAmount = ads::storedAmount(amount);
+    if (const auto accepted = ads::acceptReport(videoReward, amount)) rewardAmount = *accepted;
 }
 
 void Admob::HandleRewardBasedVideoClosed() {
+    videoShowing = false;
     RequestRewardVideo();
 }
 
 void Admob::handOut() {
     const ads::Reward reward = ads::takeReward(rewardAmount, scene().name());
+    if (reward != ads::Reward::None) videoReward.handedOut = true;
     if (ads::countsAsWatched(reward)) {
         ++videosWatched;
         AchieveManager::countAdView();  // on the board too: kept until the next menu
@@ -130,6 +162,7 @@ void Admob::describe(Binder& b) {
     b.field("rewardAmount", rewardAmount);
     b.field("interstitialsCreated", interstitialsCreated);
     b.field("videosWatched", videosWatched);
+    b.field("reloads", reloads);
     b.fields().addReadOnly("videoLoaded", [] {
         return std::string(Ads::platform().rewardedVideo().isLoaded() ? "true" : "false");
     });

@@ -2,15 +2,19 @@
 // Advertising in a scene that offers it (the menu and the board): the rewarded video that a
 // button starts, an interstitial, and a banner at the top. Only the video carries a reward:
 // its handler stores the amount, and the frame step hands it out — in the menu the reward
-// panel opens, on the board the help offer's free deletion is cast. Each closing asks for the
-// next video. The ads come from the installed service (engine/Ads.h); the unit ids from the
-// settings.
+// panel opens, on the board the help offer's free deletion is cast, once per video however often
+// the service reports it. Each closing asks for the next video; a video that has not loaded is
+// asked for again after a while (5 s, doubling up to a minute), and a press while there is none
+// says so ("NoVideoUI"). The ads come from the installed service (engine/Ads.h); the unit ids from
+// the settings.
 
 #include <memory>
 #include <string>
 
+#include "ads/AdRewardRules.h"
 #include "engine/Ads.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 
 namespace vantor {
 
@@ -44,11 +48,15 @@ private:
     void handOut();
     void openRewardPanel();
     void castFreeDelete();
+    Routine reloadWhileMissing();
 
     std::unique_ptr<BannerAd> bannerView;
     std::unique_ptr<InterstitialAd> interstitial;
     int interstitialsCreated = 0;
     int videosWatched = 0;  // watched to the end in this scene
+    ads::VideoRewardState videoReward;
+    int reloads = 0;            // asks for a video since one last loaded
+    bool videoShowing = false;  // shown and not closed yet
 };
 
 void registerAdmob(Engine& engine);

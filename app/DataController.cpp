@@ -5,6 +5,7 @@
 
 #include "app/SaveFile.h"
 #include "app/SaveLock.h"
+#include "app/SaveText.h"
 #include "app/Settings.h"
 #include "engine/Crypto.h"
 #include "engine/Log.h"
@@ -73,76 +74,49 @@ std::optional<std::string> DataController::AESDecrypt128(std::string_view text) 
     return aes128CbcDecrypt(*cipher, key, key);
 }
 
-namespace {
-
-constexpr std::string_view kAsciiSpace = " \t\r\n\f\v";
-constexpr std::string_view kBase64Letters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
-// Every record's JSON text begins so; its first cipher block decrypts to it under the right key.
-constexpr std::string_view kRecordOpening = "{\n    \"music\": ";
-
-std::string_view trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(kAsciiSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kAsciiSpace) - first + 1);
-}
-
-struct Decoded {
-    GameDataParse parsed;
-    std::string damage;  // empty when the record was read
-};
-
-// Reads the record out of the file's text, or says what is wrong with the file in words for the
-// log: a file that is empty or cut short is told apart from one written under another key.
-Decoded decodeSaveText(std::string_view content, const std::string& key) {
-    Decoded result;
-    // An editor or a copy through a text tool may add white space around the one line.
-    const std::string_view text = trimmed(content);
-    if (text.empty()) {
-        result.damage = content.empty() ? "is empty" : "is empty (white space only)";
-        return result;
-    }
-    auto cipher = base64Decode(text);
-    if (!cipher) {
-        const bool base64Letters = text.find_first_not_of(kBase64Letters) == std::string::npos;
-        result.damage = base64Letters && text.size() % 4 != 0 ? "is truncated (Base64 cut short)"
-                                                              : "is not Base64 text";
-        return result;
-    }
-    if (cipher->size() % 16 != 0) {
-        result.damage = "is truncated (cipher text not a whole number of blocks)";
-        return result;
-    }
-    auto json = aes128CbcDecrypt(*cipher, key, key);
-    if (!json) {
-        auto blocks = aes128CbcDecryptUnpadded(*cipher, key, key);
-        const bool ourKey = blocks && blocks->starts_with(kRecordOpening.substr(0, 16));
-        result.damage = ourKey ? "is truncated (it decrypts, but its end is missing)"
-                               : "does not decrypt under this PASSWORD";
-        return result;
-    }
-    result.parsed = gameDataFromJson(*json);
-    if (!result.parsed.valid) {
-        result.damage = result.parsed.endsEarly ? "is truncated (its JSON text ends early)"
-                                                : "decrypts to " + result.parsed.error;
-    }
-    return result;
-}
-
-}  // namespace
-
 void DataController::startWithDefaults() {
     gameData_ = GameData{};
     SaveGameData();
 }
 
+namespace {
+
+SaveProblem saveProblemOf(int errorNumber) {
+    switch (writeProblemOf(errorNumber)) {
+        case WriteProblem::DiskFull:
+            return SaveProblem::DiskFull;
+        case WriteProblem::NotWritable:
+            return SaveProblem::NotWritable;
+        case WriteProblem::Other:
+            break;
+    }
+    return SaveProblem::Failed;
+}
+
+}  // namespace
+
+SaveProblem DataController::saveProblem() const {
+    if (!heldElsewhere_.empty()) return SaveProblem::HeldElsewhere;
+    return writeProblem_;
+}
+
 bool DataController::takeLock() {
     if (lock_) return true;
     std::string why;
-    lock_ = SaveLock::acquire(saveFilePath(), why);
+    int errorNumber = 0;
+    lock_ = SaveLock::acquire(saveFilePath(), why, &errorNumber);
     if (lock_) {
         heldElsewhere_.clear();
+        lockFailure_.clear();
         return true;
+    }
+    if (errorNumber != 0) {
+        // No other copy: the lock file cannot be made, so neither can the save.
+        if (lockFailure_.empty())
+            Log::error("the save file " + saveFilePath() + " cannot be written: " + why);
+        lockFailure_ = why;
+        writeProblem_ = saveProblemOf(errorNumber);
+        return false;
     }
     if (heldElsewhere_.empty()) {
         Log::error("the save file " + saveFilePath() + " is in use: " + why +
@@ -228,17 +202,23 @@ bool DataController::SaveGameData() {
         Log::error("save refused: the save file on disk could not be read and is kept as it is");
         return false;
     }
-    // Only a load takes the lock: a copy that started without it holds a record another copy
-    // may have changed since, and must not write it over that copy's progress.
-    if (!lock_) {
-        Log::error("save refused: " + heldElsewhere_);
+    // Only a load takes the lock from another copy: a copy that started while another held
+    // it holds a record that copy may have changed since, and must not write it over that
+    // copy's progress. A lock that failed only because the folder could not be written is
+    // tried again: no copy could hold it then.
+    if (!lock_ && (!heldElsewhere_.empty() || !takeLock())) {
+        Log::error("save refused: " + (heldElsewhere_.empty() ? lockFailure_ : heldElsewhere_));
         return false;
     }
     const std::string path = saveFilePath();
-    if (auto failure = replaceFileAtomically(path, AESEncrypt128(gameDataToJson(data)))) {
+    int errorNumber = 0;
+    if (auto failure =
+            replaceFileAtomically(path, AESEncrypt128(gameDataToJson(data)), &errorNumber)) {
         Log::error("save failed: " + *failure);
+        writeProblem_ = saveProblemOf(errorNumber);
         return false;
     }
+    writeProblem_ = SaveProblem::None;
     Log::info("저장 완료");
     return true;
 }

@@ -18,6 +18,9 @@
 
 namespace vantor {
 
+// Why the record is not on disk as it stands, for the player; None once a save succeeded.
+enum class SaveProblem { None, HeldElsewhere, DiskFull, NotWritable, Failed };
+
 class DataController {
 public:
     static constexpr std::string_view GameDataFileName = "Data.json";
@@ -61,8 +64,12 @@ public:
     void LoadGameData();
     // Writes the record to the save file, replacing it atomically. false (and logged) when the
     // file could not be written or another copy holds the record; the record in memory is
-    // unchanged either way.
+    // unchanged either way, and the next save tries again (taking the lock then if the folder
+    // could not be written before).
     bool SaveGameData();
+
+    // What kept the last save (or the load's lock) from the disk; None when nothing did.
+    SaveProblem saveProblem() const;
 
     // Non-empty while another copy of the game holds the record: why this one cannot save.
     const std::string& heldElsewhere() const { return heldElsewhere_; }
@@ -90,6 +97,9 @@ private:
     bool savingBlocked_ = false;
     std::optional<SaveLock> lock_;
     std::string heldElsewhere_;
+    // Set when the lock file could not be made (the folder cannot be written), not held.
+    std::string lockFailure_;
+    SaveProblem writeProblem_ = SaveProblem::None;
 
     static std::unique_ptr<DataController> instance_;
     static unsigned long instanceNumber_;

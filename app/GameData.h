@@ -14,7 +14,9 @@
 // the energy and the gift timers count from ("2026-07-01T12:00:00Z"); LastTime and LastgiftTime
 // keep the local time of them for showing, and are read once as local time by a record that
 // lacks the instants. unsentAdViews (progression/UnsentViews.h) and unsentScores
-// (progression/ScoreRecords.h) hold what the backend has not counted yet.
+// (progression/ScoreRecords.h) hold what the backend has not counted yet. pendingChanges holds
+// the changes of rubies and items whose answer had not come (economy/ChangesInFlight.h), asked
+// again with their request ids at the next start.
 
 #include <array>
 #include <cstddef>
@@ -169,7 +171,8 @@ class FieldTable;
     TEXT(LastTimeUtc, "")                     \
     TEXT(LastgiftTimeUtc, "")                 \
     TEXT(unsentAdViews, "")                   \
-    TEXT(unsentScores, "")
+    TEXT(unsentScores, "")                    \
+    TEXT(pendingChanges, "")
 
 struct GameData {
 #define VANTOR_GAMEDATA_INT(name, value) int name = value;
@@ -198,7 +201,7 @@ inline constexpr std::array kGameDataFields = {
 #undef VANTOR_GAMEDATA_TEXT
 };
 
-static_assert(kGameDataFields.size() == 142, "the save file has 142 members");
+static_assert(kGameDataFields.size() == 143, "the save file has 143 members");
 
 // The JSON text of the record: one object, the fields in list order, four-space indent, one
 // member per line, no trailing line break. The same record always gives the same text.

@@ -128,25 +128,50 @@ std::size_t removeTemporaries(const std::string& path) {
     return removed;
 }
 
+WriteProblem writeProblemOf(int errorNumber) {
+    switch (errorNumber) {
+        case ENOSPC:
+        case EDQUOT:
+            return WriteProblem::DiskFull;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return WriteProblem::NotWritable;
+        default:
+            return WriteProblem::Other;
+    }
+}
+
 std::optional<std::string> replaceFileAtomically(const std::string& path,
-                                                 const std::string& content) {
+                                                 const std::string& content, int* errorNumber) {
     std::string temporary = temporaryPrefixFor(path) + "XXXXXX";
+    int failedWith = 0;
+    auto fail = [&](const std::string& what, const std::string& name) {
+        failedWith = errno;
+        return describeErrno(what, name);
+    };
     // mkostemp picks a name no one else holds and creates the file 0600: the record holds the
     // guest account's password.
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return describeErrno("cannot create", temporary);
+    if (fd < 0) {
+        auto failure = fail("cannot create", temporary);
+        if (errorNumber) *errorNumber = failedWith;
+        return failure;
+    }
     std::optional<std::string> failure;
     if (!writeAll(fd, content)) {
-        failure = describeErrno("cannot write", temporary);
+        failure = fail("cannot write", temporary);
     } else if (::fsync(fd) != 0) {
-        failure = describeErrno("cannot flush", temporary);
+        failure = fail("cannot flush", temporary);
     }
-    if (::close(fd) != 0 && !failure) failure = describeErrno("cannot close", temporary);
+    if (::close(fd) != 0 && !failure) failure = fail("cannot close", temporary);
     if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        failure = describeErrno("cannot rename " + temporary + " to", path);
+        failure = fail("cannot rename " + temporary + " to", path);
     }
     if (failure) {
+        // The last good file stays; the partial temporary goes.
         ::unlink(temporary.c_str());
+        if (errorNumber) *errorNumber = failedWith;
         return failure;
     }
     // Make the rename itself durable. The new content is in place already, so a directory that

@@ -36,8 +36,14 @@ std::size_t removeTemporaries(const std::string& path);
 // share one), flushes it to the disk, renames it over `path` and flushes the directory, so
 // `path` holds either the old content or the new. On failure the old file is untouched, the
 // temporary file is removed, and the reason is returned.
+// `errorNumber`, when given, receives the errno of a failure (ENOSPC for a full disk).
 std::optional<std::string> replaceFileAtomically(const std::string& path,
-                                                 const std::string& content);
+                                                 const std::string& content,
+                                                 int* errorNumber = nullptr);
+
+// What a failed write means to the player.
+enum class WriteProblem { DiskFull, NotWritable, Other };
+WriteProblem writeProblemOf(int errorNumber);
 
 // Renames `path` to "<path>.corrupt-<UTC time>" (with a counter if that name is taken) and
 // returns the new name, or nullopt with the reason in `error`.

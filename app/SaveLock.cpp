@@ -14,11 +14,13 @@ std::string SaveLock::lockPathFor(const std::string& savePath) {
     return savePath + ".lock";
 }
 
-std::optional<SaveLock> SaveLock::acquire(const std::string& savePath, std::string& why) {
+std::optional<SaveLock> SaveLock::acquire(const std::string& savePath, std::string& why,
+                                          int* errorNumber) {
     const std::string path = lockPathFor(savePath);
     // O_NOFOLLOW: the lock file is ours alone; a link planted there could point anywhere.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
+        if (errorNumber) *errorNumber = errno;
         why = "cannot open the lock file " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
@@ -26,6 +28,7 @@ std::optional<SaveLock> SaveLock::acquire(const std::string& savePath, std::stri
     // refused as a second process would be.
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
+        if (errorNumber) *errorNumber = errno == EWOULDBLOCK ? 0 : errno;
         why = errno == EWOULDBLOCK ? "another copy of the game holds the lock file " + path
                                    : "cannot lock " + path + ": " + std::strerror(errno);
         ::close(fd);

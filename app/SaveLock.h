@@ -14,8 +14,11 @@ namespace vantor {
 class SaveLock {
 public:
     // Locks "<savePath>.lock" without waiting. nullopt when another holder has it (or the
-    // file cannot be opened), with the reason in `why`.
-    static std::optional<SaveLock> acquire(const std::string& savePath, std::string& why);
+    // file cannot be opened), with the reason in `why`; `errorNumber`, when given, is 0 when
+    // another holder has it and the errno otherwise (EROFS, EACCES: the folder cannot be
+    // written).
+    static std::optional<SaveLock> acquire(const std::string& savePath, std::string& why,
+                                           int* errorNumber = nullptr);
     static std::string lockPathFor(const std::string& savePath);
 
     SaveLock(SaveLock&& other) noexcept;

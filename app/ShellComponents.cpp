@@ -10,7 +10,7 @@
 #include "app/LocalManager.h"
 #include "app/LocalizationManager.h"
 #include "app/LocalizedText.h"
-#include "app/SaveInUseNotice.h"
+#include "app/SaveNotice.h"
 #include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "app/StartAnimation.h"
@@ -62,9 +62,10 @@ void registerShell(Engine& engine) {
         m->KorB = p.value("KorB", m->KorB);
         return m;
     });
-    engine.registerComponent("SaveInUseNotice", [](const json& p) {
-        auto n = std::make_unique<SaveInUseNotice>();
+    engine.registerComponent("SaveNotice", [](const json& p) {
+        auto n = std::make_unique<SaveNotice>();
         n->banner = p.value("banner", n->banner);
+        n->label = p.value("label", n->label);
         return n;
     });
     engine.registerComponent("StartAnimation", [](const json& p) {

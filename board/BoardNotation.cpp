@@ -1,8 +1,12 @@
 #include "board/BoardNotation.h"
 
+#include <sstream>
+
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
+
+#include <sstream>
 
 namespace vantor {
 

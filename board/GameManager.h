@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/RunningGame.h"
@@ -114,10 +115,11 @@ struct ObstacleState {
 // Mana, and the casts that wait for the player or for a delayed step (magic/).
 struct ManaState {
     int mp = 0;
-    int magicchk = 0;            // the skill waiting on the confirmation panel (kept after it)
-    bool deleteArmed = false;    // skill 4 waits for a cell
-    bool castPending = false;    // a confirmed skill waits the moment before its cast
-    std::vector<Cell> shuffled;  // the free runes skill 1 has lifted and not yet put back
+    int magicchk = 0;          // the skill waiting on the confirmation panel (kept after it)
+    bool deleteArmed = false;  // skill 4 waits for a cell
+    bool castPending = false;  // a confirmed skill waits the moment before its cast
+    // The free runes skill 1 has lifted and not yet put back, each with the cell it goes to.
+    std::vector<std::pair<Cell, CellPos>> shuffled;
     // The magic bar's objects, found when the board starts (every spawn refreshes them).
     std::array<GameObject*, 8> readyControls{};  // Magic1ON ... Magic8ON
     std::array<GameObject*, 8> gauges{};         // Magicgage0 ... Magicgage7

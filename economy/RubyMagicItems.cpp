@@ -9,7 +9,7 @@ namespace {
 class RubyMagicItems final : public magic::MagicItems {
 public:
     int count(int n) const override {
-        return RubyManager::instance ? RubyManager::instance->totalMagic(n) : 0;
+        return RubyManager::instance ? RubyManager::instance->castableMagic(n) : 0;
     }
     void use(int n) override {
         if (RubyManager::instance) RubyManager::instance->UseMagic(n);

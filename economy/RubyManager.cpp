@@ -7,8 +7,11 @@
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
 #include "app/Settings.h"
+#include "economy/ChangesInFlight.h"
 #include "economy/InventoryReply.h"
+#include "economy/NetworkTime.h"
 #include "economy/StaminaManager.h"
+#include "economy/TimerClock.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -35,8 +38,38 @@ constexpr const char* kBackendFailed = "플레이팹 연결 실패";
 
 constexpr double kGrantStepSeconds = 0.5;
 
-constexpr const char* kNotices[] = {"LowEnergyUI", "MaxEnergyUI", "LowRubyUI",
-                                    "MaxMagicUI",  "BuyUI",       "BuyUI2"};
+constexpr const char* kNotices[] = {"LowEnergyUI", "MaxEnergyUI", "LowRubyUI", "MaxMagicUI",
+                                    "BuyUI",       "BuyUI2",      "UsedUpUI"};
+
+// How often the changes whose answer was lost are looked at.
+constexpr double kAskAgainStepSeconds = 0.5;
+
+// The changes of this run that await their answer, read from the record when the run reads it
+// (a change left unanswered by the last run is asked again) and kept there on every change.
+shop::ChangesInFlight& changes() {
+    static shop::ChangesInFlight list;
+    static unsigned long of = 0;
+    DataController& data = DataController::Instance();  // made first, so its number is its own
+    if (of != DataController::instanceNumber()) {
+        of = DataController::instanceNumber();
+        list = shop::pendingChangesFrom(data.gameData().pendingChanges);
+    }
+    return list;
+}
+
+void keepChanges() {
+    GameData& data = DataController::Instance().gameData();
+    const std::string text = shop::pendingChangesText(changes());
+    if (text == data.pendingChanges) return;
+    data.pendingChanges = text;
+    DataController::Instance().SaveGameData();
+}
+
+// No answer came, or one that says nothing of the change (a server fault, a rate limit): the
+// change may or may not have been applied, and its id makes asking again safe.
+bool answerLost(const BackendError& error) {
+    return error.httpCode == 0 || error.httpCode == 429 || error.httpCode >= 500;
+}
 
 constexpr Color rgb(unsigned hex) {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
@@ -70,12 +103,19 @@ RubyManager::RubyManager(std::array<std::string, shop::kMagicItems> magicTexts,
     : magicTexts_(std::move(magicTexts)),
       balanceTexts_(std::move(balanceTexts)),
       startSound_(std::move(startSound)),
-      alive_(std::make_shared<RubyManager*>(this)) {}
+      alive_(std::make_shared<RubyManager*>(this)) {
+    static unsigned long made = 0;
+    serial_ = ++made;
+}
 
 void RubyManager::awake() {
     instance = this;
     GameStarter::current = this;
     WalletLoader::current = this;
+}
+
+void RubyManager::start() {
+    engine().startRoutine(*this, askAgain());
 }
 
 void RubyManager::onDestroy() {
@@ -88,13 +128,186 @@ void RubyManager::onDestroy() {
 // ---- backend plumbing ------------------------------------------------------------------------
 
 void RubyManager::send(const std::string& call, json request, Reply onSuccess, const char* failure,
-                       std::function<void()> onFailure, bool logReport) {
+                       std::function<void()> onFailure, bool logReport,
+                       const std::string& requestId) {
     callBackend(
         *this, alive_, call, std::move(request), std::move(onSuccess),
         [this, failure, onFailure = std::move(onFailure), logReport](const BackendError& error) {
             backendFailed(failure, error, logReport);
             if (onFailure) onFailure();
-        });
+        },
+        {}, requestId);
+}
+
+// ---- changes with a request id ---------------------------------------------------------------
+
+void RubyManager::sendChange(shop::ChangeKind kind, const std::string& call, const json& request,
+                             int item, int rubies) {
+    shop::PendingChange change;
+    change.requestId = BackendClient::newRequestId();
+    change.kind = kind;
+    change.call = call;
+    change.body = request.dump();
+    change.item = item;
+    change.rubies = rubies;
+    if (BackendClient* client = OnlineServices::backend())
+        change.owner = client->signedInPlayerId();
+    change.askedAtUtc = TimerClock::utcNow().value_or(0);
+    if (instance) change.askedIn = instance->serial_;
+    changes().add(change);
+    keepChanges();
+    sendPending(change);
+}
+
+void RubyManager::sendPending(const shop::PendingChange& change) {
+    BackendClient* client = OnlineServices::backend();
+    const std::string id = change.requestId;
+    if (!client) {
+        changes().settle(id);
+        keepChanges();
+        Log::warning(failureOf(change.kind));
+        if (LoginManager::instance) LoginManager::instance->showError();
+        return;
+    }
+    // The id is the account's: a change is asked for only while its account is signed in.
+    if (client->signedInPlayerId() != change.owner) {
+        changes().postpone(id, NetworkTime::monotonicSeconds());
+        return;
+    }
+    const std::optional<std::int64_t> now = TimerClock::utcNow();
+    if (change.askedAtUtc > 0 && now && *now - change.askedAtUtc > shop::kAskAgainForSeconds) {
+        // The backend has forgotten its answer by now and would take it for a new change.
+        Log::warning("a change asked for more than a day ago is not asked again: " + change.call +
+                     " " + change.body);
+        changes().settle(id);
+        keepChanges();
+        return;
+    }
+    // The answer is the run's, not the scene's: it is applied in whichever scene shows then.
+    client->call(
+        change.call, json::parse(change.body),
+        [id](const json& data) {
+            const shop::PendingChange* found = changes().find(id);
+            if (!found) return;
+            const shop::PendingChange settled = *found;
+            changes().settle(id);
+            keepChanges();
+            changeApplied(settled, data);
+        },
+        [id](const BackendError& error) {
+            const shop::PendingChange* found = changes().find(id);
+            if (!found) return;
+            const shop::PendingChange pending = *found;
+            Log::warning(failureOf(pending.kind));
+            if (answerLost(error)) {
+                // Asked again with the same id until its answer comes: the backend applies it
+                // once. The player hears of the connection once.
+                Log::warning(error.GenerateErrorReport());
+                changes().lost(id, NetworkTime::monotonicSeconds());
+                if (pending.sendings == 1 && askedHere(pending) && LoginManager::instance)
+                    LoginManager::instance->showError();
+                return;
+            }
+            changes().settle(id);
+            keepChanges();
+            changeRefused(pending, error);
+        },
+        {}, id);
+}
+
+const char* RubyManager::failureOf(shop::ChangeKind kind) {
+    switch (kind) {
+        case shop::ChangeKind::Consume:
+            return kItemUseFailed;
+        case shop::ChangeKind::RubySpend:
+            return kRubyUseFailed;
+        case shop::ChangeKind::MagicPurchase:
+        case shop::ChangeKind::EnergyPurchase:
+        case shop::ChangeKind::RubyCredit:
+            break;
+    }
+    return kBackendFailed;
+}
+
+void RubyManager::changeApplied(const shop::PendingChange& change, const json& data) {
+    RubyManager* shown = instance;
+    switch (change.kind) {
+        case shop::ChangeKind::MagicPurchase:
+            Log::info("마법" + std::to_string(change.item) + " 구입 성공 ");
+            // Shown once the backend has sold it, so a refused purchase never looks bought.
+            if (shown) shown->showPanel("BuyUI", "buy");
+            break;
+        case shop::ChangeKind::EnergyPurchase:
+            if (shown) shown->showPanel("BuyUI2", "buy2");
+            addEnergy(change.item);
+            break;
+        case shop::ChangeKind::RubyCredit:
+            break;
+        case shop::ChangeKind::RubySpend: {
+            const auto balance = data.find("Balance");
+            if (!shown || balance == data.end() || !balance->is_number_integer()) return;
+            // The balance the rules judge by is the one on screen.
+            shown->inventory_.totalRuby = balance->get<int>();
+            shown->showBalance();
+            return;
+        }
+        case shop::ChangeKind::Consume:
+            Log::info("마법" + std::to_string(change.item) + " 사용 성공");
+            if (shown) --shown->inventory_.totalMagic[static_cast<size_t>(change.item - 1)];
+            break;
+    }
+    if (!shown) return;
+    shown->DataText();
+    shown->DataSave();
+}
+
+bool RubyManager::askedHere(const shop::PendingChange& change) {
+    return instance && change.askedIn == instance->serial_;
+}
+
+void RubyManager::changeRefused(const shop::PendingChange& change, const BackendError& error) {
+    RubyManager* shown = instance;
+    if (!shown) return;
+    if (!askedHere(change)) {
+        // Asked on a screen that has gone: no panel over this one. Nothing was counted before
+        // the answer, and this screen read its own counts.
+        Log::warning(error.GenerateErrorReport());
+        return;
+    }
+    const bool usedUp = change.kind == shop::ChangeKind::Consume &&
+                        (error.error == "NoRemainingUses" || error.error == "ItemNotFound");
+    const bool broke = (change.kind == shop::ChangeKind::MagicPurchase ||
+                        change.kind == shop::ChangeKind::EnergyPurchase) &&
+                       error.error == "InsufficientFunds";
+    if (usedUp) {
+        // The cast was allowed on a count the backend no longer had: the item is used up.
+        shown->showPanel("UsedUpUI", "maxmagic");
+    } else if (broke) {
+        shown->showPanel("LowRubyUI", "lowruby");
+    } else {
+        shown->backendFailed(failureOf(change.kind), error, false);
+    }
+    shown->DataLoad();  // the counts as the backend has them
+}
+
+Routine RubyManager::askAgain() {
+    for (;;) {
+        co_await WaitSeconds{kAskAgainStepSeconds};
+        for (const shop::PendingChange& change : changes().due(NetworkTime::monotonicSeconds()))
+            sendPending(change);
+    }
+}
+
+int RubyManager::castableMagic(int n) const {
+    return totalMagic(n) - changes().count(shop::ChangeKind::Consume, n);
+}
+
+int RubyManager::rubiesAvailable() const {
+    return inventory_.totalRuby - changes().rubiesOnTheirWay();
+}
+
+int RubyManager::changesInFlight() {
+    return changes().size();
 }
 
 // No retry and no local change: the counts stay what the backend last said.
@@ -118,6 +331,12 @@ void RubyManager::showPanel(const char* panel, const char* animation) {
 std::optional<int> RubyManager::energy() {
     if (!StaminaManager::instance) return std::nullopt;
     return StaminaManager::instance->totalEnergy;
+}
+
+bool RubyManager::energyUnknown() {
+    if (!StaminaManager::instance || StaminaManager::instance->energyKnown()) return false;
+    if (LoginManager::instance) LoginManager::instance->showError();
+    return true;
 }
 
 // ---- inventory -------------------------------------------------------------------------------
@@ -180,19 +399,15 @@ void RubyManager::DataLoad() {
 // ---- casts and purchases ---------------------------------------------------------------------
 
 void RubyManager::UseMagic(int n) {
-    send(
-        "ConsumeItem", {{"ItemInstanceId", itemID(n)}, {"ConsumeCount", 1}},
-        [this, n](const json&) {
-            Log::info("마법" + std::to_string(n) + " 사용 성공");
-            --inventory_.totalMagic[static_cast<size_t>(n - 1)];
-            DataSave();
-        },
-        kItemUseFailed);
+    sendChange(shop::ChangeKind::Consume, "ConsumeItem",
+               {{"ItemInstanceId", itemID(n)}, {"ConsumeCount", 1}}, n, 0);
 }
 
 void RubyManager::BuyMagic(int n) {
+    // A second press before the first purchase is answered is the same wish, not another.
+    if (changes().count(shop::ChangeKind::MagicPurchase, n) > 0) return;
     const shop::MagicItemRule& item = shop::magicItem(n);
-    switch (shop::judgeMagicPurchase(n, totalMagic(n), inventory_.totalRuby)) {
+    switch (shop::judgeMagicPurchase(n, totalMagic(n), rubiesAvailable())) {
         case shop::MagicPurchase::AtLimit:
             showPanel("MaxMagicUI", "maxmagic");
             return;
@@ -202,27 +417,21 @@ void RubyManager::BuyMagic(int n) {
         case shop::MagicPurchase::Buy:
             break;
     }
-    json request = {{"CatalogVersion", shop::kMagicCatalog},
-                    {"ItemId", item.itemId},
-                    {"Price", item.price},
-                    {"VirtualCurrency", shop::kRubyCurrency}};
-    send(
-        "PurchaseItem", std::move(request),
-        [this, n](const json&) {
-            // Shown once the backend has sold it, so a refused purchase never looks bought.
-            showPanel("BuyUI", "buy");
-            DataText();
-            DataSave();
-            Log::info("마법" + std::to_string(n) + " 구입 성공 ");
-        },
-        kBackendFailed);
+    sendChange(shop::ChangeKind::MagicPurchase, "PurchaseItem",
+               {{"CatalogVersion", shop::kMagicCatalog},
+                {"ItemId", item.itemId},
+                {"Price", item.price},
+                {"VirtualCurrency", shop::kRubyCurrency}},
+               n, item.price);
 }
 
 void RubyManager::BuyEnergy(const shop::EnergyPack& pack) {
     // Without an energy manager there is nothing to add the energy to.
     const std::optional<int> held = energy();
-    if (!held) return;
-    switch (shop::judgeEnergyPurchase(pack, *held, inventory_.totalRuby)) {
+    if (!held || energyUnknown()) return;
+    // One pack at a time: a press while one is on its way is the same wish.
+    if (changes().count(shop::ChangeKind::EnergyPurchase) > 0) return;
+    switch (shop::judgeEnergyPurchase(pack, *held, rubiesAvailable())) {
         case shop::EnergyPurchase::EnergyFull:
             showPanel("MaxEnergyUI", "maxenergy");
             return;
@@ -232,23 +441,21 @@ void RubyManager::BuyEnergy(const shop::EnergyPack& pack) {
         case shop::EnergyPurchase::Buy:
             break;
     }
-    const int added = pack.energy;
-    send(
-        "SubtractUserVirtualCurrency",
-        {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", pack.rubies}},
-        [this, added](const json&) {
-            showPanel("BuyUI2", "buy2");
-            DataText();
-            addEnergy(added);
-            DataSave();
-        },
-        kBackendFailed);
+    sendChange(shop::ChangeKind::EnergyPurchase, "SubtractUserVirtualCurrency",
+               {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", pack.rubies}}, pack.energy,
+               pack.rubies);
 }
 
-// The energy manager's operation for each pack (it adds, stores and saves the energy).
+// The energy manager's operation for each pack (it adds, stores and saves the energy). A pack
+// paid for while no scene shows energy goes into the record, where the next scene finds it.
 void RubyManager::addEnergy(int energy) {
     StaminaManager* stamina = StaminaManager::instance;
-    if (!stamina) return;
+    if (!stamina) {
+        GameData& data = DataController::Instance().gameData();
+        data.totalEnergy += energy;
+        DataController::Instance().SaveGameData();
+        return;
+    }
     switch (energy) {
         case 10:
             stamina->Energy10();
@@ -265,35 +472,14 @@ void RubyManager::addEnergy(int energy) {
 }
 
 void RubyManager::GetRuby(int rubies) {
-    GetRuby(rubies, {});
-}
-
-void RubyManager::GetRuby(int rubies, std::function<void(bool credited)> done) {
-    send(
-        "AddUserVirtualCurrency", {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", rubies}},
-        [this, done](const json&) {
-            DataText();
-            DataSave();
-            if (done) done(true);
-        },
-        kBackendFailed,
-        [done] {
-            if (done) done(false);
-        });
+    sendChange(shop::ChangeKind::RubyCredit, "AddUserVirtualCurrency",
+               {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", rubies}}, 0, rubies);
 }
 
 void RubyManager::lost5Ruby() {
-    send(
-        "SubtractUserVirtualCurrency",
-        {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", shop::kLostRubies}},
-        [this](const json& data) {
-            const auto balance = data.find("Balance");
-            if (balance == data.end() || !balance->is_number_integer()) return;
-            // The balance the rules judge by is the one on screen.
-            inventory_.totalRuby = balance->get<int>();
-            showBalance();
-        },
-        kRubyUseFailed);
+    sendChange(shop::ChangeKind::RubySpend, "SubtractUserVirtualCurrency",
+               {{"VirtualCurrency", shop::kRubyCurrency}, {"Amount", shop::kLostRubies}}, 0,
+               shop::kLostRubies);
 }
 
 // ---- the full-set grant ----------------------------------------------------------------------
@@ -331,9 +517,17 @@ json RubyManager::freeMagicRequest(int n) {
 }
 
 void RubyManager::Magic(int n) {
+    // One id per item of the set, kept until it is granted: a grant asked again after a lost
+    // answer is not granted twice.
+    std::string& id = grantIds_[static_cast<size_t>(n - 1)];
+    if (id.empty()) id = BackendClient::newRequestId();
     send(
-        "PurchaseItem", freeMagicRequest(n), [this, n](const json&) { grant_.granted(n); },
-        kBackendFailed, [this, n] { grant_.failed(n); }, true);
+        "PurchaseItem", freeMagicRequest(n),
+        [this, n](const json&) {
+            grantIds_[static_cast<size_t>(n - 1)].clear();
+            grant_.granted(n);
+        },
+        kBackendFailed, [this, n] { grant_.failed(n); }, true, id);
 }
 
 // ---- game start ------------------------------------------------------------------------------
@@ -343,6 +537,7 @@ void RubyManager::GameStart() {
     // under the fade) would pay again for the same game.
     if (gameStarting_) return;
     const int mission = DataController::Instance().gameData().mission;
+    if (shop::judgeGameStart(mission, 0) != shop::GameStartCost::Free && energyUnknown()) return;
     // A scene without an energy manager has no energy to check or spend.
     if (const std::optional<int> held = energy()) {
         switch (shop::judgeGameStart(mission, *held)) {
@@ -399,6 +594,9 @@ void RubyManager::describe(Binder& b) {
         b.field(numbered("itemID", n), inventory_.itemID[static_cast<size_t>(n - 1)]);
     }
     b.field("setmagic", grant_.setmagic);
+    b.fields().addReadOnly("changesInFlight", [] { return FieldTable::format(changesInFlight()); });
+    b.fields().addReadOnly("rubiesAvailable",
+                           [this] { return FieldTable::format(rubiesAvailable()); });
 }
 
 void registerRubyManager(Engine& engine) {

@@ -39,6 +39,16 @@ void StaminaManager::LoadData() {
                data.LastTimeUtc, data.LastTime);
     totalEnergy = data.totalEnergy;
     restEnergyTime = data.restEnergyTime;
+    energyKnown_ = !clock.timeUnknown();
+    if (!energyKnown_) {
+        // The record's 0 is no energy the player has: the connection notice shows (the time
+        // source failed), and no number until a load can tell.
+        Log::warning("에너지: no time to count the energy from, none is shown");
+        showText("staminatext", "");
+        showText("staminacounter", "");
+        showText("LastLoginTime", "");
+        return;
+    }
     clock.startnow = 1;
     showText("LastLoginTime", clock.timestring);
     Log::info("에너지 로드");
@@ -70,6 +80,7 @@ void StaminaManager::TextString() {
 }
 
 void StaminaManager::SaveData() {
+    if (!energyKnown_) return;  // nothing known to keep
     GameData& data = DataController::Instance().gameData();
     // Without a network time the instant this run has counted to is stored, so the next load
     // counts only the time after it.
@@ -82,6 +93,7 @@ void StaminaManager::SaveData() {
 }
 
 void StaminaManager::changeEnergy(int energy) {
+    if (!energyKnown_) return;
     totalEnergy = energy;
     SaveData();  // saves the record as well
     TextString();
@@ -108,6 +120,7 @@ void StaminaManager::describe(Binder& b) {
     b.field("restEnergyTime", restEnergyTime);
     b.field("resttime", resttime);
     b.field("recoveryStaminaNum", recoveryStaminaNum);
+    b.fields().addReadOnly("energyKnown", [this] { return FieldTable::format(energyKnown_); });
     clock.describe(b);
     b.fields().addReadOnly("countdowns", [this] {
         return FieldTable::format(static_cast<int>(engine().scheduler().routineCount(this)));

@@ -42,6 +42,9 @@ public:
     void Energy30Max() { changeEnergy(maxStaminaValue); }
     void StaminaDefine();
     void TextString();
+    // False after a load that could not tell the energy (a first start with no network time):
+    // no number shows and nothing is spent, bought or saved until a load can.
+    bool energyKnown() const { return energyKnown_; }
 
     int totalEnergy = 0;
     int restEnergyTime = 0;
@@ -50,6 +53,7 @@ public:
     TimerClock clock{"에너지"};
 
 private:
+    bool energyKnown_ = true;
     void changeEnergy(int energy);
     void beginCountdown();
     void showText(const char* widget, const std::string& text) const;

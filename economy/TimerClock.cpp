@@ -54,11 +54,13 @@ void TimerClock::load(long frame, const std::string& consequence, const std::str
     const NetworkTimeReading reading = readTimerTime(frame, timer_, consequence);
     noteNetwork(reading);
     network_ = reading.utc;
+    timeSourceFailed_ = reading.failed();
     timenow = reading.text.value_or(std::string());
     NowTime = reading.text ? parseRecordTime(*reading.text) : std::nullopt;
 
     timestring = storedLocal;
     datetime = parseRecordTime(storedLocal);
+    neverStored_ = storedUtc.empty() && storedLocal == GameData{}.LastTime;
     storedInstant = parseUtcInstant(storedUtc);
     // A record from before the UTC instant was kept has only its local time: read it as local
     // time this once; the next save stores the instant.
@@ -98,6 +100,19 @@ void TimerClock::stampSave(long frame, const std::string& consequence, std::stri
     storedInstant = instant;
     storedUtc = formatUtcInstant(instant);
     storedLocal = NetworkTime::localText(instant);
+}
+
+std::optional<std::int64_t> TimerClock::utcNow() {
+    const RunTime& run = runTime();
+    if (!run.lastNetwork) return std::nullopt;
+    timers::TimerNow now;
+    now.known = run.lastNetwork;
+    now.monotonic = NetworkTime::monotonicSeconds();
+    return timers::instantOf(now, 0);
+}
+
+bool TimerClock::timeUnknown() const {
+    return neverStored_ && timeSourceFailed_ && !runTime().lastNetwork;
 }
 
 void TimerClock::beginCountdown(Component& owner, int& seconds, std::function<void()> show) {

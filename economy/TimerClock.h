@@ -39,9 +39,17 @@ public:
     void stampSave(long frame, const std::string& consequence, std::string& storedUtc,
                    std::string& storedLocal);
 
+    // Nothing tells the time of the state: the time source was asked and did not answer, this
+    // run knew no instant, and the record's timer has never stored one (a first start offline).
+    bool timeUnknown() const;
+
     // Once a second while `startnow` is 1: one second off `seconds`, then `show`. Started once
     // per owner; it ends with the owner.
     void beginCountdown(Component& owner, int& seconds, std::function<void()> show);
+
+    // UTC now as this run knows it: the last network time read, moved on by the monotonic
+    // clock; none before a network time was read.
+    static std::optional<std::int64_t> utcNow();
 
     // The fields under the timers' own names.
     void describe(Binder& binder);
@@ -61,6 +69,8 @@ private:
     timers::TimerNow now() const;
 
     std::optional<std::int64_t> network_;  // the network time of the last load or save
+    bool neverStored_ = false;             // the record holds the timer's default time
+    bool timeSourceFailed_ = false;        // the last load asked for the time and got none
     std::string timer_;
 };
 

@@ -51,10 +51,13 @@ void GameManager::castMagic(int n) {
         case magic::Skill::Shuffle: {
             animate("skillFX1", "skill1_FX");
             playSound("sfx_shuffle");
-            // The free runes leave the board now and come back on drawn cells a frame later.
-            for (CellPos p : board.cells.freeRunes()) {
-                mana.shuffled.push_back(board.cells.at(p));
-                removeCell(p.x, p.y);
+            // The free runes leave the board now and come back a frame later, on the cells the
+            // shuffle draws now.
+            const magic::ShuffleResult shuffle =
+                magic::shuffleFreeRunes(board.cells, engine().random());
+            for (const magic::RuneMove& move : shuffle.moves) {
+                mana.shuffled.emplace_back(board.cells.at(move.from), move.to);
+                removeCell(move.from.x, move.from.y);
             }
             engine().invoke(
                 *this, "skill1a", [this] { skill1a(); }, kShufflePutBack);
@@ -136,13 +139,11 @@ void GameManager::castMagic(int n) {
 }
 
 void GameManager::skill1a() {
-    std::vector<Cell> lifted = std::move(mana.shuffled);
+    auto lifted = std::move(mana.shuffled);
     mana.shuffled.clear();
-    for (const Cell& cell : lifted) {
-        if (board.cells.emptyCount() == 0) break;  // cannot happen: moves wait for the shuffle
-        CellPos p = board.cells.randomEmptyCell(engine().random());
-        showPlaced(placeCell(p.x, p.y, cell), cell, "Spawn");
-    }
+    // Nothing else takes a cell meanwhile: moves and casts wait for the shuffle.
+    for (const auto& [cell, to] : lifted)
+        showPlaced(placeCell(to.x, to.y, cell), cell, "Spawn");
 }
 
 void GameManager::magic5rune() {

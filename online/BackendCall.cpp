@@ -10,7 +10,7 @@ namespace vantor {
 
 void callBackend(Component& asker, std::weak_ptr<void> alive, const std::string& call,
                  nlohmann::json request, BackendReply onSuccess, BackendFailure onFailure,
-                 std::function<void(bool ok)> settle) {
+                 std::function<void(bool ok)> settle, const std::string& requestId) {
     BackendClient* backend = OnlineServices::backend();
     if (!backend) {
         asker.engine().invoke(
@@ -32,7 +32,8 @@ void callBackend(Component& asker, std::weak_ptr<void> alive, const std::string&
         [alive, onFailure = std::move(onFailure), settle](const BackendError& error) {
             if (settle) settle(false);
             if (!alive.expired() && onFailure) onFailure(error);
-        });
+        },
+        {}, requestId);
 }
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 // comes the next frame, as an unreachable backend's would. The handlers run only while the
 // asker is alive (`alive` has not expired); `settle`, when given, runs either way, also after
 // the asker is gone, for whoever still owns the outcome (a credit in flight, a count sent).
+// `requestId`, when given, goes with the call as its X-Request-Id (BackendClient::call).
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,6 @@ using BackendFailure = std::function<void(const BackendError& error)>;
 
 void callBackend(Component& asker, std::weak_ptr<void> alive, const std::string& call,
                  nlohmann::json request, BackendReply onSuccess, BackendFailure onFailure,
-                 std::function<void(bool ok)> settle = {});
+                 std::function<void(bool ok)> settle = {}, const std::string& requestId = {});
 
 }  // namespace vantor

@@ -1,5 +1,7 @@
 #include "online/BackendClient.h"
 
+#include "online/ReplyShapes.h"
+
 #include "engine/Log.h"
 
 #include <cstdio>
@@ -105,6 +107,13 @@ BackendClient::Delivery BackendClient::settle(Shared& shared, Delivery delivery,
         delivery.error = BackendError::fromTransport(delivery.apiName, result.transportError);
         return delivery;
     }
+    {
+        std::lock_guard lock(shared.mutex);
+        if (shared.loseReplies) {
+            delivery.error = BackendError::fromTransport(delivery.apiName, "the reply was lost");
+            return delivery;
+        }
+    }
     const HttpResponse& response = result.response;
     auto reply = nlohmann::json::parse(response.body, nullptr, false);
     // Success is a 200 whose body is {"data": {...}}; anything else is an error of some shape.
@@ -149,6 +158,14 @@ void BackendClient::pump() {
             }
             continue;
         }
+        // A success whose data does not fit the call's shape is a bad reply: it changes
+        // nothing, as any failed call.
+        if (auto problem = replyShapeProblem(delivery.apiName, delivery.data)) {
+            BackendError error = BackendError::unexpectedData(delivery.apiName, *problem);
+            Log::error(error.GenerateErrorReport());
+            if (delivery.onError) delivery.onError(error);
+            continue;
+        }
         if (!delivery.onSuccess) continue;
         try {
             delivery.onSuccess(delivery.data);
@@ -177,6 +194,11 @@ void BackendClient::ForgetAllCredentials() {
     shared_->sessionTicket.clear();
     shared_->playerId.clear();
     ++shared_->credentialsGeneration;
+}
+
+void BackendClient::loseReplies(bool lose) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->loseReplies = lose;
 }
 
 int BackendClient::pendingCount() const {

@@ -76,6 +76,9 @@ public:
     std::chrono::milliseconds timeout() const { return timeout_; }
     // Requests in flight whose reply has not been delivered by pump() yet.
     int pendingCount() const;
+    // For scripts that lose replies: from now on each reply that arrives ends as a transport
+    // failure, as when the connection dies after the server answered.
+    void loseReplies(bool lose);
 
 private:
     struct Delivery {
@@ -96,6 +99,7 @@ private:
         std::string sessionTicket;
         std::string playerId;                // of the login that gave the ticket
         unsigned credentialsGeneration = 0;  // bumped by ForgetAllCredentials
+        bool loseReplies = false;
     };
 
     // The HTTP client's thread: the reply (or its absence) turned into a delivery.

@@ -56,6 +56,16 @@ std::string holdOrRelease(const Args& args) {
     return {};
 }
 
+// The replies that arrive from now on are lost on their way (the server has answered; the
+// game sees a connection that died), until "backend deliver".
+std::string loseOrDeliver(const Args& args) {
+    if (args.size() != 2) return "usage: backend lose|deliver";
+    BackendClient* client = OnlineServices::backend();
+    if (!client) return "backend lose: no backend";
+    client->loseReplies(args[1] == "lose");
+    return {};
+}
+
 std::string playerData(const Args& args) {
     if (args.size() != 4) return "usage: backend data KEY VALUE";
     BackendClient* backend = OnlineServices::backend();
@@ -118,15 +128,16 @@ void installBackendScriptCommands(ScriptRunner& runner) {
             std::string (*run)(const Args&);
         };
         static const Subcommand kSubcommands[] = {
-            {"hold", holdOrRelease}, {"release", holdOrRelease}, {"data", playerData},
-            {"stat", ownStatistic},  {"player", otherPlayer},
+            {"hold", holdOrRelease},    {"release", holdOrRelease}, {"data", playerData},
+            {"stat", ownStatistic},     {"player", otherPlayer},    {"lose", loseOrDeliver},
+            {"deliver", loseOrDeliver},
         };
         const std::string what = args.size() >= 2 ? args[1] : "";
         for (const Subcommand& s : kSubcommands) {
             if (what == s.name) return s.run(args);
         }
-        return "usage: backend hold|release|data KEY VALUE|stat STATISTIC VALUE|player NAME "
-               "[STATISTIC VALUE]...";
+        return "usage: backend hold|release|lose|deliver|data KEY VALUE|stat STATISTIC VALUE|"
+               "player NAME [STATISTIC VALUE]...";
     });
 }
 

@@ -196,6 +196,10 @@ const SdlRenderer& SdlPlatform::drawer() const {
     return *drawer_;
 }
 
+SdlRenderer& SdlPlatform::drawer() {
+    return *drawer_;
+}
+
 void SdlPlatform::translate(const SDL_Event& event, Engine& engine) {
     Input& input = engine.input();
     auto toPicture = [&](float wx, float wy) {

@@ -43,6 +43,7 @@ public:
     // ".spriteTextures", ".spriteEvictions", ".layerDraws".
     void publishRendererFields(Engine& engine);
     const SdlRenderer& drawer() const;
+    SdlRenderer& drawer();
 
 private:
     void translate(const SDL_Event& event, Engine& engine);

@@ -84,10 +84,25 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, size_t spriteCacheBytes)
 SdlRenderer::~SdlRenderer() {
     sprites_.clear();
     if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+    dropFontsAndTexts();
+}
+
+void SdlRenderer::dropFontsAndTexts() {
     for (auto& [key, text] : texts_)
         SDL_DestroyTexture(text.texture);
+    texts_.clear();
+    textBytes_ = 0;
     for (auto& [key, f] : fonts_)
         if (f.font) TTF_CloseFont(f.font);
+    fonts_.clear();
+}
+
+void SdlRenderer::useFonts(const FontFiles& files) {
+    dropFontsAndTexts();
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::error(std::string("SDL_ttf: ") + TTF_GetError());
+    fontsLocated_ = true;
+    fontPath_ = files.regular;
+    boldFontPath_ = files.bold.empty() ? files.regular : files.bold;
 }
 
 void SdlRenderer::beginFrame(Rect picture) {

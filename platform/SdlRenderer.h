@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "engine/Renderer.h"
+#include "platform/FontLocator.h"
 #include "platform/SpriteCache.h"
 #include "platform/StaticLayer.h"
 
@@ -45,6 +46,9 @@ public:
         size_t layerDraws = 0;  // draws the static layer stood for in the last frame
     };
     Stats stats() const;
+    // Texts from now on in these fonts (the browser's full fonts, once they have arrived): the
+    // open fonts and the texts made with the old ones are let go of.
+    void useFonts(const FontFiles& files);
 
 private:
     // LayerPainter
@@ -74,6 +78,7 @@ private:
     void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float fill, SDL_Color tint);
     void logCacheSize();
     void closeUnusedFonts();
+    void dropFontsAndTexts();
 
     SDL_Renderer* renderer_;
     std::string fontPath_;

@@ -156,20 +156,46 @@ std::optional<std::string> assetDir(const Options& o) {
 
 // The backend the game talks to: the configured address, or the server run in-process with its
 // database in the data directory. Made on first use; torn down when main returns.
+//
+// Only the copy of the game that holds the record runs that server, and leaves its address in
+// the data directory ("backend-url"). A second copy on the same directory uses the first one's
+// server rather than open a second one on the same database (whose cached answers would be
+// stale), or, when it finds none, stays offline for every change.
 struct Backend {
     std::unique_ptr<EmbeddedBackend> embedded;
     std::unique_ptr<CurlHttpClient> http;
     std::unique_ptr<BackendClient> client;
+    std::string urlFile;  // written by this copy, removed with it
+
+    ~Backend() {
+        std::error_code ignored;
+        if (!urlFile.empty()) std::filesystem::remove(urlFile, ignored);
+    }
 
     BackendClient* start(const std::string& dataDir) {
         const Settings& settings = Settings::current();
         std::string url = settings.BackendUrl;
+        const std::string addressFile = dataDir + "/backend-url";
         try {
-            if (url.empty()) {
+            if (url.empty() && !DataController::Instance().heldElsewhere().empty()) {
+                std::ifstream(addressFile) >> url;
+                if (url.empty()) {
+                    Log::warning(
+                        "another copy of the game holds the record and runs no backend this one "
+                        "can reach: this copy stays offline for changes");
+                    return nullptr;
+                }
+                Log::info("another copy of the game holds the record: this one uses its backend " +
+                          url);
+            } else if (url.empty()) {
                 // BackendTitleFile is to the embedded server what --title is to vantor-backend.
                 embedded = std::make_unique<EmbeddedBackend>(
                     dataDir + "/backend.db", settings.BackendTitleFile, settings.FreeMagicCurrency);
                 url = embedded->baseUrl();
+                const std::string temporary = addressFile + ".tmp";
+                std::ofstream(temporary) << url << "\n";
+                std::filesystem::rename(temporary, addressFile);
+                urlFile = addressFile;
             }
         } catch (const std::exception& e) {
             Log::error(std::string("the embedded backend could not start: ") + e.what());

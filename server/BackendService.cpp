@@ -34,6 +34,7 @@ void BackendService::sweepExpiredSessions() {
     const std::int64_t now = clock_();
     store_->deleteExpiredSessions(now);
     store_->deleteExpiredRequestIds(now);
+    store_->deleteExpiredGames(now);
     std::unique_lock lock(sessionsMutex_);
     std::erase_if(sessions_, [&](const auto& entry) { return entry.second.expires <= now; });
 }

@@ -10,6 +10,7 @@ const CallEntry* findCall(std::string_view name) {
     static const CallEntry calls[] = {
         {"AddUserVirtualCurrency", true, addUserVirtualCurrency, nullptr, nullptr, true, true},
         {"ConsumeItem", true, consumeItem, nullptr, nullptr, true, true},
+        {"ExecuteCloudScript", true, executeCloudScript},
         {"GetCatalogItems", true, getCatalogItems},
         {"GetLeaderboard", true, nullptr, getLeaderboard, getLeaderboardFromMemory},
         {"GetPlayerProfile", true, getPlayerProfile},

@@ -83,6 +83,9 @@ std::string getLeaderboard(CallContext& context, const nlohmann::json& request);
 std::optional<std::string> getLeaderboardFromMemory(CallContext& context,
                                                     const nlohmann::json& request);
 
+// The server's functions: startGame, submitGame, getReplay.
+nlohmann::json executeCloudScript(CallContext& context, const nlohmann::json& request);
+
 // Currencies, catalogue and inventory.
 nlohmann::json getCatalogItems(CallContext& context, const nlohmann::json& request);
 nlohmann::json getUserInventory(CallContext& context, const nlohmann::json& request);

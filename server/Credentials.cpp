@@ -43,6 +43,10 @@ std::string randomHex(std::size_t bytes) {
     return toHex(reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
 }
 
+std::uint32_t randomUint32() {
+    return randombytes_random();
+}
+
 std::string newSessionTicket(const std::string& playerId) {
     return playerId + "-" + randomHex(32);
 }

@@ -4,6 +4,7 @@
 
 #include "server/TitleConfig.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vantor::backend {
@@ -21,6 +22,9 @@ bool verifyPassword(const std::string& password, const std::string& storedHash);
 
 // Upper-case hex of `bytes` random bytes.
 std::string randomHex(std::size_t bytes);
+
+// 32 random bits: a game's seed.
+std::uint32_t randomUint32();
 
 // A new ticket for a player: the player id, a dash and 256 random bits.
 std::string newSessionTicket(const std::string& playerId);

@@ -201,6 +201,31 @@ const char* const kMigrations[] = {
     );
     CREATE INDEX request_ids_expiry ON request_ids(expires);
     )sql",
+    // 5: the games issued for verified statistics and the best replays.
+    R"sql(
+    CREATE TABLE games(
+        id text PRIMARY KEY,
+        player_id text NOT NULL,
+        mission integer NOT NULL,
+        level integer NOT NULL,
+        scoreselect integer NOT NULL,
+        seed bigint NOT NULL,
+        issued bigint NOT NULL,
+        expires bigint NOT NULL
+    );
+    CREATE INDEX games_by_player ON games(player_id, issued);
+    CREATE INDEX games_expiry ON games(expires);
+    CREATE TABLE replays(
+        player_id text NOT NULL,
+        statistic text NOT NULL,
+        value integer NOT NULL,
+        replay text NOT NULL,
+        stored bigint NOT NULL,
+        expires bigint NOT NULL,
+        PRIMARY KEY(player_id, statistic)
+    );
+    CREATE INDEX replays_expiry ON replays(expires);
+    )sql",
 };
 constexpr int kRekeyDisplayNames = 3;
 
@@ -392,6 +417,73 @@ OnceResult PostgresStore::once(const RequestIdKey& key,
 void PostgresStore::deleteExpiredRequestIds(TimeMs now) {
     withConnection(
         [&](PgConnection& db) { db.run("DELETE FROM request_ids WHERE expires <= $1", {now}); });
+}
+
+void PostgresStore::issueGame(const IssuedGame& game, std::size_t openPerPlayer) {
+    withConnection([&](PgConnection& db) {
+        PgTransaction transaction(db);
+        db.run("INSERT INTO games VALUES($1, $2, $3, $4, $5, $6, $7, $8)",
+               {game.gameId, game.playerId, game.mission, game.level, game.scoreselect,
+                std::int64_t{game.seed}, game.issued, game.expires});
+        // The new game stays; of the others, the newest (by issue time) fill the rest.
+        db.run(
+            "DELETE FROM games WHERE player_id = $1 AND id <> $2 AND id NOT IN (SELECT id "
+            "FROM games WHERE player_id = $1 AND id <> $2 ORDER BY issued DESC, id DESC "
+            "LIMIT $3)",
+            {game.playerId, game.gameId,
+             static_cast<std::int64_t>(openPerPlayer > 0 ? openPerPlayer - 1 : 0)});
+        transaction.commit();
+    });
+}
+
+std::optional<IssuedGame> PostgresStore::issuedGame(const std::string& gameId) {
+    return withConnection([&](PgConnection& db) -> std::optional<IssuedGame> {
+        const auto row = db.run(
+            "SELECT player_id, mission, level, scoreselect, seed, issued, expires FROM games "
+            "WHERE id = $1",
+            {gameId});
+        if (row.empty()) return std::nullopt;
+        return IssuedGame{gameId,
+                          row.text(0, 0),
+                          static_cast<std::int32_t>(row.integer(0, 1)),
+                          static_cast<std::int32_t>(row.integer(0, 2)),
+                          static_cast<std::int32_t>(row.integer(0, 3)),
+                          static_cast<std::uint32_t>(row.integer(0, 4)),
+                          row.integer(0, 5),
+                          row.integer(0, 6)};
+    });
+}
+
+void PostgresStore::keepReplay(const std::string& playerId, const std::string& statistic,
+                               const StoredReplay& replay) {
+    withConnection([&](PgConnection& db) {
+        db.run(
+            "INSERT INTO replays VALUES($1, $2, $3, $4, $5, $6) "
+            "ON CONFLICT(player_id, statistic) DO UPDATE SET value = excluded.value, "
+            "replay = excluded.replay, stored = excluded.stored, expires = excluded.expires "
+            "WHERE replays.value < excluded.value OR replays.expires <= excluded.stored",
+            {playerId, statistic, replay.value, replay.replay, replay.stored, replay.expires});
+    });
+}
+
+std::optional<StoredReplay> PostgresStore::replay(const std::string& playerId,
+                                                  const std::string& statistic, TimeMs now) {
+    return withConnection([&](PgConnection& db) -> std::optional<StoredReplay> {
+        const auto row = db.run(
+            "SELECT value, replay, stored, expires FROM replays WHERE player_id = $1 AND "
+            "statistic = $2 AND expires > $3",
+            {playerId, statistic, now});
+        if (row.empty()) return std::nullopt;
+        return StoredReplay{static_cast<std::int32_t>(row.integer(0, 0)), row.text(0, 1),
+                            row.integer(0, 2), row.integer(0, 3)};
+    });
+}
+
+void PostgresStore::deleteExpiredGames(TimeMs now) {
+    withConnection([&](PgConnection& db) {
+        db.run("DELETE FROM games WHERE expires <= $1", {now});
+        db.run("DELETE FROM replays WHERE expires <= $1", {now});
+    });
 }
 
 void PostgresStore::deleteExpiredSessions(TimeMs now) {

@@ -60,6 +60,13 @@ public:
     std::uint64_t statisticsVersion() override;
     std::vector<LeaderboardRow> leaderboard(const std::string& statistic, std::int32_t start,
                                             std::int32_t count) override;
+    void issueGame(const IssuedGame& game, std::size_t openPerPlayer) override;
+    std::optional<IssuedGame> issuedGame(const std::string& gameId) override;
+    void keepReplay(const std::string& playerId, const std::string& statistic,
+                    const StoredReplay& replay) override;
+    std::optional<StoredReplay> replay(const std::string& playerId, const std::string& statistic,
+                                       TimeMs now) override;
+    void deleteExpiredGames(TimeMs now) override;
     Inventory inventory(const std::string& playerId) override;
     PurchaseResult purchase(const std::string& playerId, const PurchaseOrder& order) override;
     ConsumeResult consume(const std::string& playerId, const std::string& instanceId,

@@ -172,6 +172,7 @@ void SqliteStore::createSchema() {
     if (current < 2) addFoldedDisplayNames();
     if (current < 3) rekeyDisplayNames();
     if (current < 4) addRequestIds();
+    if (current < 5) addGames();
 }
 
 void SqliteStore::addRequestIds() {
@@ -189,6 +190,37 @@ void SqliteStore::addRequestIds() {
         ) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS request_ids_expiry ON request_ids(expires);
         PRAGMA user_version = 4;
+        COMMIT;
+    )sql");
+}
+
+void SqliteStore::addGames() {
+    // Version 5: the games issued for verified statistics and the best replays.
+    writer_->exec(R"sql(
+        BEGIN IMMEDIATE;
+        CREATE TABLE IF NOT EXISTS games(
+            id TEXT PRIMARY KEY,
+            player_id TEXT NOT NULL,
+            mission INTEGER NOT NULL,
+            level INTEGER NOT NULL,
+            scoreselect INTEGER NOT NULL,
+            seed INTEGER NOT NULL,
+            issued INTEGER NOT NULL,
+            expires INTEGER NOT NULL
+        ) WITHOUT ROWID;
+        CREATE INDEX IF NOT EXISTS games_by_player ON games(player_id, issued);
+        CREATE INDEX IF NOT EXISTS games_expiry ON games(expires);
+        CREATE TABLE IF NOT EXISTS replays(
+            player_id TEXT NOT NULL,
+            statistic TEXT NOT NULL,
+            value INTEGER NOT NULL,
+            replay TEXT NOT NULL,
+            stored INTEGER NOT NULL,
+            expires INTEGER NOT NULL,
+            PRIMARY KEY(player_id, statistic)
+        ) WITHOUT ROWID;
+        CREATE INDEX IF NOT EXISTS replays_expiry ON replays(expires);
+        PRAGMA user_version = 5;
         COMMIT;
     )sql");
 }
@@ -782,6 +814,77 @@ OnceResult SqliteStore::once(const RequestIdKey& key, const std::function<Stored
 void SqliteStore::deleteExpiredRequestIds(TimeMs now) {
     write([&](SqliteConnection& db, WriteEffects&) {
         db.prepare("DELETE FROM request_ids WHERE expires <= ?").bindAll(now).run();
+        return true;
+    });
+}
+
+void SqliteStore::issueGame(const IssuedGame& game, std::size_t openPerPlayer) {
+    write([&](SqliteConnection& db, WriteEffects&) {
+        db.prepare("INSERT INTO games VALUES(?, ?, ?, ?, ?, ?, ?, ?)")
+            .bindAll(game.gameId, game.playerId, std::int64_t{game.mission},
+                     std::int64_t{game.level}, std::int64_t{game.scoreselect},
+                     std::int64_t{game.seed}, game.issued, game.expires)
+            .run();
+        // The new game stays; of the others, the newest (by issue time) fill the rest.
+        db.prepare(
+              "DELETE FROM games WHERE player_id = ?1 AND id <> ?2 AND id NOT IN (SELECT id "
+              "FROM games WHERE player_id = ?1 AND id <> ?2 ORDER BY issued DESC, id DESC "
+              "LIMIT ?3)")
+            .bindAll(game.playerId, game.gameId,
+                     static_cast<std::int64_t>(openPerPlayer > 0 ? openPerPlayer - 1 : 0))
+            .run();
+        return true;
+    });
+}
+
+std::optional<IssuedGame> SqliteStore::issuedGame(const std::string& gameId) {
+    Reader reader(*this);
+    auto query = reader->prepare(
+        "SELECT player_id, mission, level, scoreselect, seed, issued, expires FROM games "
+        "WHERE id = ?");
+    query.bindAll(gameId);
+    if (!query.step()) return std::nullopt;
+    return IssuedGame{gameId,
+                      query.text(0),
+                      static_cast<std::int32_t>(query.integer(1)),
+                      static_cast<std::int32_t>(query.integer(2)),
+                      static_cast<std::int32_t>(query.integer(3)),
+                      static_cast<std::uint32_t>(query.integer(4)),
+                      query.integer(5),
+                      query.integer(6)};
+}
+
+void SqliteStore::keepReplay(const std::string& playerId, const std::string& statistic,
+                             const StoredReplay& replay) {
+    write([&](SqliteConnection& db, WriteEffects&) {
+        db.prepare(
+              "INSERT INTO replays VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
+              "ON CONFLICT(player_id, statistic) DO UPDATE SET value = excluded.value, "
+              "replay = excluded.replay, stored = excluded.stored, expires = excluded.expires "
+              "WHERE replays.value < excluded.value OR replays.expires <= excluded.stored")
+            .bindAll(playerId, statistic, std::int64_t{replay.value}, replay.replay, replay.stored,
+                     replay.expires)
+            .run();
+        return true;
+    });
+}
+
+std::optional<StoredReplay> SqliteStore::replay(const std::string& playerId,
+                                                const std::string& statistic, TimeMs now) {
+    Reader reader(*this);
+    auto query = reader->prepare(
+        "SELECT value, replay, stored, expires FROM replays WHERE player_id = ? AND "
+        "statistic = ? AND expires > ?");
+    query.bindAll(playerId, statistic, now);
+    if (!query.step()) return std::nullopt;
+    return StoredReplay{static_cast<std::int32_t>(query.integer(0)), query.text(1),
+                        query.integer(2), query.integer(3)};
+}
+
+void SqliteStore::deleteExpiredGames(TimeMs now) {
+    write([&](SqliteConnection& db, WriteEffects&) {
+        db.prepare("DELETE FROM games WHERE expires <= ?").bindAll(now).run();
+        db.prepare("DELETE FROM replays WHERE expires <= ?").bindAll(now).run();
         return true;
     });
 }

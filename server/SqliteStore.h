@@ -33,7 +33,7 @@ struct SqliteStoreOptions {
 
 class SqliteStore : public Store {
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
     explicit SqliteStore(const SqliteStoreOptions& options);
     ~SqliteStore() override;
@@ -59,6 +59,13 @@ public:
     std::optional<std::uint64_t> knownStatisticsVersion() override { return statisticsVersion(); }
     std::vector<LeaderboardRow> leaderboard(const std::string& statistic, std::int32_t start,
                                             std::int32_t count) override;
+    void issueGame(const IssuedGame& game, std::size_t openPerPlayer) override;
+    std::optional<IssuedGame> issuedGame(const std::string& gameId) override;
+    void keepReplay(const std::string& playerId, const std::string& statistic,
+                    const StoredReplay& replay) override;
+    std::optional<StoredReplay> replay(const std::string& playerId, const std::string& statistic,
+                                       TimeMs now) override;
+    void deleteExpiredGames(TimeMs now) override;
     Inventory inventory(const std::string& playerId) override;
     PurchaseResult purchase(const std::string& playerId, const PurchaseOrder& order) override;
     ConsumeResult consume(const std::string& playerId, const std::string& instanceId,
@@ -117,6 +124,7 @@ private:
     void addFoldedDisplayNames();
     void rekeyDisplayNames();
     void addRequestIds();
+    void addGames();
     void assignDisplayNameKeys();
     void checkpointLoop();
     // fdatasync of the database and its log, off the writer's path.

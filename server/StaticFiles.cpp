@@ -21,6 +21,14 @@ std::string readAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// "/" and the path from the root: appended, as GCC 12 warns falsely (-Wrestrict) on the
+// literal + string form in a Release build.
+std::string servedPath(const fs::path& path, const std::string& root) {
+    std::string served = "/";
+    served += fs::relative(path, root).generic_string();
+    return served;
+}
+
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -94,11 +102,11 @@ StaticFiles::StaticFiles(const std::string& root) {
         file.identity = readAll(path);
         file.contentType = std::string(contentTypeOf(name));
         file.etag = etagOf(file.identity);
-        files_["/" + fs::relative(path, root).generic_string()] = std::move(file);
+        files_[servedPath(path, root)] = std::move(file);
     }
     // NAME.gz and NAME.br join NAME; without a NAME they are files of their own.
     for (const fs::path& path : encoded) {
-        const std::string relative = "/" + fs::relative(path, root).generic_string();
+        const std::string relative = servedPath(path, root);
         const std::string original = relative.substr(0, relative.size() - 3);
         auto found = files_.find(original);
         std::string bytes = readAll(path);

@@ -4,6 +4,7 @@
 #include "server/RequestReader.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace vantor::backend {
@@ -30,6 +31,8 @@ json updatePlayerStatistics(CallContext& context, const json& request) {
                                      "At most 50 statistics may be updated at once.");
 
     std::vector<StatisticWrite> writes;
+    writes.reserve(list->size());
+    std::vector<const StatisticWrite*> verified;
     for (const auto& entry : *list) {
         if (!entry.is_object())
             throw ApiError::invalidField(ErrorName::InvalidParams, "Statistics",
@@ -44,6 +47,22 @@ json updatePlayerStatistics(CallContext& context, const json& request) {
             throw ApiError::invalidField(ErrorName::StatisticNotFound, "StatisticName",
                                          "Statistic not found: " + name);
         writes.push_back({name, value, statistic->aggregation});
+        if (statistic->verifiedOnly) verified.push_back(&writes.back());
+    }
+    // A verified statistic is raised by a game the server played again, never by a client;
+    // a write that does not raise it (the zeros of a new account) passes.
+    if (!verified.empty()) {
+        std::map<std::string, std::int32_t> held;
+        for (const auto& record : context.store.statistics(context.playerId))
+            held[record.name] = record.value;
+        for (const StatisticWrite* write : verified) {
+            const auto it = held.find(write->name);
+            if (write->value > (it == held.end() ? 0 : it->second))
+                throw ApiError::invalidField(ErrorName::NotAuthorized, "StatisticName",
+                                             write->name +
+                                                 " is ranked from verified games only: send the "
+                                                 "game with ExecuteCloudScript \"submitGame\".");
+        }
     }
     context.store.updateStatistics(context.playerId, writes, context.now);
     return json::object();

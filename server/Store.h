@@ -134,6 +134,26 @@ struct BalanceChange {
     std::int32_t change = 0;  // what was applied after the int32 cap
 };
 
+// A game the server issued for a verified statistic: whose, what was chosen, the seed it drew.
+struct IssuedGame {
+    std::string gameId;
+    std::string playerId;
+    std::int32_t mission = 0;
+    std::int32_t level = 0;
+    std::int32_t scoreselect = 0;
+    std::uint32_t seed = 0;
+    TimeMs issued = 0;
+    TimeMs expires = 0;
+};
+
+// The replay of a player's best verified game of one statistic.
+struct StoredReplay {
+    std::int32_t value = 0;
+    std::string replay;  // the binary form in Base64, as it was sent
+    TimeMs stored = 0;
+    TimeMs expires = 0;
+};
+
 // A change sent with a request id: the player's id for it, and what identifies the request
 // itself (the call and its body), so the same id on another request is told apart.
 struct RequestIdKey {
@@ -228,6 +248,19 @@ public:
     // Highest value first; equal values in the order the players reached them.
     virtual std::vector<LeaderboardRow> leaderboard(const std::string& statistic,
                                                     std::int32_t start, std::int32_t count) = 0;
+
+    // Keeps `game`, dropping the player's oldest open games beyond `openPerPlayer`.
+    virtual void issueGame(const IssuedGame& game, std::size_t openPerPlayer) = 0;
+    // The game of that id, if it was issued and not dropped or expired since.
+    virtual std::optional<IssuedGame> issuedGame(const std::string& gameId) = 0;
+    // Keeps the replay when the player has none of `statistic` or a lower one (or an expired
+    // one). A write of the caller's transaction inside once(), like the others.
+    virtual void keepReplay(const std::string& playerId, const std::string& statistic,
+                            const StoredReplay& replay) = 0;
+    virtual std::optional<StoredReplay> replay(const std::string& playerId,
+                                               const std::string& statistic, TimeMs now) = 0;
+    // Forgets the games and replays that expired at `now` or before.
+    virtual void deleteExpiredGames(TimeMs now) = 0;
 
     virtual Inventory inventory(const std::string& playerId) = 0;
     // Debits the price and grants the uses, both or neither.

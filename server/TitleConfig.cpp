@@ -86,6 +86,7 @@ TitleConfig TitleConfig::parse(const std::string& jsonText) {
         StatisticConfig statistic;
         statistic.name = s.at("StatisticName").get<std::string>();
         statistic.aggregation = parseAggregation(s.value("Aggregation", "Last"));
+        statistic.verifiedOnly = s.value("VerifiedOnly", false);
         config.statistics.push_back(statistic);
     }
     if (doc.contains("ClientPermissions")) {
@@ -132,6 +133,15 @@ TitleConfig TitleConfig::parse(const std::string& jsonText) {
             doc["PasswordHash"].value("MemLimitKiB", std::uint64_t{65536}) * 1024;
     }
     config.sessionLifetimeSeconds = doc.value("SessionLifetimeSeconds", std::int64_t{86400});
+    if (doc.contains("Games")) {
+        const json& g = doc["Games"];
+        config.games.gameLifetimeSeconds =
+            g.value("GameLifetimeSeconds", config.games.gameLifetimeSeconds);
+        config.games.openGamesPerPlayer =
+            g.value("OpenGamesPerPlayer", config.games.openGamesPerPlayer);
+        config.games.replayLifetimeSeconds =
+            g.value("ReplayLifetimeSeconds", config.games.replayLifetimeSeconds);
+    }
     if (config.titleId.empty()) throw std::runtime_error("TitleId is empty");
     if (!config.defaultCatalog.empty() && !config.findCatalog(config.defaultCatalog))
         throw std::runtime_error("DefaultCatalog names no catalog");

@@ -37,6 +37,9 @@ struct CatalogConfig {
 struct StatisticConfig {
     std::string name;
     Aggregation aggregation = Aggregation::Last;
+    // Raised only by a game the server played again ("submitGame"), never by a client's
+    // UpdatePlayerStatistics.
+    bool verifiedOnly = false;
 };
 
 struct ClientPermissions {
@@ -83,6 +86,13 @@ struct PasswordHashConfig {
     std::uint64_t memLimitBytes = 64ull << 20;
 };
 
+// The games the server issues for verified statistics and the replays it keeps of them.
+struct GameLimitConfig {
+    std::int64_t gameLifetimeSeconds = 2 * 60 * 60;  // a game id is taken until then
+    std::size_t openGamesPerPlayer = 8;              // older ones are dropped
+    std::int64_t replayLifetimeSeconds = 90 * 24 * 60 * 60;
+};
+
 struct TitleConfig {
     std::string titleId;
     std::vector<CurrencyConfig> currencies;
@@ -95,6 +105,7 @@ struct TitleConfig {
     LoginLimitConfig loginLimits;
     PasswordHashConfig passwordHash;
     std::int64_t sessionLifetimeSeconds = 24 * 60 * 60;
+    GameLimitConfig games;
 
     const CurrencyConfig* findCurrency(const std::string& code) const;
     const CatalogConfig* findCatalog(const std::string& version) const;

@@ -12,7 +12,7 @@ target_link_libraries(vantor PRIVATE vantor_components vantor_platform PkgConfig
 target_compile_definitions(vantor PRIVATE VANTOR_VERSION="${PROJECT_VERSION}")
 set_target_properties(vantor PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
 set(exported _main _vantor_start _vantor_synced _vantor_seed _vantor_script _vantor_where
-    _vantor_frames)
+    _vantor_frames _vantor_full_fonts)
 list(JOIN exported "," exported)
 # Names that begin with "$" go through a file: no shell or make quoting to get them past.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/library-functions.json [=[["$autoResumeAudioContext", "$dynCall"]]=])
@@ -27,7 +27,7 @@ target_link_options(vantor PRIVATE
     -sPTHREAD_POOL_SIZE=8
     -sENVIRONMENT=web,worker
     "-sEXPORTED_FUNCTIONS=${exported}"
-    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS"
     # SDL2 from outside emscripten's ports opens no audio without these two.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/library-functions.json"
     # cairo calls its curve callbacks through pointers cast between two and three arguments,
@@ -38,3 +38,8 @@ target_link_options(vantor PRIVATE
     "SHELL:--preload-file ${VANTOR_WEB_FONTS}/NanumGothicBold.ttf@/fonts/NanumGothicBold.ttf")
 set_property(TARGET vantor APPEND PROPERTY LINK_DEPENDS "${VANTOR_WEB_FONTS}/NanumGothic.ttf")
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${site}/index.html COPYONLY)
+# The full fonts beside the page, fetched only when a text field takes the focus.
+set(VANTOR_WEB_FULL_FONTS "/usr/share/fonts/truetype/nanum" CACHE PATH "The full Nanum Gothic fonts")
+foreach(font NanumGothic.ttf NanumGothicBold.ttf)
+    configure_file(${VANTOR_WEB_FULL_FONTS}/${font} ${site}/fonts/${font} COPYONLY)
+endforeach()

@@ -27,6 +27,7 @@
 #include "platform/DesktopAds.h"
 #include "platform/GameSetup.h"
 #include "platform/SdlPlatform.h"
+#include "platform/SdlRenderer.h"
 #include "platform/web/FetchHttpClient.h"
 
 using namespace vantor;
@@ -49,6 +50,8 @@ struct WebGame {
     unsigned long syncedWrites = 0;
     bool syncing = false;
     unsigned long drawn = 0;  // passes of the loop that ran a frame, and so drew one
+    bool fullFontsAsked = false;
+    bool fontsFull = false;  // the full fonts have arrived and draw the texts
 };
 WebGame* game = nullptr;
 
@@ -72,10 +75,21 @@ void syncDataIfWritten() {
     });
 }
 
+// The package's fonts hold the game's own characters and the common Hangul syllables. A name
+// being typed may need any syllable: the first text field to take the focus brings the full
+// fonts from the server, and the texts are drawn with them from their arrival on.
+void fetchFullFontsForTyping() {
+    if (game->fullFontsAsked || !game->engine->textInputActive()) return;
+    game->fullFontsAsked = true;
+    // The page's fetchFullFonts writes them to /fonts/full and calls vantor_full_fonts.
+    EM_ASM({ Module.fetchFullFonts(); });
+}
+
 void frame() {
     const long before = game->engine->frameCount();
     const bool going = game->platform->runOnce(*game->engine);
     if (game->engine->frameCount() != before) ++game->drawn;
+    fetchFullFontsForTyping();
     if (!going) {
         game->engine->notifyApplicationQuit();
         emscripten_cancel_main_loop();
@@ -89,6 +103,13 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void vantor_synced() {
     if (game) game->syncing = false;
+}
+
+EMSCRIPTEN_KEEPALIVE void vantor_full_fonts() {
+    if (!game || !game->platform) return;
+    game->platform->drawer().useFonts(
+        {"/fonts/full/NanumGothic.ttf", "/fonts/full/NanumGothicBold.ttf"});
+    game->fontsFull = true;
 }
 
 // Called once IndexedDB's copy of the data directory has been read into the file system.
@@ -181,12 +202,14 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_script(const char* text) {
     return output.c_str();
 }
 
-// "FRAMES DRAWN": the engine's frames and the pictures drawn so far, for the frame rate.
+// "FRAMES DRAWN FONTS": the engine's frames and the pictures drawn so far, for the frame rate,
+// and which fonts draw the texts ("cut" or "full").
 EMSCRIPTEN_KEEPALIVE const char* vantor_frames() {
     static std::string counts;
     counts = game && game->engine
-                 ? std::to_string(game->engine->frameCount()) + " " + std::to_string(game->drawn)
-                 : "0 0";
+                 ? std::to_string(game->engine->frameCount()) + " " + std::to_string(game->drawn) +
+                       (game->fontsFull ? " full" : " cut")
+                 : "0 0 cut";
     return counts.c_str();
 }
 

@@ -45,6 +45,26 @@ TEST(AdRewardRules, TheFrameStepHandsOutByScene) {
     }
 }
 
+// One reward per video: reports after the video's reward went out are dropped until the next
+// video is shown; before, the later amount replaces the earlier.
+TEST(AdRewardRules, AVideoReportedTwicePaysOnce) {
+    VideoRewardState state;
+    EXPECT_EQ(acceptReport(state, 3), 3);
+    EXPECT_EQ(acceptReport(state, 2.9), 2);
+    int stored = 2;
+    EXPECT_EQ(takeReward(stored, "menu"), Reward::RewardPanel);
+    state.handedOut = true;
+    EXPECT_EQ(acceptReport(state, 3), std::nullopt);
+    state = {};  // the next video is shown
+    EXPECT_EQ(acceptReport(state, 1), 1);
+}
+
+TEST(AdRewardRules, AMissingVideoIsAskedForLessAndLessOften) {
+    const double expected[] = {5, 10, 20, 40, 60, 60, 60};
+    for (int attempts = 1; attempts <= 7; ++attempts)
+        EXPECT_EQ(reloadDelay(attempts), expected[attempts - 1]) << attempts;
+}
+
 TEST(AdRewardRules, OnlyAHandedOutOrDiscardedRewardCountsAsWatched) {
     EXPECT_FALSE(countsAsWatched(Reward::None));
     EXPECT_TRUE(countsAsWatched(Reward::RewardPanel));

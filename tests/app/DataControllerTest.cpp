@@ -1,10 +1,12 @@
 #include "app/DataController.h"
+#include "app/SaveFile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -273,10 +275,22 @@ TEST_F(DataControllerTest, AFailedWriteIsReportedAndTheRecordInMemoryIsKept) {
     EXPECT_FALSE(logged("저장 완료"));
     EXPECT_EQ(controller.gameData().totalEnergy, 17);
     EXPECT_FALSE(fs::exists(savePath_.string() + ".tmp"));
+    // Neither a full disk nor a folder that cannot be written: told as a failed save.
+    EXPECT_EQ(controller.saveProblem(), SaveProblem::Failed);
 
     fs::remove(savePath_);
     EXPECT_TRUE(controller.SaveGameData());
+    EXPECT_EQ(controller.saveProblem(), SaveProblem::None);
     EXPECT_EQ(restart().gameData().totalEnergy, 17);
+}
+
+TEST(SaveFile, AWriteErrorIsToldAsAFullDiskAFolderThatCannotBeWrittenOrOther) {
+    EXPECT_EQ(writeProblemOf(ENOSPC), WriteProblem::DiskFull);
+    EXPECT_EQ(writeProblemOf(EDQUOT), WriteProblem::DiskFull);
+    for (int error : {EROFS, EACCES, EPERM})
+        EXPECT_EQ(writeProblemOf(error), WriteProblem::NotWritable) << error;
+    for (int error : {EISDIR, EIO, 0})
+        EXPECT_EQ(writeProblemOf(error), WriteProblem::Other) << error;
 }
 
 TEST_F(DataControllerTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {

@@ -46,6 +46,7 @@ TEST(GameDataFields, AreUniqueAndInFileOrder) {
         {"LastgiftTimeUtc", 139},
         {"unsentAdViews", 140},
         {"unsentScores", 141},
+        {"pendingChanges", 142},
     };
     for (const auto& [name, index] : landmarks)
         EXPECT_EQ(indexOf(name), index) << name;
@@ -60,10 +61,10 @@ TEST(GameDataFields, HaveTheirDefaults) {
     const std::set<std::string_view> startAtOne = {"music", "sound", "runelv", "magicchk"};
     const std::set<std::string_view> startAtLaunchDate = {"LastTime", "LastgiftTime"};
     const std::set<std::string_view> texts = {
-        "TimeChk",     "LastTime",        "LastgiftTime",  "playerId",
-        "playerPw",    "playerName",      "GGKeyEmail",    "GGKeyPass",
-        "FBKeyEmail",  "FBKeyPass",       "DisplayName",   "owedRubies",
-        "LastTimeUtc", "LastgiftTimeUtc", "unsentAdViews", "unsentScores"};
+        "TimeChk",      "LastTime",      "LastgiftTime", "playerId",        "playerPw",
+        "playerName",   "GGKeyEmail",    "GGKeyPass",    "FBKeyEmail",      "FBKeyPass",
+        "DisplayName",  "owedRubies",    "LastTimeUtc",  "LastgiftTimeUtc", "unsentAdViews",
+        "unsentScores", "pendingChanges"};
     GameData data;
     for (const GameDataField& field : kGameDataFields) {
         EXPECT_EQ(field.isInt(), !texts.count(field.name)) << field.name;
@@ -84,9 +85,9 @@ TEST(GameDataJson, IsOneMemberPerLineWithFourSpacesAndNoTrailingBreak) {
     EXPECT_EQ(json.substr(0, 33), "{\n    \"music\": 1,\n    \"sound\": 1,");
     EXPECT_NE(json.find("\n    \"TimeChk\": \"\",\n"), std::string::npos);
     EXPECT_NE(json.find("\n    \"playerName\": \"룬 \\\"quoted\\\"\",\n"), std::string::npos);
-    EXPECT_EQ(json.substr(json.size() - 50),
-              "\n    \"unsentAdViews\": \"\",\n    \"unsentScores\": \"\"\n}");
-    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 143);  // braces + 142 members
+    EXPECT_EQ(json.substr(json.size() - 51),
+              "\n    \"unsentScores\": \"\",\n    \"pendingChanges\": \"\"\n}");
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 144);  // braces + 143 members
 }
 
 TEST(GameDataJson, ReadsBackWhatItWrites) {
@@ -107,7 +108,7 @@ TEST(GameDataJson, MissingAndUnknownMembersAreForgiven) {
     GameData expected;
     expected.mission = 7;
     EXPECT_EQ(parsed.data, expected);
-    EXPECT_EQ(parsed.missing.size(), 141u);
+    EXPECT_EQ(parsed.missing.size(), 142u);
     EXPECT_TRUE(parsed.wrongType.empty());
 }
 
@@ -122,9 +123,10 @@ TEST(GameDataJson, AFileFromBeforeTheLaterMembersReadsAsBefore) {
     data.LastTimeUtc = "2026-07-01T12:00:00Z";
     data.unsentAdViews = "A=1";
     data.unsentScores = "{}";
+    data.pendingChanges = "[]";
     const std::string json = gameDataToJson(data);
-    const std::vector<std::string> later = {"owedRubies", "LastTimeUtc", "LastgiftTimeUtc",
-                                            "unsentAdViews", "unsentScores"};
+    const std::vector<std::string> later = {"owedRubies",    "LastTimeUtc",  "LastgiftTimeUtc",
+                                            "unsentAdViews", "unsentScores", "pendingChanges"};
     for (size_t cut = 0; cut < later.size(); ++cut) {
         SCOPED_TRACE(later[cut]);
         const size_t last = json.find(",\n    \"" + later[cut] + "\"");

@@ -121,18 +121,18 @@ TEST(SaveTwoCopies, TheSecondCopyOnOneDataDirectoryTellsThePlayerAndWritesNothin
     GameProcess first(dataDir, root / "first.out");
     first.send(
         "record mission 200\nscene Intro\nframes 2\napp close\n"
-        "print visible SaveInUseBanner\n");
-    ASSERT_TRUE(first.waitFor("SaveInUseBanner hidden")) << first.output();
+        "print visible SaveBanner\n");
+    ASSERT_TRUE(first.waitFor("SaveBanner hidden")) << first.output();
     ASSERT_EQ(recordIn(saveFile).mission, 200);
 
     // While the first copy runs, a second one plays and quits (which saves).
     GameProcess second(dataDir, root / "second.out");
     second.send(
-        "record mission 300\nscene Intro\nframes 2\nprint visible SaveInUseBanner\n"
+        "record mission 300\nscene Intro\nframes 2\nprint visible SaveBanner\n"
         "app close\nprint GameData.mission\n");
     EXPECT_EQ(second.finish(), 0) << second.output();
     const std::string seen = second.output();
-    EXPECT_NE(seen.find("SaveInUseBanner visible"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("SaveBanner visible"), std::string::npos) << seen;
     EXPECT_NE(seen.find("another copy of the game holds the lock file"), std::string::npos) << seen;
     EXPECT_NE(seen.find("save refused"), std::string::npos) << seen;
     EXPECT_EQ(recordIn(saveFile).mission, 200);
@@ -147,11 +147,45 @@ TEST(SaveTwoCopies, TheSecondCopyOnOneDataDirectoryTellsThePlayerAndWritesNothin
     // With the first copy gone, the next one holds the record again.
     GameProcess third(dataDir, root / "third.out");
     third.send(
-        "record mission 300\nscene Intro\nframes 2\nprint visible SaveInUseBanner\n"
+        "record mission 300\nscene Intro\nframes 2\nprint visible SaveBanner\n"
         "app close\n");
     EXPECT_EQ(third.finish(), 0) << third.output();
-    EXPECT_NE(third.output().find("SaveInUseBanner hidden"), std::string::npos);
+    EXPECT_NE(third.output().find("SaveBanner hidden"), std::string::npos);
     EXPECT_EQ(recordIn(saveFile).mission, 300);
+    fs::remove_all(root);
+}
+
+// The copy that holds the record runs the backend on the data directory's database; a second
+// copy uses that one instead of starting another server on the same database (whose cached
+// answers would be stale): what either changes, the other reads at once.
+TEST(SaveTwoCopies, TheSecondCopyUsesTheFirstCopysBackend) {
+    char pattern[] = "/tmp/vantor-two-backends-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    const fs::path dataDir = root / "files";
+    Settings::install(Settings{});
+
+    GameProcess first(dataDir, root / "first.out");
+    first.send(
+        "record agree 1\nscene title\nwait 1\npress StartBtn\npress GuestBtn\nawait backend\n"
+        "wait 2.1\nawait backend\nwait 2\nawait backend\nprint RubyManager.totalRuby\n");
+    ASSERT_TRUE(first.waitFor("RubyManager.totalRuby = 30")) << first.output();
+
+    GameProcess second(dataDir, root / "second.out");
+    second.send(
+        "scene title\nwait 1\npress StartBtn\nawait backend\nwait 2.1\nawait backend\nwait 2\n"
+        "await backend\ncall RubyManager.GetRuby5\n"
+        "await backend\ncall RubyManager.DataLoad\nawait backend\nprint RubyManager.totalRuby\n");
+    ASSERT_TRUE(second.waitFor("RubyManager.totalRuby = 35")) << second.output();
+    EXPECT_NE(second.output().find("this one uses its backend"), std::string::npos)
+        << second.output();
+
+    first.send("call RubyManager.DataLoad\nawait backend\nprint RubyManager.totalRuby\n");
+    EXPECT_TRUE(first.waitFor("RubyManager.totalRuby = 35")) << first.output();
+    EXPECT_EQ(second.finish(), 0);
+    EXPECT_EQ(first.finish(), 0);
+    // The address goes with the copy that ran the server.
+    EXPECT_FALSE(fs::exists(dataDir / "backend-url"));
     fs::remove_all(root);
 }
 

@@ -27,10 +27,10 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$prefix/bin/vantor" --data-dir "$prefix/data" --screenshot "$prefix/x.png" --after 1 ||
     fail "the installed game could not draw a picture"
 [[ -s "$prefix/x.png" ]] || fail "no picture"
-printf 'scene Intro\nframes 2\nprint visible SaveInUseBanner\n' |
+printf 'scene Intro\nframes 2\nprint visible SaveBanner\n' |
     "$prefix/bin/vantor" --headless --data-dir "$prefix/data" --script - >"$prefix/script.out" ||
     fail "the installed game could not run a script: $(cat "$prefix/script.out")"
-grep -q "SaveInUseBanner hidden" "$prefix/script.out" || fail "unexpected script output"
+grep -q "SaveBanner hidden" "$prefix/script.out" || fail "unexpected script output"
 
 "$prefix/bin/vantor-backend" --port 0 --db "$prefix/backend.db" >"$prefix/server.out" 2>&1 &
 server=$!

@@ -46,7 +46,7 @@ const std::map<std::string, std::set<std::string>>& layerIncludes() {
 
 // Folders that stand above everything and may include any of it.
 bool isTopLayer(const std::string& folder) {
-    return folder == "platform" || folder == "bench" || folder == "tests";
+    return folder == "platform" || folder == "bench" || folder == "fuzz" || folder == "tests";
 }
 bool isGameFolder(const std::string& folder) {
     return !isTopLayer(folder) && !layerIncludes().contains(folder) && folder != "server";

@@ -2,6 +2,7 @@
 // becomes data or a BackendError on the pumping thread, nothing throws, calls run side by side,
 // and closing never waits for one.
 
+#include "engine/Log.h"
 #include "online/BackendClient.h"
 #include "platform/CurlHttpClient.h"
 #include "tests/online/FakeHttpServer.h"
@@ -138,6 +139,26 @@ TEST_F(BackendClientRepliesTest, DataTheHandlerCannotReadEndsInTheErrorHandler) 
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->error, "UnknownError");
     EXPECT_EQ(failure->httpCode, 200);
+}
+
+TEST_F(BackendClientRepliesTest, ASuccessOfTheWrongShapeFailsWithTheCallsNameAndRunsNoSuccess) {
+    // A charge whose reply has wrong-typed members: the energy it pays for must not be added.
+    server_.route(
+        "/Client/SubtractUserVirtualCurrency",
+        {200, R"({"code":200,"status":"OK","data":{"BalanceChange":"-7","Balance":23}})"});
+    BackendClient client(http_, server_.baseUrl(), "VANTOR");
+    Log::clearHistory();
+    Outcome outcome;
+    callInto(client, "SubtractUserVirtualCurrency", outcome);
+    pumpUntilIdle(client);
+    ASSERT_TRUE(outcome.done);
+    ASSERT_TRUE(outcome.error) << outcome.data;
+    EXPECT_EQ(outcome.error->error, "UnknownError");
+    EXPECT_EQ(outcome.error->httpCode, 200);
+    EXPECT_NE(Log::history().find("/Client/SubtractUserVirtualCurrency: "), std::string::npos)
+        << Log::history();
+    EXPECT_NE(Log::history().find("BalanceChange is not an int32"), std::string::npos)
+        << Log::history();
 }
 
 TEST_F(BackendClientRepliesTest, CallsToASilentServerRunSideBySideAndFailAfterOneTimeout) {

@@ -146,6 +146,39 @@ TEST(SdlRenderer, FontSizesNoLongerDrawnAreClosed) {
     EXPECT_EQ(renderer.stats().fonts, 0u);
 }
 
+TEST(SdlRenderer, OtherFontsLetGoOfTheOpenFontsAndTheTextsMadeWithTheOldOnes) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    SdlRenderer renderer(w.renderer);
+    const FontFiles installed = locateFonts();
+    ASSERT_FALSE(installed.regular.empty()) << "fonts-nanum is one of the packages";
+    TextDraw t;
+    t.text = "한글 Vantor Runes";
+    t.rect = {0, 0, 500, 60};
+    t.pixelSize = 24;
+    auto drawOnce = [&] {
+        renderer.beginFrame(kPicture);
+        renderer.drawText(t);
+        renderer.endFrame();
+    };
+    drawOnce();
+    EXPECT_EQ(renderer.stats().texts, 1u);
+    EXPECT_EQ(renderer.stats().fonts, 1u);
+
+    // Fonts that cannot be opened draw nothing: the texts of the old fonts are gone too.
+    renderer.useFonts({"/nonexistent/regular.ttf", ""});
+    EXPECT_EQ(renderer.stats().texts, 0u);
+    EXPECT_EQ(renderer.stats().fonts, 0u);
+    drawOnce();
+    EXPECT_EQ(renderer.stats().texts, 0u);
+
+    // Fonts that open draw the text again.
+    renderer.useFonts(installed);
+    drawOnce();
+    EXPECT_EQ(renderer.stats().texts, 1u);
+    EXPECT_EQ(renderer.stats().fonts, 1u);
+}
+
 TEST(SdlRenderer, ASpriteScaledByAnAnimationIsPaintedOnce) {
     OffscreenWindow w;
     ASSERT_NE(w.renderer, nullptr) << SDL_GetError();

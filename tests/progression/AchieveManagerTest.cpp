@@ -51,6 +51,8 @@ constexpr const char* kScreen = R"({"objects": [
 ]})";
 
 constexpr const char* kOk = R"({"code":200,"status":"OK","data":{}})";
+constexpr const char* kGranted =
+    R"({"code":200,"status":"OK","data":{"VirtualCurrency":"RB","BalanceChange":20,"Balance":50}})";
 constexpr const char* kRefused =
     R"({"code":401,"status":"Unauthorized","error":"NotAuthenticated","errorCode":1074,
         "errorMessage":"refused"})";
@@ -102,7 +104,7 @@ struct AchieveManagerTest : testing::BackendTest<ScriptedServer> {
         server.replies["GetUserData"] = {
             {200, R"({"code":200,"status":"OK","data":{"Data":{"mission1":{"Value":"0"}}}})"}};
         server.replies["UpdateUserData"] = {{200, kOk}};
-        server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
+        server.replies["AddUserVirtualCurrency"] = {{200, kGranted}};
         server.replies["GetUserInventory"] = {
             {200,
              R"({"code":200,"status":"OK","data":{"VirtualCurrency":{"RB":50},"Inventory":[]}})"}};
@@ -164,7 +166,7 @@ TEST_F(AchieveManagerTest, AFailedFlagWritePaysNothingAndLeavesTheGoalClaimable)
 }
 
 TEST_F(AchieveManagerTest, ARefusedCreditIsAskedAgainUntilItGoesThroughAndTheFlagOnce) {
-    server.replies["AddUserVirtualCurrency"] = {{401, kRefused}, {401, kRefused}, {200, kOk}};
+    server.replies["AddUserVirtualCurrency"] = {{401, kRefused}, {401, kRefused}, {200, kGranted}};
     AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
     achieve.Claim(achievements::kMission1);
     settle();
@@ -207,7 +209,7 @@ TEST_F(AchieveManagerTest, ACreditIsAskedAgainUnderTheRequestIdOfItsFirstTry) {
     DataController::destroyInstance();
     ASSERT_EQ(fx.record().owedRubies, saved);
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
-    server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
+    server.replies["AddUserVirtualCurrency"] = {{200, kGranted}};
     openScreen();
     EXPECT_EQ(savedOwed(), "");
     std::lock_guard lock(server.mutex);
@@ -231,7 +233,7 @@ TEST_F(AchieveManagerTest, ACreditRefusedUntilTheGameClosedIsPaidOnceAtTheNextSt
     DataController::destroyInstance();
     ASSERT_EQ(savedOwed(), "mission1@P");
     server.replies["GetUserData"] = {{200, kMissionOneClaimed}};
-    server.replies["AddUserVirtualCurrency"] = {{200, kOk}};
+    server.replies["AddUserVirtualCurrency"] = {{200, kGranted}};
     openScreen();
     EXPECT_EQ(server.count("AddUserVirtualCurrency {\"Amount\":20,\"VirtualCurrency\":\"RB\"}"), 2);
     EXPECT_EQ(savedOwed(), "");

@@ -183,8 +183,8 @@ class Game {
   }
   async frames() {
     const counts = await this.page.evaluate(() => Module.ccall('vantor_frames', 'string', [], []));
-    const [engine, drawn] = counts.split(' ').map(Number);
-    return { engine, drawn, at: performance.now() };
+    const [engine, drawn, fonts] = counts.split(' ');
+    return { engine: Number(engine), drawn: Number(drawn), fonts, at: performance.now() };
   }
 }
 
@@ -347,6 +347,17 @@ async function main() {
     check(`the menu has the best ${best} again`, true);
     await sleep(1000);
     await page.screenshot({ path: join(out, 'menu-after-reload.png') });
+
+    // --- Typing a name: the first focus of a text field (the e-mail sign-in's) brings the full
+    // fonts, in a page of its own.
+    await page.close();
+    ({ page, game } = await loadGame(await (await browser.createBrowserContext()).newPage(), `${url}/`));
+    await game.tap('AgreeBtn');
+    await game.tap('StartBtn');
+    await game.tap('GoogleBtn');
+    await game.tap('inputEmail');
+    check('a text field with the focus brings the full fonts',
+      await until('the full fonts', 60, async () => (await game.frames()).fonts === 'full'));
 
     // --- One seed, the same boards in both builds: a page of its own, in a context with no
     // saved data and no touch yet, like the desktop's fresh headless run.

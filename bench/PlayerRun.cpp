@@ -1,0 +1,400 @@
+// The game as a player runs it, beside a bare SDL program with the same renderer. The game
+// child wires what main wires (the embedded backend in a fresh data directory, the online
+// services, the house ads, the sign-in stand-ins) on SDL's offscreen video driver with the
+// renderer the platform picks (not the software one the other benchmarks force), runs the
+// platform's own loop, and plays: the intro, the title, the notice accepted, a guest's sign-in,
+// the menu. Its taps are mouse events pushed into SDL's queue at the buttons' centres, so they
+// take the platform's path. The bare child opens a window, an accelerated renderer and an audio
+// device and clears and presents 50 times a second. Figures: resident memory 3 s after the title
+// shows (the bare program: after 3 s), 5 s after the menu shows (after 8 s), the peak (VmHWM)
+// and the CPU of the whole process over 10 s at the menu.
+//
+//     vantor_player_run [RUNS] [--shots DIR]   (DIR gets title.png and menu.png of the last run)
+
+#include <SDL.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/DataController.h"
+#include "app/Settings.h"
+#include "bench/OffscreenGame.h"
+#include "economy/EconomyComponents.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "online/BackendClient.h"
+#include "online/DesktopSignIn.h"
+#include "online/OnlineServices.h"
+#include "online/SignInProviders.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/DesktopAds.h"
+#include "platform/EmbeddedBackend.h"
+#include "platform/GameSetup.h"
+#include "platform/SdlPlatform.h"
+
+namespace vantor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kTitleSeconds = 3, kMenuSeconds = 5, kIdleSeconds = 10, kGiveUpSeconds = 90;
+
+void report(int fd, const char* name, double value) {
+    std::string text = name;
+    text.append(" ").append(std::to_string(value)).append("\n");
+    ssize_t written = ::write(fd, text.data(), text.size());
+    (void)written;
+}
+
+// The most this process has been resident, in bytes.
+double peakResidentBytes() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtod(line + 6, nullptr);
+    std::fclose(f);
+    return kib * 1024;
+}
+
+// CPU of all the process's threads so far, in seconds.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+double secondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Runs the platform's loop (as SdlPlatform::run paces it) until `done` says so.
+bool loopUntil(SdlPlatform& platform, Engine& engine, const std::function<bool()>& done) {
+    const auto frameTime = std::chrono::duration<double>(Engine::kFrameSeconds);
+    const auto giveUp = Clock::now() + std::chrono::duration<double>(kGiveUpSeconds);
+    while (!done()) {
+        const auto start = Clock::now();
+        if (!platform.runOnce(engine) || start > giveUp) return false;
+        auto spent = Clock::now() - start;
+        if (spent < frameTime / 2) std::this_thread::sleep_for(frameTime / 2 - spent);
+    }
+    return true;
+}
+
+bool stayFor(SdlPlatform& platform, Engine& engine, double seconds) {
+    const auto start = Clock::now();
+    return loopUntil(platform, engine, [&] { return secondsSince(start) >= seconds; });
+}
+
+void pushMouse(Uint32 type, Vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(at.x);
+    e.button.y = static_cast<Sint32>(at.y);
+    SDL_PushEvent(&e);
+}
+
+// A tap on the named button once it shows: down, 80 ms, up, then 0.4 s to see what it did.
+bool tap(SdlPlatform& platform, Engine& engine, const std::string& name) {
+    GameObject* button = nullptr;
+    if (!loopUntil(platform, engine, [&] {
+            button = engine.find(name);
+            return button && button->activeInHierarchy() &&
+                   engine.controlAt(engine.centreOf(*button)) == button;
+        })) {
+        std::fprintf(stderr, "player run: %s never showed\n", name.c_str());
+        return false;
+    }
+    const Vec2 at = engine.centreOf(*button);
+    pushMouse(SDL_MOUSEBUTTONDOWN, at);
+    if (!stayFor(platform, engine, 0.08)) return false;
+    pushMouse(SDL_MOUSEBUTTONUP, at);
+    return stayFor(platform, engine, 0.4);
+}
+
+bool sceneIs(const Engine& engine, const char* name) {
+    return engine.scene() && engine.sceneName() == name;
+}
+
+// Names the renderer of the process's first window, so the figures say what they measured.
+void sayRenderer(const char* who) {
+    SDL_RendererInfo info{};
+    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    if (r && SDL_GetRendererInfo(r, &info) == 0)
+        std::fprintf(stderr, "player run: the %s draws with SDL's %s renderer\n", who, info.name);
+}
+
+void shoot(SdlPlatform& platform, Engine& engine, const char* dir, const char* name) {
+    if (!dir) return;
+    std::string message;
+    if (!platform.screenshot(engine, std::string(dir) + "/" + name + ".png", message))
+        std::fprintf(stderr, "player run: %s\n", message.c_str());
+}
+
+// What main builds for a player with no backend address: the server in-process.
+struct EmbeddedOnline {
+    std::unique_ptr<EmbeddedBackend> server;
+    std::unique_ptr<CurlHttpClient> http;
+    std::unique_ptr<BackendClient> client;
+
+    BackendClient* start(const std::string& dataDir) {
+        const Settings& s = Settings::current();
+        server = std::make_unique<EmbeddedBackend>(dataDir + "/backend.db", s.BackendTitleFile,
+                                                   s.FreeMagicCurrency);
+        http = std::make_unique<CurlHttpClient>();
+        const std::chrono::milliseconds timeout(
+            s.backendTimeoutMilliseconds().value_or(BackendClient::kDefaultTimeout.count()));
+        client =
+            std::make_unique<BackendClient>(*http, server->baseUrl(), s.BackendTitleId, timeout);
+        return client.get();
+    }
+};
+
+int gameChild(int fd, const char* shots) {
+    useOffscreenDrivers();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vantor-player-" + std::to_string(getpid()));
+    const std::string data = (dir / "data").string();
+    fs::create_directories(data);
+    Log::setStderr(false);
+    const std::string assets = VANTOR_TEST_ASSETS;
+    if (!Settings::loadForStartup(std::nullopt, assets + "/settings.json").ok()) return 1;
+    DataController::setDataDirectory(data);
+    int status = 1;
+    {
+        SdlPlatform platform(540, 960, false);
+        if (!platform.error().empty()) return 1;
+        EngineConfig config;
+        config.assetDir = assets;
+        config.dataDir = data;
+        config.audio = &platform.audio();
+        EmbeddedOnline online;
+        OnlineServices::installBackendFactory([&] { return online.start(data); });
+        CurlHttpClient timeHttp;
+        installNetworkTime(timeHttp);
+        Engine engine(config);
+        engine.addFrameHook([] { OnlineServices::pump(); });
+        platform.publishRendererFields(engine);
+        DesktopSignInPanel panel(engine);
+        SignInProviders::install(std::make_unique<DesktopGoogleSignIn>(panel),
+                                 std::make_unique<DesktopFacebookSignIn>(panel));
+        Ads::install(std::make_unique<DesktopAds>(engine));
+        engine.prefs().open(data + "/prefs.json");
+        engine.random().seed(7);
+        if (!installGame(engine).empty()) return 1;
+        engine.loadScene(firstScene(engine));
+        sayRenderer("game");
+
+        auto play = [&] {
+            if (!loopUntil(platform, engine, [&] { return sceneIs(engine, "title"); }))
+                return false;
+            if (!stayFor(platform, engine, kTitleSeconds)) return false;
+            report(fd, "title", static_cast<double>(residentBytes()));
+            shoot(platform, engine, shots, "title");
+            if (!tap(platform, engine, "AgreeBtn") || !tap(platform, engine, "StartBtn") ||
+                !tap(platform, engine, "GuestBtn"))
+                return false;
+            if (!loopUntil(platform, engine, [&] { return sceneIs(engine, "menu"); })) return false;
+            if (!stayFor(platform, engine, kMenuSeconds)) return false;
+            report(fd, "menu", static_cast<double>(residentBytes()));
+            const double cpu = processCpuSeconds();
+            if (!stayFor(platform, engine, kIdleSeconds)) return false;
+            report(fd, "cpu", (processCpuSeconds() - cpu) / kIdleSeconds);
+            shoot(platform, engine, shots, "menu");
+            report(fd, "peak", peakResidentBytes());
+            return true;
+        };
+        if (play())
+            status = 0;
+        else
+            std::fprintf(stderr, "player run: stopped at scene %s\n", engine.sceneName().c_str());
+        engine.notifyApplicationQuit();
+        Ads::reset();
+        SignInProviders::reset();
+    }
+    DataController::destroyInstance();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return status;
+}
+
+void silence(void*, Uint8* stream, int length) {
+    std::memset(stream, 0, static_cast<size_t>(length));
+}
+
+int bareChild(int fd) {
+    useOffscreenDrivers();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_Window* window =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) return 1;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &silence;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    SDL_PauseAudioDevice(device, 0);
+    sayRenderer("bare program");
+    auto next = Clock::now();
+    auto stay = [&](double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            next += std::chrono::milliseconds(20);
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+            }
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+            std::this_thread::sleep_until(next);
+        }
+    };
+    stay(kTitleSeconds);
+    report(fd, "title", static_cast<double>(residentBytes()));
+    stay(kMenuSeconds);
+    report(fd, "menu", static_cast<double>(residentBytes()));
+    const double cpu = processCpuSeconds();
+    stay(kIdleSeconds);
+    report(fd, "cpu", (processCpuSeconds() - cpu) / kIdleSeconds);
+    report(fd, "peak", peakResidentBytes());
+    SDL_CloseAudioDevice(device);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+struct Run {
+    double title = 0, menu = 0, peak = 0, cpu = 0;  // MiB, MiB, MiB, share of a core
+};
+
+bool runChild(const char* self, const char* kind, const char* shots, Run& out) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        ::execl(self, self, "--child", kind, fd.c_str(), shots ? shots : "",
+                static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(fds[1]);
+    FILE* in = ::fdopen(fds[0], "r");
+    char line[128];
+    int got = 0;
+    const double mib = 1 << 20;
+    while (std::fgets(line, sizeof line, in)) {
+        char name[16] = {};
+        double value = 0;
+        if (std::sscanf(line, "%15s %lf", name, &value) != 2) continue;
+        std::string n = name;
+        if (n == "title") out.title = value / mib, ++got;
+        if (n == "menu") out.menu = value / mib, ++got;
+        if (n == "peak") out.peak = value / mib, ++got;
+        if (n == "cpu") out.cpu = value, ++got;
+    }
+    std::fclose(in);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return got == 4 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int parent(const char* self, int runs, const char* shots) {
+    std::vector<Run> games, bares;
+    for (int i = 0; i < runs; ++i) {
+        Run game, bare;
+        if (!runChild(self, "game", i + 1 == runs ? shots : nullptr, game) ||
+            !runChild(self, "bare", nullptr, bare)) {
+            std::fprintf(stderr, "a child run failed\n");
+            return 1;
+        }
+        games.push_back(game);
+        bares.push_back(bare);
+    }
+    auto of = [](const std::vector<Run>& rs, double Run::*field) {
+        std::vector<double> v;
+        for (const Run& r : rs)
+            v.push_back(r.*field);
+        return median(v);
+    };
+    std::printf(
+        "player run: the game from its intro through a guest's sign-in to the menu, on the\n"
+        "renderer SDL picks, beside a bare SDL program; %d run(s) of each, in turn; medians\n",
+        runs);
+    std::printf("%-36s %10s %10s %7s %7s\n", "", "game", "bare SDL", "ratio", "target");
+    struct Row {
+        const char* name;
+        double Run::*field;
+        const char* target;
+    };
+    const Row rows[] = {{"resident memory 3 s into the title", &Run::title, ""},
+                        {"resident memory 5 s into the menu", &Run::menu, "1.5x"},
+                        {"peak resident memory", &Run::peak, "2x"}};
+    for (const Row& r : rows) {
+        double g = of(games, r.field), b = of(bares, r.field);
+        std::printf("%-36s %6.1f MiB %6.1f MiB %6.2fx %7s\n", r.name, g, b, g / b, r.target);
+    }
+    double g = of(games, &Run::cpu) * 100, b = of(bares, &Run::cpu) * 100;
+    std::printf("%-36s %8.1f %% %8.1f %% %6.2fx %7s\n", "CPU idle at the menu (10 s)", g, b, g / b,
+                "2x");
+    return 0;
+}
+
+}  // namespace
+}  // namespace vantor
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--child") == 0) {
+        int fd = std::atoi(argv[3]);
+        if (std::strcmp(argv[2], "game") == 0)
+            return vantor::gameChild(fd, argv[4][0] ? argv[4] : nullptr);
+        return vantor::bareChild(fd);
+    }
+    int runs = 1;
+    const char* shots = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
+            shots = argv[++i];
+        } else {
+            runs = std::atoi(argv[i]);
+            if (runs < 1) {
+                std::fprintf(stderr, "usage: vantor_player_run [RUNS] [--shots DIR]\n");
+                return 2;
+            }
+        }
+    }
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return 1;
+    self[n] = '\0';
+    return vantor::parent(self, runs, shots);
+}

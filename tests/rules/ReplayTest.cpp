@@ -1,0 +1,136 @@
+// The replay's binary form and the rules' verdict on a replayed game.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "rules/MissionCodes.h"
+#include "rules/ReplayCheck.h"
+#include "tests/rules/ReplayBot.h"
+
+namespace vantor::rules {
+namespace {
+
+using testing::playByBot;
+
+// Seed 12 is one the bot clears the Vantor mode with (rune 8) in 335 moves.
+const Selection kVantor{MissionCode::kVantor, 0, 1};
+
+TEST(ReplayCodec, RoundTripsAndAThreeHundredMoveGameFitsInAKilobyte) {
+    Replay replay = playByBot(kVantor, 12, 1500, 300);
+    replay.inputs.push_back({InputKind::Pause, replay.endMs + 10});
+    replay.inputs.push_back({InputKind::Resume, replay.endMs + 70000});
+    ASSERT_GE(replay.inputs.size(), 300u);
+    const std::string bytes = encodeReplay(replay);
+    EXPECT_LE(bytes.size(), 1024u);
+    const DecodedReplay decoded = decodeReplay(bytes);
+    ASSERT_TRUE(decoded.replay) << decoded.error;
+    EXPECT_EQ(*decoded.replay, replay);
+}
+
+TEST(ReplayCodec, RefusesEveryDamagedForm) {
+    const std::string good = encodeReplay(playByBot(kVantor, 3, 400, 40));
+    // Every cut of the replay is refused, never read past its end.
+    for (std::size_t n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(decodeReplay(good.substr(0, n)).replay) << "cut at " << n;
+
+    Replay big;
+    big.inputs.assign(kMaxReplayInputs + 1, {InputKind::Up, 0});
+    std::string badKind = encodeReplay({kRulesVersion, kVantor, 1, 0, 0, {{InputKind::Up, 5}}});
+    badKind.back() = static_cast<char>((5 << 3) | 7);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"another rules version", encodeReplay({kRulesVersion + 1, kVantor, 1, 0, 0, {}}),
+         "rules version"},
+        {"an unknown input kind", badKind, "unknown input kind"},
+        {"bytes after the inputs", good + '\x01', "bytes after"},
+        {"too many inputs", encodeReplay(big), "too"},
+        {"an overlong number", std::string(1, '\x01') + std::string(12, '\xff'), "overlong"},
+        {"a score goal out of range", encodeReplay({kRulesVersion, {7, 0, 9}, 1, 0, 0, {}}),
+         "out of range"},
+    };
+    for (const auto& c : cases) {
+        const DecodedReplay decoded = decodeReplay(c.bytes);
+        EXPECT_FALSE(decoded.replay) << c.name;
+        EXPECT_NE(decoded.error.find(c.error), std::string::npos)
+            << c.name << ": " << decoded.error;
+    }
+}
+
+TEST(ReplayVerdict, AGamePlayedAgainPassesAndRanksItsScore) {
+    const Replay replay = playByBot(kVantor, 12);
+    const ReplayVerdict verdict = playReplay(replay);
+    ASSERT_EQ(verdict.check, ReplayCheck::Passed) << verdict.message;
+    ASSERT_EQ(verdict.state.outcome, Outcome::Cleared);
+    const auto ranked = rankedValueOf(verdict.state);
+    ASSERT_TRUE(ranked);
+    EXPECT_STREQ(ranked->statistic, "Vantor");
+    EXPECT_EQ(ranked->value, replay.claimedScore);
+}
+
+TEST(ReplayVerdict, EachBrokenRuleIsNamed) {
+    const Replay good = playByBot(kVantor, 12);
+    ASSERT_GT(good.inputs.size(), 10u);
+    const struct {
+        const char* name;
+        std::function<void(Replay&)> edit;
+        ReplayCheck check;
+    } cases[] = {
+        {"two inputs out of order",
+         [](Replay& r) { std::swap(r.inputs[3].atMs, r.inputs[4].atMs); },
+         ReplayCheck::TimesNotIncreasing},
+        {"the end before the last input", [](Replay& r) { r.endMs = r.inputs.back().atMs - 1; },
+         ReplayCheck::TimesNotIncreasing},
+        {"moves faster than a swipe",
+         [](Replay& r) { r.inputs[5].atMs = r.inputs[4].atMs + kMinMoveIntervalMs - 1; },
+         ReplayCheck::TooFast},
+        {"a move before play starts", [](Replay& r) { r.inputs.erase(r.inputs.begin()); },
+         ReplayCheck::IllegalInput},
+        {"a move after the end",
+         [](Replay& r) {
+             r.inputs.push_back({InputKind::Left, r.endMs + 500});
+             r.endMs += 500;
+         },
+         ReplayCheck::IllegalInput},
+        {"a pause while paused",
+         [](Replay& r) {
+             r.inputs.insert(r.inputs.begin() + 2, {InputKind::Pause, r.inputs[1].atMs + 1});
+             r.inputs.insert(r.inputs.begin() + 3, {InputKind::Pause, r.inputs[1].atMs + 2});
+         },
+         ReplayCheck::IllegalInput},
+        {"the last moves cut off", [](Replay& r) { r.inputs.resize(r.inputs.size() - 3); },
+         ReplayCheck::NotOver},
+        {"a higher score claimed", [](Replay& r) { r.claimedScore += 2; },
+         ReplayCheck::ScoreMismatch},
+    };
+    for (const auto& c : cases) {
+        Replay replay = good;
+        c.edit(replay);
+        const ReplayVerdict verdict = playReplay(replay);
+        EXPECT_EQ(verdict.check, c.check) << c.name << ": " << verdict.message;
+        EXPECT_FALSE(verdict.message.empty()) << c.name;
+    }
+}
+
+TEST(ReplayVerdict, TimeAttackRanksTheSecondsLeftOnlyAtItsGoal) {
+    GameState state;
+    state.selection = {MissionCode::kTimeAttack, 0, 3};
+    state.over = true;
+    state.playedMs = 123456;
+    state.clearrune = 9;
+    EXPECT_FALSE(rankedValueOf(state));
+    state.clearrune = 10;
+    const auto ranked = rankedValueOf(state);
+    ASSERT_TRUE(ranked);
+    EXPECT_STREQ(ranked->statistic, "TimeAttack");
+    EXPECT_EQ(ranked->value, 600 - 123);
+    EXPECT_FALSE(isRankedSelection({MissionCode::kMoveMode, 0, 1}));
+    EXPECT_FALSE(isRankedSelection({MissionCode::kVantor, 3, 1}));
+}
+
+}  // namespace
+}  // namespace vantor::rules
