@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The hosted service's Node client (npm playfab-sdk) against a vantor-backend over TLS, with
-# the statistics marked VerifiedOnly. Needs node and npm (scripts/web-packages.txt) and a
-# built server:
+# the statistics marked VerifiedOnly. Needs node and npm (Debian nodejs and npm), openssl and
+# a built server:
 #
 #   tests/hosted-client/run.sh [BUILD_DIR]   (default build-test)
 set -euo pipefail
@@ -16,6 +16,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+for tool in node npm openssl python3; do
+    command -v "$tool" >/dev/null || { echo "run.sh needs $tool (apt-get install nodejs npm)" >&2; exit 2; }
+done
 [[ -d "$here/node_modules/playfab-sdk" ]] || (cd "$here" && npm install --no-audit --no-fund)
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 \
     -addext subjectAltName=IP:127.0.0.1 -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null

@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace vantor::testing {
 namespace {
@@ -266,6 +268,30 @@ TEST(GameCalls, GameIdsAreBoundedPerPlayerAndExpire) {
               "GameNotFound");
     server.advanceClock(601 * 1000);
     EXPECT_EQ(submit(server, gus, ids[4], replay).data()["FunctionResult"]["Error"], "GameExpired");
+}
+
+TEST(GameCalls, AGameSubmittedTwiceAtOnceCountsOnce) {
+    TestServer server(verifiedStatistics);
+    const Player hal = server.registerPlayer("hal");
+    const Game game = clearedGame(server, hal);
+    const std::string text = base64(rules::encodeReplay(game.replay));
+    std::vector<json> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back(
+            [&] { result = submit(server, hal, game.gameId, text).data()["FunctionResult"]; });
+    for (auto& thread : threads)
+        thread.join();
+    int verified = 0;
+    for (const auto& result : results) {
+        if (result["Verified"] == true) {
+            ++verified;
+        } else {
+            EXPECT_EQ(result["Error"], "GameUsed") << result;
+        }
+    }
+    EXPECT_EQ(verified, 1);
+    EXPECT_EQ(statistic(server, hal, "Vantor"), game.replay.claimedScore);
 }
 
 }  // namespace
