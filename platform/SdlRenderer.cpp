@@ -9,6 +9,7 @@
 
 #include "art/SpriteArt.h"
 #include "engine/Log.h"
+#include "engine/TextFit.h"
 #include "platform/FontLocator.h"
 
 namespace vantor {
@@ -636,14 +637,28 @@ void SdlRenderer::executeText(const TextDraw& draw) {
     if (!texture) return;
     float shown = rest ? 1.0f : draw.pixelSize / static_cast<float>(size);
     float w = static_cast<float>(tw) * shown, h = static_cast<float>(th) * shown;
-    // A text wider or taller than its box (a longer translation, a large number) is drawn at
-    // the size that fits, never across the panel around it.
+    // A text wider or taller than its box (a longer translation, a large number, a long name)
+    // is drawn at the size that fits, never across the panel around it; but never smaller than
+    // readable (16 pixels of a 960-pixel-high picture): what is still too wide then is cut
+    // with an ellipsis.
     float fit = 1;
     if (draw.rect.w >= 1 && w > draw.rect.w) fit = draw.rect.w / w;
     if (draw.rect.h >= 1 && h > draw.rect.h) fit = std::min(fit, draw.rect.h / h);
     if (fit < 1) {
-        int smaller = std::max(4, static_cast<int>(std::floor(static_cast<float>(size) * fit)));
-        texture = textTexture(draw.text, smaller, draw.bold, draw.outline, tw, th);
+        const int readable = std::max(4, picture_.h * 16 / 960);
+        const int smaller = std::max(4, textfit::fittedSize(size, fit, readable));
+        std::string cut = draw.text;
+        if (TTF_Font* f = font(smaller, draw.bold);
+            f && draw.rect.w >= 1 && static_cast<float>(smaller) > static_cast<float>(size) * fit) {
+            const float rims = draw.outline ? 2.0f * std::max(1, smaller / 14) : 0.0f;
+            cut = textfit::ellipsized(draw.text, draw.rect.w / shown - rims,
+                                      [f](const std::string& line) {
+                                          int lw = 0, lh = 0;
+                                          TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
+                                          return static_cast<float>(lw);
+                                      });
+        }
+        texture = textTexture(cut, smaller, draw.bold, draw.outline, tw, th);
         if (!texture) return;
         w = static_cast<float>(tw) * shown;
         h = static_cast<float>(th) * shown;
