@@ -1,5 +1,6 @@
 #include "app/ChangeScene.h"
 
+#include "app/AwayClock.h"
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
 #include "app/RunningGame.h"
@@ -126,16 +127,14 @@ void ChangeScene::onApplicationPause(bool pause) {
             animate("pauseMenuUI", "popup");
             if (RunningGame::current) RunningGame::current->stopTimer();
         }
-        handOff("StaminaManager", "SaveData");
-        handOff("GiftTimer", "SaveData");
+        AwayClock::saveAll();
         Log::info("멈춤저장");
         return;
     }
     if (!bPaused) return;
     bPaused = false;
     if (inScene("Game") || inScene("menu")) showLoginErrorIfLost();
-    handOff("StaminaManager", "ReStart");
-    handOff("GiftTimer", "ReStart");
+    AwayClock::restartAll();
 }
 
 void ChangeScene::showLoginErrorIfLost() {
@@ -153,8 +152,7 @@ void ChangeScene::onApplicationQuit() {
     GameData& data = DataController::Instance().gameData();
     if (!inScene("Intro")) {
         data.master = 0;  // the menu opens on the mode list next time
-        handOff("StaminaManager", "SaveData");
-        handOff("GiftTimer", "SaveData");
+        AwayClock::saveAll();
     }
     handOff("LoginManager", "ForgetAllCredentials");
     DataController::Instance().SaveGameData();

@@ -8,11 +8,11 @@
 // TitleQuitUI, MenuQuitUI, GameQuitUI, pauseMenuUI); a scene leaves out what it does not use.
 // Which scene a fade's end loads is bound in the scene file ("events": {"infade": ...}).
 //
-// Hand-offs to managers of other scenes' concerns go through the manager of that class when the
-// scene has one and are skipped otherwise: StaminaManager.SaveData / ReStart,
-// GiftTimer.SaveData / ReStart, LoginManager.ForgetAllCredentials, and on resume the login
-// check, which reads LoginManager's fields "reachable", "googleSignedIn" and
-// "facebookSignedIn" and shows its panel "ErrorUI".
+// The clocks that run on while the app is away (energy, gift) are saved and read again through
+// AwayClock, whichever of them the scene has. Hand-offs to the login manager go through the
+// manager of that class when the scene has one and are skipped otherwise:
+// LoginManager.ForgetAllCredentials, and on resume the login check, which reads LoginManager's
+// fields "reachable", "googleSignedIn" and "facebookSignedIn" and shows its panel "ErrorUI".
 
 #include <optional>
 #include <string>

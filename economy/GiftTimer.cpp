@@ -20,10 +20,12 @@ constexpr Color kReady{0.55f, 0.94f, 0.48f, 1};
 
 void GiftTimer::start() {
     instance = this;
+    startCounting();
     LoadData();
 }
 
 void GiftTimer::onDestroy() {
+    stopCounting();
     if (instance == this) instance = nullptr;
 }
 

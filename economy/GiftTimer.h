@@ -9,13 +9,14 @@
 // time is counted on from the last instant this run knew, by the monotonic clock, and the login
 // layer's error panel shows.
 
+#include "app/AwayClock.h"
 #include "economy/GiftRules.h"
 #include "economy/TimerClock.h"
 #include "engine/Component.h"
 
 namespace vantor {
 
-class GiftTimer : public Component {
+class GiftTimer : public Component, public AwayClock {
 public:
     static GiftTimer* instance;
     static constexpr int recoveryTimePerGift = gift::recoveryTimePerGift;
@@ -28,8 +29,8 @@ public:
     void describe(Binder& binder) override;
 
     void LoadData();
-    void ReStart() { LoadData(); }
-    void SaveData();
+    void ReStart() override { LoadData(); }
+    void SaveData() override;
     void Gift() { setGifts(0); }     // the collect button: the gift is taken
     void SetGift() { setGifts(1); }  // a gift ready at once
     void TextString();

@@ -22,10 +22,12 @@ constexpr Color kFull{0.55f, 0.94f, 0.48f, 1};
 
 void StaminaManager::start() {
     instance = this;
+    startCounting();
     LoadData();
 }
 
 void StaminaManager::onDestroy() {
+    stopCounting();
     if (instance == this) instance = nullptr;
 }
 

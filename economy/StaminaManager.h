@@ -13,13 +13,14 @@
 
 #include <string>
 
+#include "app/AwayClock.h"
 #include "economy/EnergyRules.h"
 #include "economy/TimerClock.h"
 #include "engine/Component.h"
 
 namespace vantor {
 
-class StaminaManager : public Component {
+class StaminaManager : public Component, public AwayClock {
 public:
     static StaminaManager* instance;
     static constexpr int recoveryTimePerStamina = energy::recoveryTimePerStamina;
@@ -32,8 +33,8 @@ public:
     void describe(Binder& binder) override;
 
     void LoadData();
-    void ReStart() { LoadData(); }
-    void SaveData();
+    void ReStart() override { LoadData(); }
+    void SaveData() override;
     // Energy spent and bought; the caller checks that there is enough or room to buy.
     void UseEnergy3() { changeEnergy(totalEnergy - 3); }
     void Energy10() { changeEnergy(totalEnergy + 10); }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/AwayClock.h"
 #include "engine/Binder.h"
 #include "engine/Log.h"
 #include "tests/app/ShellFixture.h"
@@ -13,16 +14,20 @@ namespace vantor {
 namespace {
 
 // Stands in for a manager of another concern (energy, gift timer, login) and counts the
-// hand-offs it receives.
-class FakeManager : public Component {
+// hand-offs it receives: the timers' through AwayClock, the login's by name.
+class FakeManager : public Component, public AwayClock {
 public:
     explicit FakeManager(std::string name) : name_(std::move(name)) {}
     const char* className() const override { return name_.c_str(); }
     bool isManager() const override { return true; }
+    void start() override {
+        if (name_ != "LoginManager") startCounting();
+    }
+    void onDestroy() override { stopCounting(); }
+    void SaveData() override { ++calls["SaveData"]; }
+    void ReStart() override { ++calls["ReStart"]; }
     void describe(Binder& b) override {
-        for (const char* handler : {"SaveData", "ReStart", "ForgetAllCredentials"}) {
-            b.handler(handler, [this, handler] { ++calls[handler]; });
-        }
+        b.handler("ForgetAllCredentials", [this] { ++calls["ForgetAllCredentials"]; });
         b.field("reachable", reachable);
         b.field("googleSignedIn", googleSignedIn);
         b.field("facebookSignedIn", facebookSignedIn);
