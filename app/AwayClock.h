@@ -15,10 +15,12 @@ public:
     virtual void ReStart() = 0;
 
     static void saveAll() {
-        for (AwayClock* clock : std::vector(running)) clock->SaveData();
+        for (AwayClock* clock : std::vector(running))
+            clock->SaveData();
     }
     static void restartAll() {
-        for (AwayClock* clock : std::vector(running)) clock->ReStart();
+        for (AwayClock* clock : std::vector(running))
+            clock->ReStart();
     }
 
 protected:
