@@ -1,6 +1,7 @@
 #include "app/ChangeScene.h"
 
 #include "app/DataController.h"
+#include "app/LocalizedText.h"
 #include "app/RunningGame.h"
 #include "app/Settings.h"
 #include "app/SoundManager.h"
@@ -106,6 +107,13 @@ void ChangeScene::quitConfirmation() {
                         : inScene("Game") ? "GameQuitUI"
                                           : nullptr;
     if (!panel) return;
+    // After the game has ended its result is kept: nothing is lost by leaving then.
+    if (inScene("Game")) {
+        GameObject* result = engine().findAny("ResultUI");
+        setObjectTextKey(
+            engine(), "GameQuitUIBody",
+            result && result->activeInHierarchy() ? "gamequit_body_over" : "gamequit_body");
+    }
     show(panel, true);
     animate(panel, "back");
 }

@@ -5,6 +5,7 @@
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
 #include "app/GarbageManager.h"
+#include "app/LayoutChecks.h"
 #include "app/LoadingSceneManager.h"
 #include "app/LocalManager.h"
 #include "app/LocalizationManager.h"
@@ -100,6 +101,7 @@ void registerShell(Engine& engine) {
 }
 
 void installShellScriptCommands(ScriptRunner& runner, Engine& engine) {
+    installLayoutScriptCommands(runner, engine);
     // A deployment setting for the rest of the run ("setting BackendUrl http://127.0.0.1:1"):
     // what is made on first use, like the backend client, reads it then.
     runner.addCommand("setting", [](const ScriptRunner::Args& args) -> std::string {

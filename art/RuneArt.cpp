@@ -158,7 +158,8 @@ const std::vector<RuneStyle>& runeStyles() {
          hex(0xdc1c38),
          hex(0x5e0410),
          Outline::Pentagon,
-         {{-0.28, -0.3}, {0.28, 0.42}, br, {0.28, -0.3}, {-0.28, 0.42}}},
+         // A lightning zig-zag: a crossed glyph here would read as the X-block obstacle.
+         {{-0.2, 0.42}, {0.2, 0.14}, {-0.2, -0.14}, {0.2, -0.42}}},
         {hex(0xffe2a4),
          hex(0xf08a1c),
          hex(0x783404),

@@ -33,8 +33,6 @@ void BM_VerifyReplay300Moves(benchmark::State& state) {
         if (verdict.check != rules::ReplayCheck::Passed) state.SkipWithError("not verified");
         benchmark::DoNotOptimize(verdict.state.score);
     }
-    state.counters["moves"] = static_cast<double>(threeHundredMoveGame().inputs.size() - 1);
-    state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_VerifyReplay300Moves)->Unit(benchmark::kMicrosecond);
 

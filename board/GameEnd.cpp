@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/DataController.h"
-#include "app/LocalizationManager.h"
 #include "app/LocalizedText.h"
 #include "board/BestScores.h"
 #include "board/GameManager.h"
@@ -46,10 +45,8 @@ void GameManager::showGameSet() {
     // No move is taken after the game is decided, also while the panel comes up.
     board.stop = true;
     bool clear = scoring.clearrune >= mode.levelclearrune;
-    const char* key = clear ? "game_clear" : "game_over";
-    std::string word = clear ? "Clear!" : "Game Over";
-    if (LocalizationManager::Instance) word = LocalizationManager::Instance->GetLocalizedValue(key);
-    setText("GameSetTxt", word);
+    setText("GameSetTxt", clear ? localizedText("game_clear", "Clear!")
+                                : localizedText("game_over", "Game Over"));
     show("GameSetUI", true);
     animate("GameSetUI", "GameSet");
 }
@@ -106,9 +103,11 @@ void GameManager::gameover() {
         }
     }
 
+    // Only a clear records a best; a failure shows the best to beat all the same.
+    std::optional<int> best;
+    if (BestScores::current) best = BestScores::current->bestScore();
+    const std::string bestWord = localizedText("game_best", "BEST");
     if (scoring.clearrune >= mode.levelclearrune) {
-        std::optional<int> best;
-        if (BestScores::current) best = BestScores::current->bestScore();
         bool record = false;
         if (timeAttack) {
             // The best time counts down from 10:00 when there is none yet.
@@ -125,7 +124,7 @@ void GameManager::gameover() {
                 record = true;
             }
             setText("ResultBestTxt",
-                    best ? "BEST " + std::to_string(std::max(*best, scoring.score)) : "");
+                    best ? bestWord + " " + std::to_string(std::max(*best, scoring.score)) : "");
         }
         show("BounsScoreLine", true);
         if (record) playSound("sfx_newrecord");
@@ -139,6 +138,8 @@ void GameManager::gameover() {
         titleFailure(mode.gamemode == 0 && !timeAttack);
         show("FailUI", true);
         show("Result_Score", true);
+        setText("ResultBestTxt",
+                best && *best > 0 && !timeAttack ? bestWord + " " + std::to_string(*best) : "");
         show("BounsScoreLine", false);  // a failure earns no clear bonus
         writeScore();
         playSound("sfx_fail");

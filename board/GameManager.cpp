@@ -124,6 +124,7 @@ void GameManager::update() {
         board.pause = true;
     }
     if (board.over == 1) showGameSet();
+    refreshReadyControls();  // an item bought in the shop lights its skill at once
     if (mode.gamemode == 2) timegame();
     comboTimer();
     readInput();

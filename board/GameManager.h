@@ -19,6 +19,10 @@
 
 namespace vantor {
 
+namespace magic {
+enum class Unready;
+}
+
 class GameObject;
 class Text;
 
@@ -197,6 +201,14 @@ public:
     void MagicCool();
     void MpBack();
     void useMagic(int n);  // useMagic1 ... useMagic8: the tap on a ready control
+    // whyNotMagic1 ... whyNotMagic8: the press on a dimmed skill: MagicWhyUI says why it
+    // cannot be cast (MagicWhyPic, MagicWhyName, MagicWhyTxt) and offers the shop
+    // (MagicWhyShop) when an item is missing.
+    void whyNotMagic(int n);
+    void refreshReadyControls();
+    magic::Unready unready(int n) const;
+    // A cell picker, the cast question, the reason panel or the shop stands over the board.
+    bool choiceOpen() const;
     void MagicChk(int n);  // MagicChk1 ... MagicChk8: cast, or ask first
     void UseMagicChk();
     void DelayUseMagic();

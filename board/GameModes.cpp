@@ -56,8 +56,9 @@ void GameManager::modeStartSteps() {
         show("Addtime3_FX", true);
         setText("timeCostTxt", std::to_string(static_cast<int>(mode.timeCost)));
     }
-    // Where no mission picture stands at the right of the limits row, the goal rune does.
-    if (!MissionCode::isCampaign(data.mission)) {
+    // Every mode shows its goal rune, a campaign level too: the mission picture has a place
+    // of its own beside it in the limits row.
+    {
         show("GoalUI", true);
         if (GameObject* goal = object("GoalRune")) {
             char sprite[16];

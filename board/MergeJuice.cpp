@@ -51,8 +51,10 @@ void MergeJuice::merged(Vec3 at, int level, int points) {
         engine().playAnimation(*flash, "MergeFlash");
         live_.push_back({flash, &spareFlashes_, 0});
     }
-    // The points start a little above the cell's centre, over the new rune's glyph.
-    if (GameObject* label = take(pointsTemplate, spareLabels_, {at.x, at.y + 0.3f, at.z})) {
+    // The points start a little above the cell's centre, over the new rune's glyph, a little
+    // to the left and rising less than a cell: never beside a level mark (bottom right of
+    // every rune), where "+8" next to a "0" would read "+80".
+    if (GameObject* label = take(pointsTemplate, spareLabels_, {at.x - 0.2f, at.y + 0.3f, at.z})) {
         if (auto* text = label->getComponent<Text>()) {
             std::string shown(1, '+');
             shown.append(std::to_string(points));  // appended: GCC 12 misreads a concatenation

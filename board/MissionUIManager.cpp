@@ -48,6 +48,9 @@ void MissionUIManager::ShowUI() {
         setObjectText(e, "Level", b.levelTxt);
         setObjectText(e, "Level2", b.levelTxt);
     }
+    // A mode's level line is its title again ("Tutorial" under "Tutorial"): the banner shows
+    // it once.
+    showObject(e, "Level", b.levelTxt != b.stageTxt);
     for (const char* mark : kMarks)
         showObject(e, mark, b.mark == mark);
     for (int n = 1; n <= 7; ++n) {

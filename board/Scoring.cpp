@@ -133,7 +133,9 @@ void GameManager::ComboScore() {
         GameObject* o = object(name);
         return o ? o->getComponentInChildren<Text>() : nullptr;
     };
-    if (scoring.bestcomboCount >= 10 && scoring.comboCount == 0) {
+    // A celebration over a picker or a question would cover what the player is choosing: it
+    // waits (the combo is kept) until that closes.
+    if (scoring.bestcomboCount >= 10 && scoring.comboCount == 0 && !choiceOpen()) {
         int b = scoring.bestcomboCount;
         if (Text* best = textOf("BestComboTxt")) best->color = comboColor(b);
         if (b >= 100) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Settings.h"
+#include "economy/EnergyOffer.h"
 #include "economy/GiftReward.h"
 #include "economy/GiftTimer.h"
 #include "economy/LootBox.h"
@@ -42,6 +43,7 @@ std::optional<std::int64_t> parseZone(const std::string& text) {
 void registerEconomy(Engine& engine) {
     engine.registerComponent("StaminaManager", plainComponent<StaminaManager>());
     engine.registerComponent("GiftTimer", plainComponent<GiftTimer>());
+    engine.registerComponent("EnergyOffer", plainComponent<EnergyOffer>());
     engine.registerComponent("LootBox", [](const json& p) {
         auto box = std::make_unique<LootBox>();
         box->GiftList = stringList(p, "GiftList");

@@ -542,7 +542,14 @@ void RubyManager::GameStart() {
     if (const std::optional<int> held = energy()) {
         switch (shop::judgeGameStart(mission, *held)) {
             case shop::GameStartCost::LowEnergy:
-                showPanel("LowEnergyUI", "lowruby");
+                // Where the scene offers the ways on (the menu), a panel that stays; else the
+                // notice.
+                if (GameObject* offer = sceneObject(engine(), "EnergyOfferUI")) {
+                    offer->setActive(true);
+                    animateObject(engine(), "EnergyOfferUI", "popup");
+                } else {
+                    showPanel("LowEnergyUI", "lowruby");
+                }
                 return;
             case shop::GameStartCost::SpendEnergy:
                 StaminaManager::instance->UseEnergy3();

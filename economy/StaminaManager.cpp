@@ -1,6 +1,7 @@
 #include "economy/StaminaManager.h"
 
 #include "app/DataController.h"
+#include "app/LocalizedText.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -71,7 +72,9 @@ void StaminaManager::TextString() {
     const energy::EnergyDisplay display = energy::textString(state);
     totalEnergy = state.totalEnergy;
     restEnergyTime = state.restEnergyTime;
-    showText("staminacounter", display.counter);
+    // The rule's word for a full bar is English; the player reads it in the table's language.
+    showText("staminacounter",
+             display.full ? localizedText("energy_full", display.counter) : display.counter);
     setObjectText(engine(), "staminatext", display.energy);
     setObjectTextColor(engine(), "staminatext", display.full ? kFull : kBelowFull);
 }

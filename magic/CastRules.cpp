@@ -20,6 +20,15 @@ TapResult judgeTap(int n, const CastFacts& facts) {
     return facts.items < 1 ? TapResult::CantMagic : TapResult::Cast;
 }
 
+Unready whyUnready(int n, int mp, int items, bool limitedGame) {
+    const auto skill = static_cast<Skill>(n);
+    if ((skill == Skill::MoreMoves || skill == Skill::MoreTime) && !limitedGame)
+        return Unready::NoLimit;
+    if (items < 1) return Unready::NoItem;
+    if (!ready(n, mp)) return Unready::ShortOfMana;
+    return Unready::None;
+}
+
 bool heldOnlyByObstaclePairs(const BoardModel& board) {
     return board.emptyCount() == 0 && board.mergeablePairs() == 0 && board.obstaclePairs() > 0;
 }

@@ -27,6 +27,16 @@ enum class TapResult {
 // The pre-check of skill n, then the item count (7 and 8 fail both into CantMagic).
 TapResult judgeTap(int n, const CastFacts& facts);
 
+// Why a carried skill cannot be cast now, or None when it can: its control is lit only then,
+// and a dimmed one answers a press with the reason (the shop for a missing item).
+enum class Unready {
+    None,
+    NoLimit,      // skill 7 or 8 in a free game: no moves or time to add to
+    NoItem,       // no item of the skill held
+    ShortOfMana,  // the mana is below the cost
+};
+Unready whyUnready(int n, int mp, int items, bool limitedGame);
+
 // Shuffle, swap and summon need an empty cell.
 inline bool refusedByFullBoard(int n, const BoardModel& board) {
     return (n == 1 || n == 2 || n == 5) && board.emptyCount() == 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/DataController.h"
+#include "app/LocalizedText.h"
 #include "board/GameManager.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
@@ -48,16 +49,35 @@ void GameManager::findMagicBar() {
     }
 }
 
+magic::Unready GameManager::unready(int n) const {
+    return magic::whyUnready(n, mana.mp, magic::MagicItems::held(n), mode.gamemode != 0);
+}
+
+// A skill's control is lit only while it can be cast: the mana covers the cost and an item
+// is held (and, for more moves or time, the game has a limit). A dimmed skill still answers
+// a press, with the reason (whyNotMagic).
+void GameManager::refreshReadyControls() {
+    if (tutorialGame()) return;
+    for (int n = 1; n <= magic::kSkillCount; ++n) {
+        if (GameObject* control = mana.readyControls[static_cast<std::size_t>(n - 1)])
+            control->setActive(unready(n) == magic::Unready::None);
+    }
+}
+
 void GameManager::MagicOn() {
     if (!tutorialGame()) {
         magic::SkillFlags shown{};
         for (std::size_t i = 0; i < shown.size(); ++i)
             shown[i] = mana.readyControls[i] && mana.readyControls[i]->activeSelf();
-        if (magic::readySoundSkill(mana.mp, carriedSkills(), shown)) playSound("sfx_skillOn");
+        // The ready sound is for a skill that lights up: carried and castable but for mana.
+        magic::SkillFlags castable = carriedSkills();
         for (int n = 1; n <= magic::kSkillCount; ++n) {
-            if (GameObject* control = mana.readyControls[static_cast<std::size_t>(n - 1)])
-                control->setActive(magic::ready(n, mana.mp));
+            const magic::Unready why = magic::whyUnready(
+                n, magic::costOf(n), magic::MagicItems::held(n), mode.gamemode != 0);
+            castable[static_cast<std::size_t>(n - 1)] &= why == magic::Unready::None;
         }
+        if (magic::readySoundSkill(mana.mp, castable, shown)) playSound("sfx_skillOn");
+        refreshReadyControls();
     }
     setText("MPTxt", std::to_string(mana.mp));
     if (GameObject* bar = object("MpBar")) {
@@ -118,6 +138,49 @@ void GameManager::useMagic(int n) {
             break;
     }
     MagicChk(n);
+}
+
+bool GameManager::choiceOpen() const {
+    if (mana.deleteArmed || (ChangeRune::instance && ChangeRune::instance->open())) return true;
+    for (const char* panel : {"MagicchkUI", "MagicWhyUI", "ShopUI"}) {
+        if (GameObject* o = object(panel); o && o->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+void GameManager::whyNotMagic(int n) {
+    if (board.stop || tutorialGame()) return;
+    const magic::Unready why = unready(n);
+    if (why == magic::Unready::None) {
+        useMagic(n);  // lit after all (an item just bought): the press casts
+        return;
+    }
+    if (GameObject* picture = object("MagicWhyPic")) {
+        if (auto* image = picture->getComponent<Image>()) image->sprite = numbered("magic", n);
+    }
+    setObjectTextKey(engine(), "MagicWhyName", numbered("shop_magic", n));
+    std::string reason;
+    switch (why) {
+        case magic::Unready::NoLimit:
+            reason = localizedText("magic_why_limit", "This game has no limit to add to.");
+            break;
+        case magic::Unready::NoItem:
+            reason =
+                localizedText("magic_why_item", "No items of this magic: get them in the shop.");
+            break;
+        case magic::Unready::ShortOfMana:
+            reason = localizedText("magic_why_mana", "Mana short by") + " " +
+                     std::to_string(magic::costOf(n) - mana.mp);
+            break;
+        case magic::Unready::None:
+            break;
+    }
+    setText("MagicWhyTxt", reason);
+    // Only a missing item is the shop's to mend.
+    show("MagicWhyShop", why == magic::Unready::NoItem);
+    show("MagicWhyUI", true);
+    animate("MagicWhyUI", "popup");
+    playSound("sfx_warning");
 }
 
 void GameManager::MagicChk(int n) {
@@ -187,6 +250,7 @@ bool GameManager::trappedByObstaclePairs() const {
 void GameManager::describeMagic(Binder& b) {
     for (int n = 1; n <= magic::kSkillCount; ++n) {
         b.handler(numbered("useMagic", n), [this, n] { useMagic(n); });
+        b.handler(numbered("whyNotMagic", n), [this, n] { whyNotMagic(n); });
         b.handler(numbered("MagicChk", n), [this, n] { MagicChk(n); });
         b.handler(numbered("Magic", n), [this, n] { castMagic(n); });
     }
@@ -198,6 +262,7 @@ void GameManager::describeMagic(Binder& b) {
         }
     }
     b.handler("MagicOn", [this] { MagicOn(); });
+    b.handler("closeMagicWhy", [this] { show("MagicWhyUI", false); });
     b.handler("MagicCool", [this] { MagicCool(); });
     b.handler("DiconCool", [this] { DiconCool(); });
     b.handler("MpBack", [this] { MpBack(); });

@@ -34,7 +34,12 @@ void MagicKeys::update() {
         int n = skillOnSlot(slot);
         if (n == 0) continue;
         GameObject* control = sceneObject(engine(), "Magic" + std::to_string(n) + "ON");
-        if (control && control->activeInHierarchy()) game->useMagic(n);
+        // A dimmed skill's key says why it cannot be cast, as a press on it does.
+        if (control && control->activeInHierarchy()) {
+            game->useMagic(n);
+        } else if (control && control->parent() && control->parent()->activeInHierarchy()) {
+            game->whyNotMagic(n);
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The number keys 1 to 4 cast the Game screen's carried skills, in the order their slots
-// stand (skill order); a key does what a tap on that slot's ready control does, and nothing
-// while the control is dark. Each slot shows its key in the text MagicNkey.
+// stand (skill order); a key does what a tap on that slot's ready control does, and while the
+// control is dark what a press on the dimmed skill does (the reason it cannot be cast). Each slot
+// shows its key in the text MagicNkey.
 
 #include "engine/Component.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/LocalizationManager.h"
+#include "app/LocalizedText.h"
 #include "app/Settings.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
@@ -29,12 +29,6 @@ std::uint64_t nameHash(const std::string& name, std::string_view salt) {
     for (unsigned char c : name)
         add(static_cast<unsigned char>(std::tolower(c)));
     return hash;
-}
-
-std::string localized(const std::string& key, const std::string& fallback) {
-    if (!LocalizationManager::Instance) return fallback;
-    std::string value = LocalizationManager::Instance->GetLocalizedValue(key);
-    return value == LocalizationManager::Instance->missingTextString ? fallback : value;
 }
 
 std::vector<std::string> splitList(const std::string& text) {
@@ -80,17 +74,27 @@ std::string DesktopSignInPanel::facebookUserId(const std::string& name) {
     return std::to_string(digits);
 }
 
+std::string DesktopSignInPanel::rememberedName(const std::string& provider) const {
+    const std::string name = engine_.prefs().getString("StandIn." + provider + ".account");
+    return validAccountName(name) ? name : std::string();
+}
+
 bool DesktopSignInPanel::ask(const std::string& provider, Answer answer) {
     GameObject* panel = engine_.findAny("ProviderSignInUI");
     if (!panel) return false;
     pending_ = std::move(answer);
+    provider_ = provider;
     showObject(engine_, "ProviderSignInGoogle", provider == "Google");
     showObject(engine_, "ProviderSignInFacebook", provider == "Facebook");
     showObject(engine_, "ProviderSignInHint", false);
+    // Only the game server is ever reached: the one inside the game, or BackendUrl's.
+    setObjectTextKey(
+        engine_, "ProviderSignInFoot",
+        Settings::current().BackendUrl.empty() ? "provider_foot_local" : "provider_foot_remote");
     panel->setActive(true);
     if (GameObject* input = engine_.findAny("ProviderAccountInput")) {
         if (auto* field = input->getComponent<InputField>()) {
-            field->setText("");
+            field->setText(rememberedName(provider));
             engine_.setFocusedField(field);
         }
     }
@@ -107,6 +111,8 @@ void DesktopSignInPanel::confirm() {
         return;
     }
     showObject(engine_, "ProviderSignInUI", false);
+    engine_.prefs().setString("StandIn." + provider_ + ".account", name);
+    engine_.prefs().save();
     // Move out first: the answer may ask again.
     Answer answer = std::move(pending_);
     pending_ = nullptr;
@@ -186,7 +192,7 @@ void DesktopGoogleSignIn::showList(const char* heading, const std::vector<std::s
     std::string text;
     for (const auto& line : lines)
         text += (text.empty() ? "" : "\n") + line;
-    if (text.empty()) text = localized("pg_empty", "Nothing yet.");
+    if (text.empty()) text = localizedText("pg_empty", "Nothing yet.");
     setObjectText(engine, "PlayGamesList", text);
     showObject(engine, "PlayGamesUI", true);
 }
@@ -203,7 +209,7 @@ void DesktopGoogleSignIn::showAchievementsUI() {
         for (int i = 0; i < 7; ++i) {
             if (*ids[i] == id) {
                 const std::string key = "pg_achievement" + std::to_string(i + 1);
-                line = localized(key, "Achievement " + std::to_string(i + 1));
+                line = localizedText(key, "Achievement " + std::to_string(i + 1));
             }
         }
         lines.push_back(line);
@@ -231,7 +237,10 @@ void DesktopFacebookSignIn::logInWithReadPermissions(const std::vector<std::stri
     HideHandler hide = onHide_;
     if (hide) hide(false);
     const bool asked = panel_.ask("Facebook", [this, hide, done](std::optional<std::string> name) {
-        if (name) id_ = DesktopSignInPanel::facebookUserId(*name);
+        if (name) {
+            id_ = DesktopSignInPanel::facebookUserId(*name);
+            name_ = *name;
+        }
         if (hide) hide(true);
         if (done) done();
     });

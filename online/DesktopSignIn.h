@@ -2,9 +2,11 @@
 // The desktop's stand-ins for Google Play Games and Facebook login, which a desktop does not
 // have. Signing in shows a panel of the game's own, clearly labelled as the offline stand-in,
 // where the player types a provider account name; the provider user id is derived from that
-// name, so the same name reaches the same backend account on any machine. Cancelling is a
-// failed sign-in. Achievements and scores are kept per user in the preferences and listed on
-// the stand-in's own achievements and leaderboard panels.
+// name, so the same name reaches the same backend account on any machine. The panel offers
+// the name last signed in with for that provider, and its footer says where progress goes
+// (this computer, or the game server of BackendUrl). Cancelling is a failed sign-in. Achievements
+// and scores are kept per user in the preferences and listed on the stand-in's own achievements and
+// leaderboard panels.
 //
 // The panels are scene objects (the scene part Login/providers.json): ProviderSignInUI with
 // ProviderSignInGoogle / ProviderSignInFacebook (the heading of each provider),
@@ -38,9 +40,12 @@ public:
     // when the scene has no such panel.
     bool ask(const std::string& provider, Answer answer);
     // The buttons: the typed name when it is a valid account name (else a hint, panel stays),
-    // or no name.
+    // or no name. A confirmed name is remembered for the provider.
     void confirm();
     void cancel();
+
+    // The name last confirmed for `provider` on this computer (empty: none yet).
+    std::string rememberedName(const std::string& provider) const;
 
     // 3 to 16 letters or digits: the backend's user names are built from it.
     static bool validAccountName(const std::string& name);
@@ -54,6 +59,7 @@ public:
 private:
     Engine& engine_;
     Answer pending_;
+    std::string provider_;
 };
 
 class DesktopGoogleSignIn : public GoogleSignIn {
@@ -65,6 +71,7 @@ public:
     void signOut() override;
     std::string userId() const override { return id_; }
     std::string userName() const override { return name_; }
+    bool asksForAccount() const override { return true; }
     void reportProgress(const std::string& achievementId, double progress, Done done) override;
     void reportScore(long score, const std::string& leaderboardId, Done done) override;
     void showAchievementsUI() override;
@@ -90,14 +97,19 @@ public:
     bool isLoggedIn() const override { return !id_.empty(); }
     void logInWithReadPermissions(const std::vector<std::string>& permissions,
                                   LoginDone done) override;
-    void logOut() override { id_.clear(); }
+    void logOut() override {
+        id_.clear();
+        name_.clear();
+    }
     std::string accessTokenUserId() const override { return id_; }
+    bool asksForAccount() const override { return true; }
+    std::string accountName() const override { return name_; }
 
 private:
     DesktopSignInPanel& panel_;
     HideHandler onHide_;
     bool initialized_ = false;
-    std::string id_;
+    std::string id_, name_;
 };
 
 // The handlers of the stand-in panels' buttons.

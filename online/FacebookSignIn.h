@@ -26,6 +26,10 @@ public:
     virtual void logOut() = 0;
     // The user id of the current access token; empty when logged out.
     virtual std::string accessTokenUserId() const = 0;
+    // As GoogleSignIn::asksForAccount; accountName() is the account typed there (empty for a
+    // real provider, whose user names the game never sees).
+    virtual bool asksForAccount() const { return false; }
+    virtual std::string accountName() const { return {}; }
 };
 
 }  // namespace vantor

@@ -22,6 +22,10 @@ public:
     // Empty while nobody is signed in.
     virtual std::string userId() const = 0;
     virtual std::string userName() const = 0;
+    // True for a stand-in whose sign-in asks for the account itself in a panel of the game's
+    // own (the desktop's): the game's e-mail form has nothing to add to it then, and a new
+    // account is made only once the player confirms it.
+    virtual bool asksForAccount() const { return false; }
 
     virtual void reportProgress(const std::string& achievementId, double progress, Done done) = 0;
     virtual void reportScore(long score, const std::string& leaderboardId, Done done) = 0;

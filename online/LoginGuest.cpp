@@ -138,8 +138,22 @@ void LoginManager::PlayerLogin() {
         [this](const BackendError& error) {
             Log::error(error.GenerateErrorReport());
             show("waitUI", false);
+            // The server answered that the account is not there (a server that was reset):
+            // retrying can never help, a new guest can.
+            if (error.error == "AccountNotFound") {
+                show("GuestGoneUI", true);
+                return;
+            }
             showError();
         });
+}
+
+void LoginManager::NewGuest() {
+    show("GuestGoneUI", false);
+    show("waitUI", true);
+    setKind(kGuestLogin);
+    DataController::Instance().gameData().code = 0;
+    PlayerRegister();
 }
 
 }  // namespace vantor

@@ -2,7 +2,7 @@
 // entry under listingContainer, made from the template listingTemplate.
 
 #include "app/DataController.h"
-#include "app/LocalizationManager.h"
+#include "app/LocalizedText.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "online/BackendError.h"
@@ -16,9 +16,7 @@ namespace {
 
 // The word a guest's row starts with, in the language of the text table.
 std::string guestRowWord() {
-    const LocalizationManager* texts = LocalizationManager::Instance;
-    const std::string word = texts ? texts->GetLocalizedValue("rank_guest") : std::string();
-    return word.empty() || (texts && word == texts->missingTextString) ? "Guest" : word;
+    return localizedText("rank_guest", "Guest");
 }
 
 }  // namespace
@@ -52,6 +50,7 @@ void LoginManager::fetchRanking(rankings::Ranking ranking) {
     const unsigned asked = ++rankingRequest_;
     if (!loggedIn()) {
         Log::info("로그인 실패");
+        showRankingNote("rank_signin");
         return;
     }
     request(
@@ -70,7 +69,10 @@ void LoginManager::fetchRanking(rankings::Ranking ranking) {
             }
             fillRanking(ranking, *entries);
         },
-        [this](const BackendError& error) { OnErrorLeaderboard(error); });
+        [this, asked](const BackendError& error) {
+            if (asked != rankingRequest_) return;
+            OnErrorLeaderboard(error);
+        });
 }
 
 void LoginManager::fillRanking(rankings::Ranking ranking,
@@ -88,7 +90,13 @@ void LoginManager::fillRanking(rankings::Ranking ranking,
             listing->fill(entry.displayName, rankings::shownName(entry, guestWord),
                           rankings::rowTexts(ranking, entry));
     }
-    show("rankingEmpty", entries.empty());
+    if (entries.empty()) showRankingNote("rank_empty");
+}
+
+// The note where rows would be: why there are none.
+void LoginManager::showRankingNote(const char* key) {
+    setObjectTextKey(engine(), "rankingEmpty", key);
+    show("rankingEmpty", true);
 }
 
 void LoginManager::removeRankingRows() {
@@ -108,6 +116,7 @@ void LoginManager::CloseLeaderboardPanel() {
 
 void LoginManager::OnErrorLeaderboard(const BackendError& error) {
     Log::error(error.GenerateErrorReport());
+    showRankingNote("rank_error");
 }
 
 }  // namespace vantor

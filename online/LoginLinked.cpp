@@ -24,6 +24,11 @@ BackendCredentials credentialsOf(int kind, const std::string& facebookId) {
     return facebookCredentials(facebookId, settings);
 }
 
+std::string standInAccountName(int kind) {
+    return kind == kGoogleLogin ? SignInProviders::google().userName()
+                                : SignInProviders::facebook().accountName();
+}
+
 }  // namespace
 
 void LoginManager::GoogleLogin() {
@@ -92,8 +97,31 @@ void LoginManager::linkedLogin(int kind) {
             Log::info(error.GenerateErrorReport());
             show("connectState", false);
             show("waitUI", false);
+            // A stand-in's account name is typed, and a typo must not make a new account
+            // unasked: the player confirms one the backend does not have.
+            if (standInProvider(kind) && error.error == "AccountNotFound") {
+                setText("ProviderNewAccountName", standInAccountName(kind));
+                show("ProviderNewAccountUI", true);
+                return;
+            }
             linkedRegister(kind);
         });
+}
+
+void LoginManager::CreateNewAccount() {
+    show("ProviderNewAccountUI", false);
+    if (login == kGoogleLogin || login == kFacebookLogin) linkedRegister(login);
+}
+
+void LoginManager::OtherAccount() {
+    show("ProviderNewAccountUI", false);
+    if (login == kGoogleLogin) {
+        SignInProviders::google().signOut();
+        GoogleLogin();
+    } else if (login == kFacebookLogin) {
+        SignInProviders::facebook().logOut();
+        FaceBookLogin();
+    }
 }
 
 void LoginManager::linkedRegister(int kind) {

@@ -237,21 +237,33 @@ void LoginManager::GuestSelect() {
 }
 
 void LoginManager::GoogleSelect() {
-    setKind(kGoogleLogin);
+    linkedSelect(kGoogleLogin);
+}
+
+void LoginManager::FaceBookSelect() {
+    linkedSelect(kFacebookLogin);
+}
+
+void LoginManager::linkedSelect(int kind) {
+    setKind(kind);
     ShowIcon();
     show("ConnectUI", false);
+    // A stand-in asks for the account in its own panel: the e-mail form (whose fields stay,
+    // empty) would be a second form that nothing reads, so the sign-in starts at once.
+    if (standInProvider(kind)) {
+        LoadKey();
+        StratBtn();
+        return;
+    }
     showForTyping("LoginUI", "inputEmail");
     LoginMenu();
     LoadKey();
 }
 
-void LoginManager::FaceBookSelect() {
-    setKind(kFacebookLogin);
-    ShowIcon();
-    show("ConnectUI", false);
-    showForTyping("LoginUI", "inputEmail");
-    LoginMenu();
-    LoadKey();
+bool LoginManager::standInProvider(int kind) {
+    if (kind == kGoogleLogin) return SignInProviders::google().asksForAccount();
+    if (kind == kFacebookLogin) return SignInProviders::facebook().asksForAccount();
+    return false;
 }
 
 void LoginManager::LoginMenu() {
@@ -295,6 +307,7 @@ void LoginManager::describe(Binder& b) {
         {"PlayerRegister", &LoginManager::PlayerRegister},
         {"RePlayerRegister", &LoginManager::RePlayerRegister},
         {"PlayerLogin", &LoginManager::PlayerLogin},
+        {"NewGuest", &LoginManager::NewGuest},
         {"GoogleLogin", &LoginManager::GoogleLogin},
         {"FaceBookLogin", &LoginManager::FaceBookLogin},
         {"LoginCallback", &LoginManager::LoginCallback},
@@ -337,6 +350,9 @@ void LoginManager::describe(Binder& b) {
         show("CHK", record().CHK == 1);
     });
     b.handler("CloseError", [this] { show("ErrorUI", false); });
+    b.handler("CloseGuestGone", [this] { show("GuestGoneUI", false); });
+    b.handler("CreateNewAccount", [this] { CreateNewAccount(); });
+    b.handler("OtherAccount", [this] { OtherAccount(); });
     b.handler("CloseNickError", [this] { show("NickErrorUI", false); });
     b.handler("CloseLogin", [this] { show("LoginUI", false); });
     b.handler("CloseConnect", [this] { show("ConnectUI", false); });

@@ -73,6 +73,8 @@ public:
     void PlayerRegister();
     void RePlayerRegister();
     void PlayerLogin();
+    // GuestGoneUI: the server no longer has the stored guest account; a new guest replaces it.
+    void NewGuest();
     // Linked accounts.
     void GoogleLogin();
     void FaceBookLogin();
@@ -82,6 +84,10 @@ public:
     void GGPlayFabRegister();
     void FBPlayFabRegister();
     void LoginPlayfab();
+    // A stand-in's account that the backend does not have yet (ProviderNewAccountUI with
+    // ProviderNewAccountName): made only once confirmed; or back to the account name.
+    void CreateNewAccount();
+    void OtherAccount();
     // Display name and profile.
     void NickChk();
     void DisplaynameSet();
@@ -140,6 +146,8 @@ private:
     void setKind(int kind);
     // Shows a panel with one of its text fields ready for typing.
     void showForTyping(const std::string& panel, const std::string& fieldName);
+    void linkedSelect(int kind);
+    static bool standInProvider(int kind);
     void linkedLogin(int kind);
     void linkedRegister(int kind);
     void probeReachability();
@@ -151,6 +159,7 @@ private:
     void fetchRanking(rankings::Ranking ranking);
     void fillRanking(rankings::Ranking ranking, const std::vector<rankings::Entry>& entries);
     void removeRankingRows();
+    void showRankingNote(const char* key);
 
     GameObject* object(const std::string& name) const;
     void show(const std::string& name, bool visible) const;

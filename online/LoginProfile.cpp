@@ -2,6 +2,7 @@
 
 #include "app/ChangeScene.h"
 #include "app/DataController.h"
+#include "app/LocalizedText.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
@@ -9,6 +10,7 @@
 #include "online/BackendError.h"
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
+#include "online/NameRefusal.h"
 
 namespace vantor {
 namespace {
@@ -36,7 +38,11 @@ void LoginManager::NickChk() {
                 ChangeScene::instance->InFade();
             }
         },
-        [](const BackendError& error) { Log::error(error.GenerateErrorReport()); });
+        [this](const BackendError& error) {
+            Log::error(error.GenerateErrorReport());
+            // Not left waiting on a check that has failed: the start button tries again.
+            showError();
+        });
 }
 
 void LoginManager::DisplaynameSet() {
@@ -61,7 +67,8 @@ void LoginManager::DisplaynameSet() {
         },
         [this](const BackendError& error) {
             Log::info(error.GenerateErrorReport());
-            // The name panel stays, so another name can be tried.
+            // The name panel stays, so another name can be tried; the error says why.
+            setObjectTextKey(engine(), "NickErrorUIBody", nameRefusalKey(error, displayname));
             show("NickErrorUI", true);
         });
 }
@@ -84,11 +91,14 @@ void LoginManager::GetPlayerProfile() {
         "GetPlayerProfile", kShowDisplayName,
         [this](const nlohmann::json& data) {
             setText("PlayerIdTxt", profileText(data, "PlayerId"));
+            // A guest's word follows a later language switch; a name is no text of the table.
             if (login == kGuestLogin) {
+                setObjectTextKey(engine(), "displaynameTxt", "rank_guest");
                 setText("displaynameTxt",
                         engine().prefs().getInt("Lang", 0) != 0 ? "손님" : "Guest");
             } else {
                 myname = profileText(data, "DisplayName");
+                setObjectTextKey(engine(), "displaynameTxt", "");
                 setText("displaynameTxt", myname);
             }
         },

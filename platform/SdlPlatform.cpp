@@ -259,7 +259,13 @@ void SdlPlatform::translate(const SDL_Event& event, Engine& engine) {
         case SDL_TEXTEDITING:
             if (engine.textInputActive()) input.textComposing(event.edit.text);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            drawer_->redrawNextFrame();
+            break;
         case SDL_WINDOWEVENT:
+            // Uncovered, resized or shown again: the window's pixels may be gone.
+            drawer_->redrawNextFrame();
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -345,6 +351,7 @@ bool SdlPlatform::runOnce(Engine& engine) {
 }
 
 bool SdlPlatform::screenshot(Engine& engine, const std::string& path, std::string& message) {
+    drawer_->redrawNextFrame();
     render(engine);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

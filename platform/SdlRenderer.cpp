@@ -9,6 +9,7 @@
 
 #include "art/SpriteArt.h"
 #include "engine/Log.h"
+#include "engine/TextFit.h"
 #include "platform/FontLocator.h"
 
 namespace vantor {
@@ -53,6 +54,8 @@ float paintStep(float scale) {
 // Large pictures (panels, overlays) pop briefly: their look is painted at the size at rest and
 // enlarged by the renderer while they grow, which spares megabytes for a few blurred frames.
 constexpr long kLargeLookPixels = 200 * 200;
+// A frame whose changes cover at most this share of the picture draws only them again.
+constexpr long kChangedRegionShare = 4;
 
 int side(float pixels) {
     return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxTextureSide);
@@ -83,6 +86,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, size_t spriteCacheBytes)
 SdlRenderer::~SdlRenderer() {
     sprites_.clear();
     if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     dropFontsAndTexts();
 }
 
@@ -98,6 +102,8 @@ void SdlRenderer::dropFontsAndTexts() {
 
 void SdlRenderer::useFonts(const FontFiles& files) {
     dropFontsAndTexts();
+    // The same labels in other fonts: the frame on screen is out of date.
+    redrawNextFrame();
     if (!TTF_WasInit() && TTF_Init() != 0) Log::error(std::string("SDL_ttf: ") + TTF_GetError());
     fontsLocated_ = true;
     fontPath_ = files.regular;
@@ -116,6 +122,9 @@ void SdlRenderer::beginFrame(Rect picture) {
         layerWidth_ = w;
         layerHeight_ = h;
         layer_.invalidate();
+        if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+        frameTexture_ = nullptr;
+        frameTextureHolds_ = false;
     }
     // The window is cleared by the first draw that needs it (see prepareTarget).
     targetPrepared_ = false;
@@ -125,15 +134,133 @@ void SdlRenderer::beginFrame(Rect picture) {
 }
 
 void SdlRenderer::endFrame() {
+    // A screen at rest repeats its frame: what is on screen stays there, so nothing is drawn or
+    // presented. What that frame uses counts as used, so nothing on screen ages out of a cache.
+    if (onScreenValid_ && frameDraws_ == onScreen_ &&
+        SDL_RectEquals(&picture_, &onScreenPicture_)) {
+        keepOnScreenInUse();
+        layerDrawsShown_ = onScreenLayerDraws_;
+        age();
+        return;
+    }
+    std::optional<SDL_Rect> changed = changedRegion();
+    onScreen_ = frameDraws_;
+    onScreenPicture_ = picture_;
+    onScreenValid_ = true;
     // The frame is drawn once all of it is known, so that the missing pictures are painted
     // together first.
     paintMissing();
+    if (changed && drawThroughFrameTexture(*changed)) {
+        SDL_RenderPresent(renderer_);
+        ++presented_;
+        presentedFrame_ = frame_;
+        onScreenLayerDraws_ = layerDrawsShown_ = 0;
+        age();
+        return;
+    }
+    frameTextureHolds_ = false;
     layer_.beginFrame();
     for (DrawCommand& draw : frameDraws_)
         layer_.offer(std::move(draw));
     layer_.endFrame();
     if (!targetPrepared_) prepareTarget(nullptr);
     SDL_RenderPresent(renderer_);
+    ++presented_;
+    presentedFrame_ = frame_;
+    onScreenLayerDraws_ = layerDrawsShown_;
+    age();
+}
+
+namespace {
+
+// The pixels a sprite draw may touch, with a margin for the renderers' rounding.
+SDL_Rect touchedBy(const SpriteDraw& draw) {
+    float x0 = draw.rect.x, y0 = draw.rect.y, x1 = x0 + draw.rect.w, y1 = y0 + draw.rect.h;
+    if (std::fmod(draw.rotation, 360.0f) != 0) {
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        float r = std::hypot(draw.rect.w, draw.rect.h) / 2;
+        x0 = cx - r, y0 = cy - r, x1 = cx + r, y1 = cy + r;
+    }
+    int left = static_cast<int>(std::floor(x0)) - 2, top = static_cast<int>(std::floor(y0)) - 2;
+    return {left, top, static_cast<int>(std::ceil(x1)) + 2 - left,
+            static_cast<int>(std::ceil(y1)) + 2 - top};
+}
+
+}  // namespace
+
+std::optional<SDL_Rect> SdlRenderer::changedRegion() const {
+    if (!onScreenValid_ || frameDraws_.size() != onScreen_.size() ||
+        !SDL_RectEquals(&picture_, &onScreenPicture_))
+        return std::nullopt;
+    SDL_Rect region{};
+    for (size_t i = 0; i < frameDraws_.size(); ++i) {
+        if (frameDraws_[i] == onScreen_[i]) continue;
+        const auto* now = std::get_if<SpriteDraw>(&frameDraws_[i]);
+        const auto* before = std::get_if<SpriteDraw>(&onScreen_[i]);
+        if (!now || !before) return std::nullopt;  // a label's pixels are not known here
+        for (const SpriteDraw* d : {now, before}) {
+            SDL_Rect r = touchedBy(*d);
+            if (SDL_RectEmpty(&region))
+                region = r;
+            else
+                SDL_UnionRect(&region, &r, &region);
+        }
+    }
+    SDL_Rect inPicture{};
+    if (!SDL_IntersectRect(&region, &picture_, &inPicture)) return std::nullopt;
+    // Worth it for a few small things that move or pulse, not for a screen that changes.
+    long area = static_cast<long>(inPicture.w) * inPicture.h;
+    if (area * kChangedRegionShare > static_cast<long>(picture_.w) * picture_.h)
+        return std::nullopt;
+    return inPicture;
+}
+
+bool SdlRenderer::drawThroughFrameTexture(const SDL_Rect& region) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!frameTexture_) {
+        Uint32 format = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_));
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGB888;
+        frameTexture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!frameTexture_) return false;
+        SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+        frameTextureHolds_ = false;
+    }
+    if (SDL_SetRenderTarget(renderer_, frameTexture_) != 0) return false;
+    // The first such frame is drawn whole; after it only what changed is drawn again, every
+    // draw in order but only inside that region, over black as the window starts.
+    const SDL_Rect& clip = frameTextureHolds_ ? region : picture_;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    targetPrepared_ = true;
+    for (const DrawCommand& c : frameDraws_)
+        drawDirect(c);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &picture_);
+    targetPrepared_ = false;
+    SDL_FRect cover{static_cast<float>(picture_.x), static_cast<float>(picture_.y),
+                    static_cast<float>(picture_.w), static_cast<float>(picture_.h)};
+    prepareTarget(&cover);
+    SDL_RenderCopy(renderer_, frameTexture_, &picture_, &picture_);
+    frameTextureHolds_ = true;
+    return true;
+}
+
+void SdlRenderer::keepOnScreenInUse() {
+    for (const DrawCommand& draw : frameDraws_)
+        if (const auto* sprite = std::get_if<SpriteDraw>(&draw)) cached(orderFor(*sprite));
+    // The labels and fonts the presented frame drew are those used since it began.
+    for (auto& [key, text] : texts_)
+        if (text.lastUsed >= presentedFrame_) text.lastUsed = frame_;
+    for (auto& [key, f] : fonts_)
+        if (f.lastUsed >= presentedFrame_) f.lastUsed = frame_;
+    presentedFrame_ = frame_;
+}
+
+void SdlRenderer::age() {
     sprites_.trim(frame_);
     closeUnusedFonts();
     logCacheSize();
@@ -173,6 +300,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.fonts = fonts_.size();
     s.textBytes = textBytes_;
     s.layerDraws = layerDrawsShown_;
+    s.presented = presented_;
     return s;
 }
 
@@ -509,14 +637,28 @@ void SdlRenderer::executeText(const TextDraw& draw) {
     if (!texture) return;
     float shown = rest ? 1.0f : draw.pixelSize / static_cast<float>(size);
     float w = static_cast<float>(tw) * shown, h = static_cast<float>(th) * shown;
-    // A text wider or taller than its box (a longer translation, a large number) is drawn at
-    // the size that fits, never across the panel around it.
+    // A text wider or taller than its box (a longer translation, a large number, a long name)
+    // is drawn at the size that fits, never across the panel around it; but never smaller than
+    // readable (16 pixels of a 960-pixel-high picture): what is still too wide then is cut
+    // with an ellipsis.
     float fit = 1;
     if (draw.rect.w >= 1 && w > draw.rect.w) fit = draw.rect.w / w;
     if (draw.rect.h >= 1 && h > draw.rect.h) fit = std::min(fit, draw.rect.h / h);
     if (fit < 1) {
-        int smaller = std::max(4, static_cast<int>(std::floor(static_cast<float>(size) * fit)));
-        texture = textTexture(draw.text, smaller, draw.bold, draw.outline, tw, th);
+        const int readable = std::max(4, picture_.h * 16 / 960);
+        const int smaller = std::max(4, textfit::fittedSize(size, fit, readable));
+        std::string cut = draw.text;
+        if (TTF_Font* f = font(smaller, draw.bold);
+            f && draw.rect.w >= 1 && static_cast<float>(smaller) > static_cast<float>(size) * fit) {
+            const float rims = draw.outline ? 2.0f * std::max(1, smaller / 14) : 0.0f;
+            cut = textfit::ellipsized(draw.text, draw.rect.w / shown - rims,
+                                      [f](const std::string& line) {
+                                          int lw = 0, lh = 0;
+                                          TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
+                                          return static_cast<float>(lw);
+                                      });
+        }
+        texture = textTexture(cut, smaller, draw.bold, draw.outline, tw, th);
         if (!texture) return;
         w = static_cast<float>(tw) * shown;
         h = static_cast<float>(th) * shown;

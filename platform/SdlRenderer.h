@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -37,6 +38,9 @@ public:
     void drawText(const TextDraw& draw) override;
     float textWidth(const TextDraw& draw) override;
     void endFrame() override;
+    // The next frame is drawn and presented even if it is the same as the one on screen (the
+    // window was uncovered or resized; its pixels are to be read).
+    void redrawNextFrame() { onScreenValid_ = false; }
 
     struct Stats {
         SpriteCache::Stats sprites;
@@ -44,6 +48,7 @@ public:
         size_t textBytes = 0;
         size_t fonts = 0;       // open, one per size and weight
         size_t layerDraws = 0;  // draws the static layer stood for in the last frame
+        long presented = 0;     // frames drawn and presented (a repeated frame is not)
     };
     Stats stats() const;
     // Texts from now on in these fonts (the browser's full fonts, once they have arrived): the
@@ -67,6 +72,13 @@ private:
     const SpriteCache::Entry* store(const PaintOrder& order, const SpriteBitmap& bitmap);
     const SpriteCache::Entry* sprite(const SpriteDraw& draw);
     void paintMissing();
+    void keepOnScreenInUse();
+    // Where this frame differs from the one on screen, when only a few sprites changed.
+    std::optional<SDL_Rect> changedRegion() const;
+    // Draws the frame into the frame texture (only `region` again when it holds the frame on
+    // screen) and shows it. false: this renderer cannot, nothing was drawn.
+    bool drawThroughFrameTexture(const SDL_Rect& region);
+    void age();  // lets go of what the last frames did not use
     void executeSprite(const SpriteDraw& draw);
     void executeText(const TextDraw& draw);
     // Called before the first draw into the current target: clears it unless the draw is an
@@ -111,6 +123,16 @@ private:
     int layerWidth_ = 0;
     int layerHeight_ = 0;
     size_t layerDrawsShown_ = 0;
+    // The frame last presented: a frame that repeats it is neither drawn nor presented.
+    std::vector<DrawCommand> onScreen_;
+    SDL_Rect onScreenPicture_{};
+    size_t onScreenLayerDraws_ = 0;
+    bool onScreenValid_ = false;
+    long presented_ = 0;
+    long presentedFrame_ = 0;
+    // The frame on screen, kept while a few small things change from frame to frame.
+    SDL_Texture* frameTexture_ = nullptr;
+    bool frameTextureHolds_ = false;
 };
 
 }  // namespace vantor

@@ -6,6 +6,7 @@
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "progression/LockedNotice.h"
 #include "progression/ScoreManager.h"
 #include "progression/UnlockManager.h"
 #include "progression/VantorUIManager.h"
@@ -140,6 +141,7 @@ void registerProgression(Engine& engine) {
     engine.registerComponent("VantorUIManager", [](const nlohmann::json&) {
         return std::make_unique<VantorUIManager>();
     });
+    registerLockedNotice(engine);
 }
 
 }  // namespace vantor

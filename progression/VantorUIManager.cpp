@@ -86,10 +86,6 @@ void VantorUIManager::setText(const std::string& name, const std::string& text) 
     if (Text* t = o ? o->getComponentInChildren<Text>() : nullptr) t->text = text;
 }
 
-bool VantorUIManager::korean() const {
-    return engine().prefs().getInt("Lang", 0) != 0;
-}
-
 void VantorUIManager::OffBtn() {
     for (int m = 1; m <= scores::kMissions; ++m) {
         show(numbered("mFace", m), false);
@@ -162,9 +158,10 @@ void VantorUIManager::modeBests(const scores::ScoreRecords& records) {
     for (int code : kModes) {
         const int best = *scores::highScoreOf(records, code, 0);
         const bool none = code == MissionCode::kTimeAttack ? records.rankscore == 0 : best == 0;
-        setText(
-            numbered("ModeBest", code),
-            none ? "" : withText(korean() ? "최고 " : "BEST ", scores::highScoreText(code, best)));
+        setText(numbered("ModeBest", code), none
+                                                ? ""
+                                                : withText(localizedText("game_best", "BEST") + " ",
+                                                           scores::highScoreText(code, best)));
         const int stars = map::modeStars(records, code);
         for (int s = 1; s <= 3; ++s)
             show(numbered("ModeStar", code, withText("_", std::to_string(s)).c_str()), s <= stars);
@@ -178,7 +175,7 @@ void VantorUIManager::MissionSelectUI() {
     GameData& d = record();
 
     setText("EnergyCountTxt",
-            d.mission == MissionCode::kPractice ? (korean() ? "무료" : "Free") : "3");
+            d.mission == MissionCode::kPractice ? localizedText("cost_free", "Free") : "3");
     if (d.tutorial == 1) {
         show("BackBtn", false);
         show("MagicBtn", false);
@@ -216,23 +213,24 @@ void VantorUIManager::MissionSelectUI() {
     std::string caption;
     switch (level) {
         case MissionCode::kPractice:
-            caption = korean() ? "연습모드" : "Practice";
+            caption = localizedText("caption_practice", "Practice");
             break;
         case MissionCode::kMoveMode:
-            caption = korean() ? "이동모드" : "Move";
+            caption = localizedText("caption_move", "Move");
             break;
         case MissionCode::kTimeMode:
-            caption = korean() ? "시간모드" : "Time";
+            caption = localizedText("caption_time", "Time");
             break;
         case MissionCode::kTimeAttack:
-            caption = korean() ? "타임어택" : "TimeAttack";
+            caption = localizedText("caption_timeattack", "TimeAttack");
             break;
         case 0:
-            caption = korean() ? "반토르모드" : "Vantor";
+            caption = localizedText("caption_vantor", "Vantor");
             break;
         default:
             if (level >= 1 && level <= scores::kLevels)
-                caption = withText(korean() ? "레벨 " : "Level ", std::to_string(level));
+                caption =
+                    withText(localizedText("level_word", "Level") + " ", std::to_string(level));
     }
     if (!caption.empty()) setText("levelnumber", caption);
 

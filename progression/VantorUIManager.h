@@ -64,7 +64,6 @@ private:
     void show(const std::string& name, bool visible) const;
     bool shown(const std::string& name) const;
     void setText(const std::string& name, const std::string& text) const;
-    bool korean() const;
 };
 
 }  // namespace vantor

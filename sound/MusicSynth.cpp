@@ -244,15 +244,18 @@ std::vector<float> renderTrack(const TrackSpec& track) {
                   static_cast<long>(track.bars) * track.beatsPerBar * 4, track.swing};
     size_t n = static_cast<size_t>(timing.totalSteps * timing.stepSamples);
     std::vector<float> dry(n, 0.0f), send(n, 0.0f);
-    MixBuffer part(n, true);
-    uint32_t layerSeed = track.seed;
-    for (const Layer& layer : track.layers) {
-        std::fill(part.samples().begin(), part.samples().end(), 0.0f);
-        renderLayer(track, layer, timing, part, layerSeed += 0x9E3779B9u);
-        const std::vector<float>& p = part.samples();
-        for (size_t i = 0; i < n; ++i) {
-            dry[i] += p[i];
-            send[i] += p[i] * layer.send;
+    {
+        // One layer at a time; its buffer goes before the echoes, which so need only two.
+        MixBuffer part(n, true);
+        uint32_t layerSeed = track.seed;
+        for (const Layer& layer : track.layers) {
+            std::fill(part.samples().begin(), part.samples().end(), 0.0f);
+            renderLayer(track, layer, timing, part, layerSeed += 0x9E3779B9u);
+            const std::vector<float>& p = part.samples();
+            for (size_t i = 0; i < n; ++i) {
+                dry[i] += p[i];
+                send[i] += p[i] * layer.send;
+            }
         }
     }
 
@@ -262,7 +265,6 @@ std::vector<float> renderTrack(const TrackSpec& track) {
     int delaySamples = static_cast<int>(std::lround(track.delayBeats * 4 * timing.stepSamples));
     FeedbackDelay delay(delaySamples, static_cast<float>(track.delayFeedback), 3500.0);
     Reverb reverb(static_cast<float>(track.reverbRoom), 0.4f);
-    std::vector<float> out(n);
     float delayMix = static_cast<float>(track.delayMix);
     float reverbMix = static_cast<float>(track.reverbMix);
     // Priming: the delay hears the loop over and over for at least 20 s (long echoes of a short
@@ -278,10 +280,11 @@ std::vector<float> renderTrack(const TrackSpec& track) {
     for (size_t i = 0; i < n; ++i) {
         float echo = delay.process(send[i]);
         float room = reverb.process(send[i] + 0.5f * echo);
-        out[i] = dry[i] + delayMix * echo + reverbMix * room;
+        // The mix takes the dry buffer's place: each sample is read before it is written.
+        dry[i] = dry[i] + delayMix * echo + reverbMix * room;
     }
-    normalizeRms(out, track.targetRms);
-    return out;
+    normalizeRms(dry, track.targetRms);
+    return dry;
 }
 
 }  // namespace vantor::synth

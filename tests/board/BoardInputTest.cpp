@@ -204,8 +204,10 @@ TEST_F(GameScene, AMergeShowsItsPointsAndTheRollingScoreCatchesUpWithTheExactOne
     std::vector<GameObject*> points = clones("MergePoints");
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0]->getComponent<Text>()->text, "+32");
+    // Over the cell, a little to the left: clear of the level mark at the rune's bottom right.
     Vec3 cell = GameManager::cellPosition(3, 0);
-    EXPECT_NEAR(points[0]->position().x, cell.x, 1e-4);
+    EXPECT_LT(points[0]->position().x, cell.x);
+    EXPECT_GT(points[0]->position().x, cell.x - 0.5f);
     EXPECT_GT(points[0]->position().y, cell.y);
     std::vector<GameObject*> flashes = clones("MergeFlash");
     ASSERT_EQ(flashes.size(), 1u);
@@ -258,7 +260,8 @@ TEST_F(GameScene, AFinishedFlourishIsShownAgainForTheNextMergeAsIfNew) {
     GameObject* points = shown("MergePoints");
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->getComponent<Text>()->text, "+8");
-    EXPECT_NEAR(points->position().x, GameManager::cellPosition(0, 3).x, 1e-4);
+    EXPECT_LT(points->position().x, GameManager::cellPosition(0, 3).x);
+    EXPECT_GT(points->position().x, GameManager::cellPosition(0, 3).x - 0.5f);
     EXPECT_EQ(points->animation().history, std::vector<std::string>{"PointsFloat"});
     GameObject* flash = shown("MergeFlash");
     ASSERT_NE(flash, nullptr);

@@ -142,7 +142,7 @@ TEST_F(RubyManagerTest, ThePurchaseNoticeWaitsForTheBackendAndHidesAfterItsAnima
     fx.open("shop");
     ASSERT_TRUE(fx.engine->setField("RubyManager", "totalRuby", "30"));
     rubies().BuyMagic(1);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + testing::kReplyPatience;
     while (server.asked("PurchaseItem") == 0 && std::chrono::steady_clock::now() < end) {
         fx.frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

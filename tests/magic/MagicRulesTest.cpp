@@ -59,6 +59,26 @@ TEST(ManaRules, OneReadySoundForTheFirstCarriedSkillReachedExactly) {
         EXPECT_EQ(readySoundSkill(c.mp, c.carried, c.shown), c.rings) << c.mp;
 }
 
+// A skill is lit only when it can be cast; otherwise the reason its press gives: a free game
+// first for 7 and 8 (an item would not help), then a missing item (the shop helps), then mana.
+TEST(CastRules, EachUnreadySkillHasItsReason) {
+    using magic::Unready;
+    const struct {
+        int skill, mp, items;
+        bool limited;
+        Unready why;
+    } cases[] = {
+        {1, 10, 1, false, Unready::None},       {1, 60, 0, false, Unready::NoItem},
+        {1, 9, 1, false, Unready::ShortOfMana}, {1, 0, 0, true, Unready::NoItem},
+        {6, 49, 3, true, Unready::ShortOfMana}, {6, 50, 3, false, Unready::None},
+        {7, 40, 1, false, Unready::NoLimit},    {8, 0, 0, false, Unready::NoLimit},
+        {7, 40, 1, true, Unready::None},        {8, 39, 1, true, Unready::ShortOfMana},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(magic::whyUnready(c.skill, c.mp, c.items, c.limited), c.why)
+            << "skill " << c.skill << " mp " << c.mp << " items " << c.items;
+}
+
 TEST(ManaRules, ACastTakesItsCostExceptInTheTutorial) {
     EXPECT_EQ(manaAfterCast(50, 6, false), 0);
     EXPECT_EQ(manaAfterCast(50, 6, true), 50);

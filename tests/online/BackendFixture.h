@@ -19,6 +19,11 @@
 
 namespace vantor::testing {
 
+// How long a test waits for replies it expects before it goes on and lets its checks fail. Waits
+// end as soon as their replies are in; the bound is long because a sanitizer build on a loaded
+// machine can take seconds for a chain of them.
+inline constexpr std::chrono::seconds kReplyPatience{30};
+
 // The backend call a request makes: the last part of its address.
 inline std::string callName(const HttpRequest& request) {
     return request.url.substr(request.url.rfind('/') + 1);
@@ -50,10 +55,10 @@ struct BackendTest : ::testing::Test {
         SignInProviders::reset();
     }
 
-    // Frames on until `done` holds or two seconds of real time pass; the frames that ran.
+    // Frames on until `done` holds or the reply patience runs out; the frames that ran.
     template <typename Done>
     int framesUntil(Done done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto end = std::chrono::steady_clock::now() + kReplyPatience;
         int frames = 0;
         while (!done() && std::chrono::steady_clock::now() < end) {
             fx.frames(1);
@@ -62,9 +67,9 @@ struct BackendTest : ::testing::Test {
         }
         return frames;
     }
-    // Frames on until no call is pending (two seconds of real time at most), then one more.
+    // Frames on until no call is pending (the reply patience at most), then one more.
     void settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto end = std::chrono::steady_clock::now() + kReplyPatience;
         while (client->pendingCount() > 0 && std::chrono::steady_clock::now() < end) {
             client->pump();  // also before any scene has asked for the backend
             fx.frames(1);

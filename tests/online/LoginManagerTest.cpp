@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/LocalizedText.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 #include "online/OnlineComponents.h"
 #include "tests/online/BackendFixture.h"
@@ -32,7 +34,11 @@ constexpr const char* kTitle = R"({"objects": [
   {"name": "waitUI", "active": false},
   {"name": "ErrorUI", "active": false},
   {"name": "connectState", "active": false},
-  {"name": "CHK", "active": false}
+  {"name": "CHK", "active": false},
+  {"name": "leaderboardPanel", "active": false, "children": [
+    {"name": "listingContainer"},
+    {"name": "rankingEmpty", "active": false,
+     "components": [{"type": "Text"}, {"type": "LocalizedText", "key": "rank_empty"}]}]}
 ]})";
 
 // Replies by call name, the queued ones first, in turn; a call without a reply (or with an
@@ -235,6 +241,84 @@ TEST_F(LoginFlow, ALinkedLoginThatAnswersAfterTheTitleChangesNothing) {
         EXPECT_NE(server.requests[1].find("\"Email\":\"g0000000000000001a1@vantor-runes.example\""),
                   std::string::npos);
     }
+}
+
+// A name check that fails takes the waiting panel down and says so: the start button is the
+// way on, not a "Connecting…" that never ends.
+TEST_F(LoginFlow, AFailedNameCheckShowsTheErrorInsteadOfWaiting) {
+    server.replies["LoginWithEmailAddress"] =
+        R"({"code":200,"status":"OK","data":{"PlayFabId":"A1","SessionTicket":"ticket-1"}})";
+    fx.open("title");
+    google->authenticated = true;
+    manager().GoogleLogin();
+    EXPECT_TRUE(visible("waitUI"));
+    framesUntil([&] { return visible("ErrorUI"); });
+    EXPECT_TRUE(visible("ErrorUI"));
+    EXPECT_FALSE(visible("waitUI"));
+    EXPECT_FALSE(visible("NickNameUI"));
+}
+
+// A ranking the server does not give says why the panel is empty.
+TEST_F(LoginFlow, ARankingThatCannotBeLoadedSaysSo) {
+    server.replies["LoginWithEmailAddress"] =
+        R"({"code":200,"status":"OK","data":{"PlayFabId":"A1","SessionTicket":"ticket-1"}})";
+    server.replies["GetLeaderboard"] =
+        R"({"code":503,"status":"ServiceUnavailable","error":"ServiceUnavailable","errorCode":1123})";
+    fx.open("title");
+    manager().PlayerLogin();
+    framesUntil([&] { return client->IsClientLoggedIn(); });
+    ASSERT_TRUE(client->IsClientLoggedIn());
+    fx.engine->findAny("leaderboardPanel")->setActive(true);
+    manager().GetVantorList();
+    auto* note = fx.engine->findAny("rankingEmpty");
+    framesUntil([&] { return note->activeInHierarchy(); });
+    EXPECT_TRUE(note->activeInHierarchy());
+    EXPECT_EQ(note->getComponent<LocalizedText>()->key, "rank_error");
+}
+
+// A provider with a sign-in of its own shows the game's e-mail form first; remember-me keeps
+// what was typed there per provider and puts it back, until it is cleared, which forgets the
+// password (a password typed with the box cleared is never kept).
+TEST_F(LoginFlow, RememberMeRefillsTheLoginFormOfTheSameProvider) {
+    auto field = [&](const char* name) {
+        return fx.engine->findAny(name)->getComponent<InputField>();
+    };
+    fx.open("title");
+    manager().GoogleSelect();
+    ASSERT_TRUE(visible("LoginUI"));
+    field("inputEmail")->setText("alice@example.com");
+    field("inputPass")->setText("hunter22");
+    manager().StratBtn();
+    EXPECT_EQ(fx.record().GGKeyEmail, "alice@example.com");
+    EXPECT_EQ(fx.record().GGKeyPass, "");
+
+    fx.open("title");
+    manager().GoogleSelect();
+    field("inputEmail")->setText("alice@example.com");
+    field("inputPass")->setText("hunter22");
+    manager().SaveKey();
+    EXPECT_EQ(fx.record().CHK, 1);
+    EXPECT_EQ(fx.record().GGKeyPass, "hunter22");
+
+    fx.open("title");
+    EXPECT_EQ(manager().emailText, "alice@example.com");
+    manager().GoogleSelect();
+    EXPECT_TRUE(visible("CHK"));
+    EXPECT_EQ(field("inputEmail")->text(), "alice@example.com");
+    EXPECT_EQ(field("inputPass")->text(), "hunter22");
+    // Facebook's form has texts of its own: none yet.
+    manager().FaceBookSelect();
+    EXPECT_EQ(field("inputEmail")->text(), "");
+    manager().GoogleSelect();
+    manager().DelKey();
+    EXPECT_EQ(fx.record().CHK, 0);
+    EXPECT_EQ(fx.record().GGKeyPass, "");
+
+    fx.open("title");
+    manager().GoogleSelect();
+    EXPECT_FALSE(visible("CHK"));
+    EXPECT_EQ(field("inputEmail")->text(), "");
+    EXPECT_EQ(fx.record().GGKeyEmail, "alice@example.com");
 }
 
 }  // namespace

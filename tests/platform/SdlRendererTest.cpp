@@ -79,7 +79,11 @@ std::vector<uint32_t> plainPixels(OffscreenWindow& w, const std::vector<SpriteDr
         SDL_SetTextureColorMod(t, byte(d.tint.r), byte(d.tint.g), byte(d.tint.b));
         SDL_SetTextureAlphaMod(t, byte(d.tint.a));
         SDL_FRect dst{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
-        SDL_RenderCopyF(w.renderer, t, nullptr, &dst);
+        if (d.rotation != 0) {
+            SDL_RenderCopyExF(w.renderer, t, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopyF(w.renderer, t, nullptr, &dst);
+        }
         textures.push_back(t);
     }
     SDL_RenderFlush(w.renderer);
@@ -100,11 +104,79 @@ TEST(SdlRenderer, AStillFrameFromTheLayerShowsThePixelsOfPlainBlendedDrawing) {
     SdlRenderer renderer(w.renderer);
     for (int frame = 1; frame <= 4; ++frame) {
         SCOPED_TRACE(frame);
+        // Each frame drawn, as when the window was uncovered in between (a repeated frame is
+        // otherwise not drawn at all).
+        renderer.redrawNextFrame();
         render(renderer, kStillFrame);
         EXPECT_EQ(w.pixels(), plain);
     }
     // Frames 1 and 2 drew every sprite; from frame 3 the layer stands for them.
     EXPECT_EQ(renderer.stats().layerDraws, kStillFrame.size());
+    EXPECT_EQ(renderer.stats().presented, 4);
+}
+
+TEST(SdlRenderer, AFrameThatRepeatsTheOneOnScreenIsNeitherDrawnNorPresented) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    std::vector<uint32_t> still = plainPixels(w, kStillFrame);
+    std::vector<SpriteDraw> moved = kStillFrame;
+    moved.back().rect.x += 1;
+    std::vector<uint32_t> movedPixels = plainPixels(w, moved);
+    SdlRenderer renderer(w.renderer);
+    struct Case {
+        const char* what;
+        const std::vector<SpriteDraw>& frame;
+        bool redraw;
+        long presented;
+        const std::vector<uint32_t>& pixels;
+    };
+    const Case cases[] = {
+        {"the first frame", kStillFrame, false, 1, still},
+        {"the same again", kStillFrame, false, 1, still},
+        {"and again", kStillFrame, false, 1, still},
+        {"a rune moved by a pixel", moved, false, 2, movedPixels},
+        {"back where it was", kStillFrame, false, 3, still},
+        {"the window lost its pixels", kStillFrame, true, 4, still},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.redraw) {
+            // What an uncovered window shows before the game draws again.
+            SDL_SetRenderDrawColor(w.renderer, 200, 40, 90, 255);
+            SDL_RenderClear(w.renderer);
+            renderer.redrawNextFrame();
+        }
+        render(renderer, c.frame);
+        EXPECT_EQ(renderer.stats().presented, c.presented);
+        EXPECT_EQ(w.pixels(), c.pixels);
+    }
+    // The pictures of the frame on screen stay in the cache while it rests.
+    for (int i = 0; i < 600; ++i)
+        render(renderer, kStillFrame);
+    EXPECT_EQ(renderer.stats().presented, 4);
+    EXPECT_EQ(renderer.stats().sprites.evictions, 0);
+}
+
+TEST(SdlRenderer, AFewSmallChangesRedrawnAloneGiveThePixelsOfTheWholeFrame) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    SdlRenderer renderer(w.renderer);
+    // A glow under a panel pulses, a rune above it turns, another slides: each frame must look
+    // as if drawn whole, though after the first only the changed part is drawn again.
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        std::vector<SpriteDraw> draws = kStillFrame;
+        draws.insert(draws.begin() + 2,
+                     draw("glow", {60, 190, 90, 90}, {1, 0.9f, 0.5f, 0.3f + 0.08f * frame}));
+        draws[5].rotation = 11.0f * frame;
+        draws[6].rect.x += 1.5f * frame;
+        std::vector<uint32_t> plain = plainPixels(w, draws);
+        // Garbage where the comparison was drawn: the renderer must cover all of it.
+        SDL_SetRenderDrawColor(w.renderer, 200, 40, 90, 255);
+        SDL_RenderClear(w.renderer);
+        render(renderer, draws);
+        EXPECT_EQ(w.pixels(), plain);
+    }
 }
 
 TEST(SdlRenderer, APlainColourSpriteIsKeptAsOnePixelAndDrawsTheSamePixels) {

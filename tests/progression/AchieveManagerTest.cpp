@@ -290,7 +290,7 @@ TEST_F(AchieveManagerTest, ACreditThatAnswersAfterTheMenuWasLeftIsNotAskedForAga
     AchieveManager& achieve = openWithMissionOneReached(kGuestLogin);
     achieve.Claim(achievements::kMission1);
     // Up to the flag's answer, which sends the credit; the menu goes before its answer.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + testing::kReplyPatience;
     while (savedOwed() != "mission1@P" && std::chrono::steady_clock::now() < end) {
         client->pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
