@@ -101,9 +101,12 @@ void SqliteStore::checkpointLoop() {
         if (!catchUp_) checkpointWake_.wait_for(lock, std::chrono::milliseconds(200));
         catchUp_ = false;
         lock.unlock();
-        // PASSIVE never blocks the writer; it copies what no reader still needs.
-        sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                  nullptr);
+        {
+            // PASSIVE never waits for the writer; it copies what no reader still needs.
+            std::lock_guard turn(checkpointTurn_);
+            sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                      nullptr, nullptr);
+        }
         syncFiles();
         lock.lock();
     }
@@ -147,11 +150,13 @@ void SqliteStore::boundWriteAheadLog() {
     // (journal_size_limit cuts it back to the limit).
     const auto started = std::chrono::steady_clock::now();
     const int frames = walPages_;
+    // A passive pass under way ends first: it copies what this one would (one at a time).
+    std::lock_guard turn(checkpointTurn_);
     const int rc = sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_RESTART,
                                              nullptr, nullptr);
     if (rc == SQLITE_OK) walPages_ = 0;
-    // SQLITE_BUSY: a passive checkpoint was under way (one at a time), or a reader outlasted
-    // the busy timeout; the next commit tries again.
+    // SQLITE_BUSY: a reader outlasted the busy timeout, or another process checkpoints; the
+    // next commit tries again.
     if (logCheckpoints_ && rc == SQLITE_OK)
         std::fprintf(
             stderr, "vantor-backend: log restarted at %d frames, writer held %.1f ms\n", frames,

@@ -158,6 +158,10 @@ private:
     std::atomic<int> walPages_{0};  // frames in the log after the last commit (the WAL hook)
 
     std::mutex checkpointMutex_;
+    // One checkpoint at a time in this process: SQLite refuses a second one at once with
+    // SQLITE_BUSY (its busy handler is not asked), so the writer's RESTART waits here for a
+    // passive pass to end instead of failing and letting the next commits grow the log.
+    std::mutex checkpointTurn_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;
     bool catchUp_ = false;  // the log is past half its limit: checkpoint again at once

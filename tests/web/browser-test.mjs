@@ -140,6 +140,18 @@ class Game {
       return { x: (x + w / 2) * scale, y: (y + h / 2) * scale };
     }, name);
   }
+  // Taps a control until `done` holds: a control may take no press for a moment after it is
+  // drawn (a panel still coming in, the screen's fade), as a player would tap again.
+  async tapUntil(name, what, done) {
+    for (let attempt = 1; attempt <= 5; attempt += 1) {
+      await this.tap(name);
+      try {
+        return await until(what, 3, done);
+      } catch (error) {
+        if (attempt === 5) throw error;
+      }
+    }
+  }
   async touch(type, points) {
     await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   }
@@ -277,8 +289,7 @@ async function main() {
 
     // A new player's menu greets with the first magic: its OK closes the notice.
     await until('the first-magic notice', 20, () => game.visible('StartUI'));
-    await game.tap('StartUIClose');
-    await until('the notice closed', 10, async () => !(await game.visible('StartUI')));
+    await game.tapUntil('StartUIClose', 'the notice closed', async () => !(await game.visible('StartUI')));
 
     // --- A practice game, played with touch swipes.
     await game.tap('PracticeBtn');
@@ -291,8 +302,7 @@ async function main() {
       for (const [panel, button] of [['MissionUI', 'MissionOk'], ['gameUI', 'gameUIOk'],
         ['tipUI', 'tipNext'], ['StartUI', 'StartBtn']]) {
         if (await game.visible(panel)) {
-          await game.tap(button);
-          await until(`${panel} closed`, 10, async () => !(await game.visible(panel)));
+          await game.tapUntil(button, `${panel} closed`, async () => !(await game.visible(panel)));
           return false;
         }
       }
