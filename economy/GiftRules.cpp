@@ -15,18 +15,23 @@ void applyElapsed(GiftState& state, std::int64_t elapsedSeconds) {
     state.restgifttime = elapsed.state.rest;
 }
 
-GiftDisplay textString(GiftState& state, bool korean) {
+GiftDisplay textString(GiftState& state) {
     GiftDisplay display;
-    display.counter = hoursMinutesSeconds(state.restgifttime);
-    if (state.GetGift == maxValue) {
-        display.counter = korean ? "받기" : "GET";
+    if (state.GetGift >= maxValue) {
+        if (state.restgifttime < 0) state.restgifttime = 0;
         display.ready = true;
-        state.restgifttime = recoveryTimePerGift;
-    } else if (state.restgifttime == 0) {
+    }
+    display.counter = hoursMinutesSeconds(state.restgifttime);
+    if (!display.ready && state.restgifttime <= 0) {
         state.GetGift = 1;
         state.restgifttime = recoveryTimePerGift;
     }
     return display;
+}
+
+void collect(GiftState& state) {
+    state.GetGift = 0;
+    if (state.restgifttime <= 0) state.restgifttime = recoveryTimePerGift;
 }
 
 std::string hoursMinutesSeconds(int seconds) {

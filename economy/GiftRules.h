@@ -23,14 +23,19 @@ void applyElapsed(GiftState& state, std::int64_t elapsedSeconds);
 
 // What the gift widgets show after one display step.
 struct GiftDisplay {
-    std::string counter;  // "0:59:59", or "GET" / "받기" when a gift waits
-    bool ready = false;   // the button and its bubble shown, the counter green
+    std::string counter;  // the time to the next gift, "0:59:59"
+    bool ready = false;   // a gift waits: the button and its bubble shown, the counter green
 };
 
-// The display step, run after a load and on every countdown tick. While a gift waits the
-// countdown holds at a full hour; a countdown that reaches 0 makes the gift ready, shown from
-// the next step on.
-GiftDisplay textString(GiftState& state, bool korean);
+// The display step, run after a load and on every countdown tick. A countdown that reaches 0
+// with no gift waiting makes the gift ready (shown from the next step on) and starts the next
+// hour. While a gift waits the next hour runs on, and holds at 0 when it ends: a second gift is
+// never kept.
+GiftDisplay textString(GiftState& state);
+
+// Collecting the waiting gift: the hour that ran while it waited goes on; one that already ran
+// out (held at 0) starts over at a full hour rather than making a second gift.
+void collect(GiftState& state);
 
 // "{0:0}:{1:00}:{2:00}" of hours, minutes and seconds: 3600 gives "1:00:00".
 std::string hoursMinutesSeconds(int seconds);

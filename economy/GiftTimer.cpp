@@ -47,8 +47,7 @@ void GiftTimer::LoadData() {
 
 void GiftTimer::TextString() {
     gift::GiftState state{GetGift, restgifttime};
-    const bool korean = engine().prefs().getInt("Lang", 0) != 0;
-    const gift::GiftDisplay display = gift::textString(state, korean);
+    const gift::GiftDisplay display = gift::textString(state);
     GetGift = state.GetGift;
     restgifttime = state.restgifttime;
     if (GameObject* counter = engine().findAny("giftcounter")) {
@@ -74,8 +73,20 @@ void GiftTimer::SaveData() {
     Log::info("인터넷시간 저장");
 }
 
-void GiftTimer::setGifts(int gifts) {
-    GetGift = gifts;
+void GiftTimer::Gift() {
+    gift::GiftState state{GetGift, restgifttime};
+    gift::collect(state);
+    GetGift = state.GetGift;
+    restgifttime = state.restgifttime;
+    saveAndShow();
+}
+
+void GiftTimer::SetGift() {
+    GetGift = 1;
+    saveAndShow();
+}
+
+void GiftTimer::saveAndShow() {
     SaveData();  // saves the record as well
     TextString();
     beginCountdown();

@@ -1,8 +1,8 @@
 #pragma once
 // The menu's hourly gift: counts down an hour once a second, makes one gift ready when it ends
-// (the counter reads "GET", or "받기" in Korean; the button "GiftBtn" and its speech bubble
-// "Bubble" show) and starts the next hour when the gift is collected. The hour also runs while
-// the game is closed, measured by the network time as the energy is.
+// (the button "GiftBtn" and its speech bubble "Bubble" show, the counter turns green) and counts
+// down the next hour at once, also while the gift waits; collecting keeps what is left of it.
+// The hours also run while the game is closed, measured by the network time as the energy is.
 //
 // The rules are in GiftRules; what a gift holds is the scene's choice (the button's bindings).
 // The record's time and the countdown are kept by a TimerClock: without a network time the
@@ -31,8 +31,8 @@ public:
     void LoadData();
     void ReStart() override { LoadData(); }
     void SaveData() override;
-    void Gift() { setGifts(0); }     // the collect button: the gift is taken
-    void SetGift() { setGifts(1); }  // a gift ready at once
+    void Gift();     // the collect button: the gift is taken, the next hour runs on
+    void SetGift();  // a gift ready at once
     void TextString();
 
     int GetGift = 0;
@@ -40,7 +40,7 @@ public:
     TimerClock clock{"선물"};
 
 private:
-    void setGifts(int gifts);
+    void saveAndShow();
     void beginCountdown();
 };
 

@@ -33,8 +33,13 @@ Elapsed elapse(const TimerKind& kind, TimerState stored, std::int64_t storedInst
             out.points = 1 + past / kind.period;
             s.rest = kind.period - static_cast<int>(past % kind.period);
             const std::int64_t total = s.count + out.points;
+            // Points past the cap are periods that ended while the count stood at it: the
+            // countdown after the point that reached the cap has run out and holds at 0.
+            if (total > kind.cap) s.rest = 0;
             s.count = static_cast<int>(total > kind.cap ? kind.cap : total);
         }
+    } else if (!kind.fullStopsCountdown) {
+        s.rest = out.seconds < s.rest ? s.rest - static_cast<int>(out.seconds) : 0;
     }
     if (kind.fullStopsCountdown && s.count >= kind.cap) s.rest = 0;
     return out;

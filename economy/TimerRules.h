@@ -19,7 +19,8 @@ struct TimerKind {
     int period = 0;  // seconds per point
     int cap = 0;     // the count time alone reaches
     // At or above the cap the countdown stops (its seconds go to 0, the display starts the next
-    // period over); otherwise they are left as they are.
+    // period over). Otherwise the next period runs on while the count stands at the cap and
+    // holds at 0 when it ends: what it would have added is not kept.
     bool fullStopsCountdown = false;
 };
 
@@ -59,7 +60,9 @@ struct Elapsed {
 
 // The stored state moved on to now. The seconds left at the store end the first period; every
 // further whole period adds a point, up to the cap; the remainder of the current period is kept.
-// A count already at or above the cap earns nothing (bought energy stays as it is). A stored
+// A count already at or above the cap earns nothing (bought energy stays as it is); for a kind
+// whose countdown runs on at the cap, the period after the point that reached it counts down and
+// stops at 0. A stored
 // instant later than now counts as no time passed. The stored seconds are first clamped to one
 // period (a damaged record can hold anything).
 Elapsed elapse(const TimerKind& kind, TimerState stored, std::int64_t storedInstant,

@@ -92,6 +92,16 @@ TEST(Input, WorldSpaceControlsAnswerThePointerUnderTheInterfaceDrawnOverThem) {
     EXPECT_EQ(f.engine->controlAt({126, 960 - 192}), scene.findAny("Dim"));
     EXPECT_TRUE(clickAt(cell));  // the panel takes it
     EXPECT_EQ(cellClicks, 1);
+    // A finger on the cell, with the panel gone: touch 0 goes through the same test.
+    scene.findAny("Dim")->setActive(false);
+    f.engine->input().beginFrame();
+    f.engine->input().touchChanged({0, cell, TouchPhase::Began});
+    f.engine->step();
+    EXPECT_TRUE(f.engine->input().pointerOverControl());
+    f.engine->input().beginFrame();
+    f.engine->input().touchEnded(0);
+    f.engine->step();
+    EXPECT_EQ(cellClicks, 2);
 }
 
 }  // namespace
