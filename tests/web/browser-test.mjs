@@ -358,14 +358,14 @@ async function main() {
     await sleep(1000);
     await page.screenshot({ path: join(out, 'menu-after-reload.png') });
 
-    // --- Typing a name: the first focus of a text field (the e-mail sign-in's) brings the full
-    // fonts, in a page of its own.
+    // --- Typing a name: the first focus of a text field (the sign-in's account name) brings the
+    // full fonts, in a page of its own.
     await page.close();
     ({ page, game } = await loadGame(await (await browser.createBrowserContext()).newPage(), `${url}/`));
     await game.tap('AgreeBtn');
     await game.tap('StartBtn');
     await game.tap('GoogleBtn');
-    await game.tap('inputEmail');
+    await game.tap('ProviderAccountInput');
     check('a text field with the focus brings the full fonts',
       await until('the full fonts', 60, async () => (await game.frames()).fonts === 'full'));
 
