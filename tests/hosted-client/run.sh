@@ -16,6 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+"$root/scripts/ensure-node"
 for tool in node npm openssl python3; do
     command -v "$tool" >/dev/null || { echo "run.sh needs $tool (apt-get install nodejs npm)" >&2; exit 2; }
 done
