@@ -14,10 +14,8 @@ OfflineRefill refillOf(const timers::Elapsed& elapsed) {
 }
 
 OfflineRefill staminaDefine(EnergyState& state, std::int64_t elapsedSeconds) {
-    timers::TimerNow now;
-    now.network = elapsedSeconds;
-    const timers::Elapsed elapsed =
-        timers::elapse(timers::kEnergy, {state.totalEnergy, state.restEnergyTime}, 0, now);
+    const timers::Elapsed elapsed = timers::elapseFor(
+        timers::kEnergy, {state.totalEnergy, state.restEnergyTime}, elapsedSeconds);
     state.totalEnergy = elapsed.state.count;
     state.restEnergyTime = elapsed.state.rest;
     return refillOf(elapsed);

@@ -7,10 +7,8 @@
 namespace vantor::gift {
 
 void applyElapsed(GiftState& state, std::int64_t elapsedSeconds) {
-    timers::TimerNow now;
-    now.network = elapsedSeconds;
     const timers::Elapsed elapsed =
-        timers::elapse(timers::kGift, {state.GetGift, state.restgifttime}, 0, now);
+        timers::elapseFor(timers::kGift, {state.GetGift, state.restgifttime}, elapsedSeconds);
     state.GetGift = elapsed.state.count;
     state.restgifttime = elapsed.state.rest;
 }

@@ -45,4 +45,10 @@ Elapsed elapse(const TimerKind& kind, TimerState stored, std::int64_t storedInst
     return out;
 }
 
+Elapsed elapseFor(const TimerKind& kind, TimerState stored, std::int64_t seconds) {
+    TimerNow now;
+    now.network = seconds;
+    return elapse(kind, stored, 0, now);
+}
+
 }  // namespace vantor::timers

@@ -68,6 +68,9 @@ struct Elapsed {
 Elapsed elapse(const TimerKind& kind, TimerState stored, std::int64_t storedInstant,
                const TimerNow& now);
 
+// `elapse` over a span of seconds already known (a stretch in the background, a test's step).
+Elapsed elapseFor(const TimerKind& kind, TimerState stored, std::int64_t seconds);
+
 // The seconds left as a record may hold them, brought within 0 .. period.
 int clampRest(const TimerKind& kind, int rest);
 
