@@ -84,9 +84,29 @@ void LearderboardListing::describe(Binder& b) {
     b.handler("Watch", [this] { Watch(); });
 }
 
+namespace {
+
+// The row's watch control: its press is the row's (a button answers on its own object).
+class LearderboardWatch : public Component {
+public:
+    const char* className() const override { return "LearderboardWatch"; }
+    void describe(Binder& b) override {
+        b.handler("Watch", [this] {
+            GameObject* row = gameObject().parent();
+            if (auto* listing = row ? row->getComponent<LearderboardListing>() : nullptr)
+                listing->Watch();
+        });
+    }
+};
+
+}  // namespace
+
 void registerLearderboardListing(Engine& engine) {
     engine.registerComponent("LearderboardListing", [](const nlohmann::json&) {
         return std::make_unique<LearderboardListing>();
+    });
+    engine.registerComponent("LearderboardWatch", [](const nlohmann::json&) {
+        return std::make_unique<LearderboardWatch>();
     });
 }
 
