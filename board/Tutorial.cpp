@@ -61,7 +61,7 @@ void GameManager::showTutorialPage(int page) {
 }
 
 void GameManager::forcedClear() {
-    auto cell = tutorial::forcedClearCell(board.cells, engine().random());
+    auto cell = tutorial::forcedClearCell(board.cells, gameRandom());
     if (cell) {
         board.x = cell->x;
         board.y = cell->y;
