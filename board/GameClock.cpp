@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "board/GameManager.h"
+#include "board/GameSeed.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
@@ -16,7 +17,15 @@
 namespace vantor {
 
 Random& GameManager::gameRandom() {
-    return engine().random();
+    return random_;
+}
+
+void GameManager::seedGame() {
+    std::optional<std::uint32_t> seed;
+    if (GameSeed::current) seed = GameSeed::current->seedFor(state.selection);
+    if (!seed) seed = engine().random().next();
+    random_.seed(*seed);
+    recorded_.seed = *seed;
 }
 
 void GameManager::notePause() {

@@ -49,6 +49,7 @@ void GameManager::awake() {
     recorded_ = {};
     recorded_.selection = state.selection;
     recordedPaused_ = state.paused;
+    seedGame();
     for (int level = 0; level < kRuneLevels; ++level)
         rune[level] = runeTemplate(level);
     rune[12] = kObstructionTemplate;

@@ -168,8 +168,11 @@ public:
     // --- The game's clock and generator, and the inputs it takes (board/GameClock.cpp) ---
     // The game clock in whole milliseconds: the frames' times summed since the board started.
     int gameClockMs() const { return clockMs_; }
-    // The generator the rules draw from; nothing else of the scene does.
+    // The generator the rules draw from; nothing else of the scene does (the background, loot
+    // boxes and guest numbers draw from the engine's).
     Random& gameRandom();
+    // Seeds it at the game's start: a seed from GameSeed::current, else a local one.
+    void seedGame();
     // The inputs the rules have taken so far (moves and the clocks' stops, with their times).
     const rules::Replay& recorded() const { return recorded_; }
     // The time-limited game's clock as the panels and scripts see it, in seconds.
@@ -382,6 +385,7 @@ private:
     bool pointerDragging(Vec3& current) const;
     bool pointerReleased(Vec3& at) const;
 
+    Random random_;              // the game's generator: only the rules draw from it
     double elapsedSeconds_ = 0;  // the frames' times summed
     int clockMs_ = 0;
     bool recordedPaused_ = true;  // the clocks' stop as last recorded
