@@ -209,9 +209,10 @@ void GameManager::moveBoard(Direction d) {
     if (movesRefused()) return;
     notePause();
     if (board.move) state.roomMade = true;  // an obstruction rune removed since the last move
-    rules::Step step = rules::playMove(state, d, state.nowMs, gameRandom());
+    Random& random = gameRandom();
+    recorder_.move(state, d, state.nowMs);
+    rules::Step step = rules::playMove(state, d, state.nowMs, random);
     if (step.events.empty()) return;  // refused by the rules
-    recorded_.inputs.push_back({rules::inputOf(d), state.nowMs});
     showMove(step);
 }
 

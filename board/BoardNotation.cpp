@@ -84,7 +84,8 @@ void installBoardScriptCommands(ScriptRunner& runner, Engine& engine) {
         if (args.size() != 2) return "usage: seed N";
         if (!FieldTable::parse(args[1], seed)) return "seed needs an integer";
         engine.random().seed(static_cast<std::uint32_t>(seed));
-        if (GameManager::instance) GameManager::instance->gameRandom().seed(seed);
+        if (GameManager::instance)
+            GameManager::instance->seedGame(static_cast<std::uint32_t>(seed));
         return {};
     });
     runner.addPrintTopic("board", [](const ScriptRunner::Args&, std::ostream& out) -> std::string {

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "board/GameManager.h"
-#include "board/GameSeed.h"
+#include "board/RankedPlay.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
@@ -16,23 +16,35 @@
 
 namespace vantor {
 
+// The game starts with its first draw (the start runes): a ranked game takes the server's
+// seed if it has come by then, any other a local one.
 Random& GameManager::gameRandom() {
+    if (!seeded_) {
+        const std::uint32_t local = engine().random().next();
+        seedGame(RankedPlay::current ? RankedPlay::current->seedFor(state.selection, local)
+                                     : local);
+    }
     return random_;
 }
 
-void GameManager::seedGame() {
-    std::optional<std::uint32_t> seed;
-    if (GameSeed::current) seed = GameSeed::current->seedFor(state.selection);
-    if (!seed) seed = engine().random().next();
-    random_.seed(*seed);
-    recorded_.seed = *seed;
+void GameManager::seedGame(std::uint32_t seed) {
+    random_.seed(seed);
+    seeded_ = true;
+    recorder_ = rules::ReplayRecorder(state.selection, seed);
+}
+
+void GameManager::finishRecording() {
+    if (recordingFinished_) return;
+    recordingFinished_ = true;
+    if (RankedPlay::current) RankedPlay::current->finished(recorder_.finish(state), state);
 }
 
 void GameManager::notePause() {
     if (state.over || state.paused == recordedPaused_) return;
+    rules::GameState before = state;
+    before.paused = recordedPaused_;
     recordedPaused_ = state.paused;
-    recorded_.inputs.push_back(
-        {state.paused ? rules::InputKind::Pause : rules::InputKind::Resume, state.nowMs});
+    if (seeded_) recorder_.setPaused(before, state.paused, state.nowMs);
 }
 
 void GameManager::tickClocks() {

@@ -79,6 +79,7 @@ void GameManager::GameClear() {
 
 void GameManager::gameover() {
     endInRules();
+    finishRecording();
     board.stop = true;
     board.pause = true;
     if (mode.resultShown) return;

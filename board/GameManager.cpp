@@ -46,10 +46,7 @@ void GameManager::awake() {
     // board (startSpawn).
     const GameData& data = DataController::Instance().gameData();
     state = rules::newGame({data.mission, data.level, data.scoreselect});
-    recorded_ = {};
-    recorded_.selection = state.selection;
     recordedPaused_ = state.paused;
-    seedGame();
     for (int level = 0; level < kRuneLevels; ++level)
         rune[level] = runeTemplate(level);
     rune[12] = kObstructionTemplate;

@@ -20,6 +20,7 @@
 #include "rules/GameState.h"
 #include "rules/ObstacleKind.h"
 #include "rules/Replay.h"
+#include "rules/ReplayRecorder.h"
 #include "rules/ScoreRules.h"
 
 namespace vantor {
@@ -169,12 +170,13 @@ public:
     // The game clock in whole milliseconds: the frames' times summed since the board started.
     int gameClockMs() const { return clockMs_; }
     // The generator the rules draw from; nothing else of the scene does (the background, loot
-    // boxes and guest numbers draw from the engine's).
+    // boxes and guest numbers draw from the engine's). Seeded at the game's first draw.
     Random& gameRandom();
-    // Seeds it at the game's start: a seed from GameSeed::current, else a local one.
-    void seedGame();
-    // The inputs the rules have taken so far (moves and the clocks' stops, with their times).
-    const rules::Replay& recorded() const { return recorded_; }
+    // Seeds it and starts the recording over (scripts' `seed N` too).
+    void seedGame(std::uint32_t seed);
+    // The game so far as a replay: its selection and seed, and the inputs the rules have taken
+    // (moves and the clocks' stops and restarts, with their times).
+    const rules::Replay& recorded() const { return recorder_.replay(); }
     // The time-limited game's clock as the panels and scripts see it, in seconds.
     float secondsLeft() const { return static_cast<float>(state.timeLeftMs) / 1000.0f; }
     void addSeconds(int seconds) { state.timeLeftMs += 1000 * seconds; }
@@ -390,7 +392,11 @@ private:
     int clockMs_ = 0;
     bool recordedPaused_ = true;  // the clocks' stop as last recorded
     bool bonusShown_ = false;     // BounsScore has shown the clear bonus
-    rules::Replay recorded_;
+    bool seeded_ = false;
+    rules::ReplayRecorder recorder_;
+    bool recordingFinished_ = false;
+    // The ended game goes to ranked play with its recording, once.
+    void finishRecording();
 
     bool clockHeldForMagic_ = false;       // a skill's panel or picker holds the clocks
     bool clockPausedBeforeMagic_ = false;  // they stood already when it took them
