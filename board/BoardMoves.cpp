@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "app/DataController.h"
 #include "board/GameManager.h"
 #include "board/MergeJuice.h"
 #include "board/Moving.h"
@@ -311,6 +310,13 @@ void GameManager::showAfterMoveEvent(const rules::GameEvent& e) {
         case rules::EventKind::ComboCounted:
             showCombo(e.value);
             break;
+        case rules::EventKind::TutorialPage:
+        case rules::EventKind::TutorialHighlight:
+        case rules::EventKind::TutorialDemo:
+        case rules::EventKind::TutorialIconsHidden:
+        case rules::EventKind::TutorialCleared:
+            presentTutorial({e});
+            break;
         case rules::EventKind::GameOver:
             // No move is left: the game-set panel comes next frame.
             if (e.value == static_cast<int>(rules::EndCause::Stuck) ||
@@ -380,17 +386,13 @@ void GameManager::finishMoveWithoutSpawn() {
 }
 
 // What the scene still does after the spawn, in the place the rules will take them: the magic
-// bar, the obstacles' countdowns, the move counter's display and the tutorial's steps.
+// bar, the obstacles' countdowns and the move counter's display.
 void GameManager::sceneStepsAfterSpawn() {
     MagicCool();
     MoveGameObstacle();
     DiconCool();
     ScoreChk();
     if (mode.gamemode == 1) movegame();
-    if (DataController::Instance().gameData().tutorial == 1) {
-        tmove += 1;
-        Tutorial();
-    }
 }
 
 void GameManager::showBoardAfterMove() {
@@ -403,8 +405,7 @@ void GameManager::showBoardAfterMove() {
     }
     endMergeMarks();
     board.k = board.cells.emptyCount();
-    GameData& data = DataController::Instance().gameData();
-    if (data.tutorial == 0) show("ADview", board.k == 0 && board.adv == 0);
+    showHelpOffer();
     if (board.k > 0 && board.bgon) {
         animate("bgblack", "bgoff");
         board.bgon = false;
@@ -417,10 +418,7 @@ void GameManager::showBoardAfterMove() {
             animate("bgblack", "bgon");
             board.bgon = true;
         }
-        if (board.l == 0) {
-            engine().invoke(*this, "Move", 0.2);
-            show("ADview", false);
-        }
+        if (board.l == 0) engine().invoke(*this, "Move", 0.2);
     }
 }
 
