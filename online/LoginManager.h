@@ -113,6 +113,9 @@ public:
     void GetVantorList();
     void CloseLeaderboardPanel();
     void OnErrorLeaderboard(const BackendError& error);
+    // Fetches `playerId`'s stored game of `statistic` and opens it on the board to watch.
+    void watchStoredGame(const std::string& playerId, const std::string& statistic,
+                         const std::string& shownName);
 
     // Shows the connection-error panel (hiding the waiting one); `animate` restarts its "start".
     void showError(bool animate = false);
@@ -158,6 +161,8 @@ private:
     bool loggedIn() const;
     void fetchRanking(rankings::Ranking ranking);
     void fillRanking(rankings::Ranking ranking, const std::vector<rankings::Entry>& entries);
+    // Asks which rows' players have a stored game, and offers those to watch.
+    void offerWatching(rankings::Ranking ranking, unsigned asked);
     void removeRankingRows();
     void showRankingNote(const char* key);
 
