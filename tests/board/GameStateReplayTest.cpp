@@ -2,7 +2,7 @@
 // with the clocks stopped now and then, its inputs recorded with their times; played again on
 // the game state alone from the recorded selection and seed, it reaches the same state after
 // every move, and the scene's final score. (Modes without obstacles: the obstacles' countdowns
-// are still the scene's.)
+// are still the scene's; the tutorial up to its first demonstration of one.)
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,14 +23,19 @@
 namespace vantor {
 namespace {
 
-class GameStateReplay : public ::testing::TestWithParam<int> {
+struct Replayed {
+    int mission;
+    bool tutorial = false;
+};
+
+class GameStateReplay : public ::testing::TestWithParam<Replayed> {
 protected:
     void TearDown() override {
         engine_.reset();
         DataController::destroyInstance();
         std::filesystem::remove_all(dir_);
     }
-    void startScene(int mission) {
+    void startScene(int mission, bool tutorial) {
         dir_ = std::filesystem::temp_directory_path() /
                ("vantor-replay-" + std::to_string(::getpid()) + "-" + std::to_string(mission));
         std::filesystem::create_directories(dir_);
@@ -39,6 +44,7 @@ protected:
         GameData& data = DataController::Instance().gameData();
         data.mission = mission;
         data.scoreselect = 1;
+        data.tutorial = tutorial ? 1 : 0;
         EngineConfig config;
         config.assetDir = VANTOR_TEST_ASSETS;
         config.audio = &audio_;
@@ -82,14 +88,15 @@ std::size_t playRecorded(const rules::Replay& replay, std::size_t from, rules::G
 }
 
 TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
-    const int mission = GetParam();
-    startScene(mission);
+    const auto [mission, tutorial] = GetParam();
+    startScene(mission, tutorial);
     ASSERT_NE(GameManager::instance, nullptr);
     game().startTimer();  // as the banner's start does
 
     // The state alone, from the recorded selection and seed.
     const rules::Replay& recorded = game().recorded();
     EXPECT_EQ(recorded.selection.mission, mission);
+    EXPECT_EQ(recorded.selection.tutorial, tutorial);
     Random random(recorded.seed);
     rules::GameState shadow = rules::start(recorded.selection, random).state;
     std::size_t played = 0;
@@ -111,7 +118,8 @@ TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
             game().startTimer();
             frames(1);  // the restart is recorded as the next frame's clock takes it
         }
-        if (game().state.clearrune >= obstaclesAt) {
+        // The tutorial's first demonstration (the X-block) comes with its step 4.
+        if (game().state.clearrune >= obstaclesAt || game().state.tutorial.tuto >= 4) {
             obstaclesCame = true;
             break;
         }
@@ -121,6 +129,10 @@ TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
         ASSERT_EQ(shadow, game().state) << "move " << i;
     }
     EXPECT_GT(moves, 30);
+    // The tutorial's first pages came, on the state as in the scene.
+    if (tutorial) {
+        EXPECT_GE(shadow.tutorial.tuto, 3);
+    }
     if (obstaclesCame) return;
     frames(5);
     played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
@@ -128,10 +140,11 @@ TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
     EXPECT_EQ(shadow.score, game().scoring.score);  // the scene's final score
 }
 
-INSTANTIATE_TEST_SUITE_P(ModesWithoutObstacles, GameStateReplay,
-                         ::testing::Values(MissionCode::kPractice, MissionCode::kMoveMode,
-                                           MissionCode::kTimeMode, MissionCode::kTimeAttack,
-                                           MissionCode::kVantor));
+INSTANTIATE_TEST_SUITE_P(
+    ModesWithoutObstacles, GameStateReplay,
+    ::testing::Values(Replayed{MissionCode::kPractice}, Replayed{MissionCode::kMoveMode},
+                      Replayed{MissionCode::kTimeMode}, Replayed{MissionCode::kTimeAttack},
+                      Replayed{MissionCode::kVantor}, Replayed{MissionCode::kPractice, true}));
 
 }  // namespace
 }  // namespace vantor
