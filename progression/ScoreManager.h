@@ -93,7 +93,7 @@ private:
     // Keeps `fresh` with the unsent records and sends those due.
     void saveRecords(const std::vector<scores::RecordWrite>& fresh);
     void writeRecord(const std::string& owner, const scores::RecordWrite& write);
-    static void sendRecord(const std::string& owner, const scores::RecordWrite& write, int kind);
+    static void sendRecord(const std::string& owner, const scores::RecordWrite& write);
     Routine loadCheck();
     void loadFinished();
     void revealWithoutScores(double afterSeconds);
