@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AccountSession.h"
 #include "board/BoardServices.h"
 #include "engine/Component.h"
 #include "online/GuestRegistration.h"
@@ -33,7 +34,7 @@ struct BackendCredentials;
 struct BackendError;
 class InputField;
 
-class LoginManager : public Component, public ConnectionStatus {
+class LoginManager : public Component, public ConnectionStatus, public AccountSession {
 public:
     static LoginManager* instance;
     // The hand-back delay of a scene without a ScoreManager.
@@ -121,7 +122,10 @@ public:
     void showError(bool animate = false);
 
     // Last answer of the reachability probe; nullopt before the first.
-    std::optional<bool> reachable() const { return reachable_; }
+    std::optional<bool> reachable() const override { return reachable_; }
+    std::optional<bool> googleSignedIn() const override;
+    std::optional<bool> facebookSignedIn() const override;
+    void ForgetAllCredentials() override { PlayfabLogout(); }
 
 private:
     using Success = std::function<void(const nlohmann::json& data)>;

@@ -26,6 +26,17 @@ enum class EventKind {
     BoardFull,     // the move left no empty cell; value: the pairs that can still merge
     ClearBonus,    // value: the points for the runes and the limit left
     GameOver,      // value: the EndCause; level: 1 for a clear, 0 for a failure
+
+    // The guided tutorial and the help video (rules/Tutorial.h).
+    TutorialPage,         // value: the page shown; the page before it goes
+    TutorialHighlight,    // value: the magic highlight shown (tutoMagic[value])
+    TutorialDemo,         // value: indexOf(ObstacleKind) of the obstacle demonstrated
+    TutorialIconsHidden,  // the obstacle icons stay hidden after the demonstration
+    TutorialCleared,      // to: the closing rune's cell; level: its level; value: the score
+    TutorialPageClosed,   // value: the page closed; level: 1 when a magic highlight shows
+    HelpOffered,          // the full board offers the help video; value: its pairs
+    HelpTaken,            // the video was watched: its free deletion waits for a cell
+    HelpUsed,             // the free deletion was made or turned down
 };
 
 struct GameEvent {
