@@ -188,14 +188,19 @@ protected:
         if (engine_->loadSceneNow("Game")) return false;
         if (!framesUntil([&] { return RankedGameManager::instance &&
                                       RankedGameManager::instance->ticket(); },
-                         90))
+                         90)) {
+            ADD_FAILURE() << "no game from the server";
             return false;
+        }
         frames(110);  // past the start runes, which take the server's seed
         EXPECT_TRUE(RankedGameManager::instance->playingRanked());
         press("MissionOk");
         for (const char* control : {"gameUIOk", "tipNext", "StartBtn"})
             press(control);
-        if (game().state.paused) return false;
+        if (game().state.paused) {
+            ADD_FAILURE() << "play did not start";
+            return false;
+        }
         for (int i = 0; i < 5000 && !game().state.over; ++i) {
             // A swipe, then three frames: as quick as the slide lets a player.
             const Key key = chooseKey(game().board.cells);
@@ -236,11 +241,12 @@ protected:
 
 TEST_F(RankedSceneGame, AGamePlayedOnTheBoardIsRankedWithTheTimeThePlayerSawAndATamperedOneIsNot) {
     bool cleared = false;
-    for (int tries = 0; tries < 4 && !cleared; ++tries) {
+    for (int tries = 0; tries < 8 && !cleared; ++tries) {  // it clears three in five
         cleared = playTimeAttack(true);
         if (!cleared) startServer(false);
     }
     ASSERT_TRUE(cleared) << "the player cleared no time attack";
+    framesUntil([&] { return RankedGameManager::instance->note != "rank_sending"; }, 500);
     // The server stopped before the end: the game waits, and the result says so.
     const Text* shown = engine_->findAny("ResultTimeAttackTxt")->getComponent<Text>();
     ASSERT_EQ(shown->text.size(), 5u) << shown->text;  // mm:ss

@@ -194,17 +194,14 @@ TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
         edit(replay);
         return base64(rules::encodeReplay(replay));
     };
-    // One byte changed: the middle move swiped the other way.
+    // The middle move swiped the other way (a replay the game could have written), and one
+    // byte of the replay changed on its way (its checksum no longer fits).
     rules::Replay turned = game.replay;
     auto& middle = turned.inputs[turned.inputs.size() / 2];
     middle.kind =
         middle.kind == rules::InputKind::Up ? rules::InputKind::Down : rules::InputKind::Up;
-    const std::string oneByte = rules::encodeReplay(turned);
-    ASSERT_EQ(oneByte.size(), good.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < good.size(); ++i)
-        differing += good[i] != oneByte[i];
-    ASSERT_EQ(differing, 1u);
+    std::string oneByte = good;
+    oneByte[oneByte.size() / 2] = static_cast<char>(oneByte[oneByte.size() / 2] ^ 0x10);
     rules::Replay huge = game.replay;
     huge.inputs.assign(rules::kMaxReplayInputs + 1, {rules::InputKind::Up, 0});
 
@@ -233,7 +230,8 @@ TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
         {"a huge input list", game.gameId, base64(rules::encodeReplay(huge)), "BadReplay"},
         {"a truncated replay", game.gameId, base64(good.substr(0, good.size() - 3)), "BadReplay"},
         {"a garbled replay", game.gameId, "not*base64", "BadReplay"},
-        {"one byte changed", game.gameId, base64(oneByte), nullptr},
+        {"one move turned", game.gameId, base64(rules::encodeReplay(turned)), nullptr},
+        {"one byte changed", game.gameId, base64(oneByte), "BadReplay"},
         {"an unknown game id", "00000000000000000000000000000000", base64(good), "GameNotFound"},
     };
     for (const auto& c : cases) {
