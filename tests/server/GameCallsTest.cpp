@@ -165,7 +165,10 @@ TEST(GameCalls, AVerifiedGameIsRankedAndItsReplayKept) {
 }
 
 TEST(GameCalls, UpdatePlayerStatisticsIsRefusedWholeWhenItRaisesAVerifiedStatistic) {
-    TestServer server([](json& title) { title["Statistics"][0]["VerifiedOnly"] = true; });
+    TestServer server([](json& title) {
+        clientWrittenStatistics(title);
+        title["Statistics"][0]["VerifiedOnly"] = true;
+    });
     const Player dee = server.registerPlayer("dee");
     // The zeros of a new account pass; TimeAttack is verified, Vantor is not.
     const json zeros = {{"Statistics",
@@ -180,6 +183,23 @@ TEST(GameCalls, UpdatePlayerStatisticsIsRefusedWholeWhenItRaisesAVerifiedStatist
     EXPECT_EQ(refused.body["errorCode"], 1089);
     EXPECT_EQ(statistic(server, dee, "Vantor"), 0);
     EXPECT_EQ(statistic(server, dee, "TimeAttack"), 0);
+}
+
+// The shipped title ranks time attack and the Vantor mode by verified games only: a client's
+// raise of either is refused, the zeros of a new account pass.
+TEST(GameCalls, TheShippedTitleTakesItsRankedStatisticsOnlyFromVerifiedGames) {
+    TestServer server;
+    const Player gil = server.registerPlayer("gil");
+    const json zeros = {{"Statistics",
+                         {{{"StatisticName", "TimeAttack"}, {"Value", 0}},
+                          {{"StatisticName", "Vantor"}, {"Value", 0}}}}};
+    EXPECT_EQ(server.call("UpdatePlayerStatistics", zeros, gil).status, 200);
+    for (const char* name : {"TimeAttack", "Vantor"}) {
+        const json raise = {{"Statistics", {{{"StatisticName", name}, {"Value", 480}}}}};
+        EXPECT_EQ(server.call("UpdatePlayerStatistics", raise, gil).error(), "NotAuthorized")
+            << name;
+        EXPECT_EQ(statistic(server, gil, name), 0) << name;
+    }
 }
 
 TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
