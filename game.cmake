@@ -7,9 +7,9 @@
 # None of these libraries sees the SDL or cairo include paths: only platform/ and art/ do.
 
 set(VANTOR_NOT_GAME_FOLDERS engine platform art sound server tests bench fuzz scripts assets)
-# The rules of a game as plain values (rules/): they link nothing of the engine, so the server
-# can link them too.
-set(VANTOR_PURE_FOLDERS rules)
+# The rules of a game as plain values (rules/) and the text encodings (encoding/): they link
+# nothing of the engine, so the server can link them too.
+set(VANTOR_PURE_FOLDERS rules encoding)
 set(VANTOR_SHARED_TARGET_obstacles board)
 set(VANTOR_SHARED_TARGET_magic board)
 
