@@ -7,9 +7,9 @@
 // is judged on those times, never on frames. Only the rules draw from the generator passed in.
 //
 // Rules held here so far: the board, the spawn, merge points, the best rune and the goal, the
-// level-4 reward, the move and time limits, combos and their bonus, mana, the obstacle switches,
-// the stuck check, the clear bonus and the end with its cause. The obstacles' countdowns and
-// placements, the skills, the tutorial and the help video are still the scene's (board/).
+// level-4 reward, the move and time limits, combos and their bonus, mana, the obstacles
+// (rules/Obstacles), the stuck check, the clear bonus and the end with its cause. The skills,
+// the tutorial and the help video are still the scene's (board/).
 
 #include <array>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "rules/BoardModel.h"
 #include "rules/GameEvent.h"
 #include "rules/ObstacleKind.h"
+#include "rules/ObstacleState.h"
 
 namespace vantor {
 class Random;
@@ -57,8 +58,8 @@ struct GameState {
     int bonus = 0;             // the clear bonus, once cleared
 
     int mp = 0;
-    std::array<bool, 5> obstaclesOn{};  // by indexOf(ObstacleKind)
-    int moves = 0;                      // moves that changed the board
+    ObstacleState obstacles;
+    int moves = 0;  // moves that changed the board
 
     bool operator==(const GameState&) const = default;
 };
@@ -79,8 +80,9 @@ Step tick(const GameState& state, int atMs);
 Step setPaused(const GameState& state, bool paused, int atMs);
 
 // The steps after a move that changed the board, in their order: the spawn, the free mode's
-// obstacle switch, mana, the move counter, the goal check, the campaign's obstacle switch and
-// the stuck check. `state` has the move's slides and merges already.
+// obstacle switch, mana, the move counter, the obstacles' countdowns with what fires, the goal
+// check, the campaign's obstacle switch and the stuck check. `state` has the move's slides and
+// merges already.
 void afterMove(GameState& state, Random& random, std::vector<GameEvent>& events);
 
 }  // namespace vantor::rules
