@@ -15,6 +15,7 @@
 #include "engine/Math.h"
 #include "rules/BoardModel.h"
 #include "rules/ObstacleKind.h"
+#include "rules/ObstacleState.h"
 #include "rules/ScoreRules.h"
 
 namespace vantor {
@@ -80,36 +81,6 @@ struct ModeState {
     bool timeAttackRunning = false;
     bool resultDecided = false;  // GameResult has chosen clear or failure
     bool resultShown = false;    // gameover has put up the result panel
-};
-
-// The five obstacle kinds: switches (set by the mode rules; 1 once on), countdowns in moves
-// (the kind fires when its countdown runs out), and state. "banghae" is the obstruction rune.
-struct ObstacleState {
-    int blackgame = 0;
-    int blackM = kBlackPreset;
-    int cloudgame = 0;
-    int cloudM = 0;
-    int xblockgame = 0;
-    int xblockM = 0;
-    int bindgame = 0;
-    int bindM = 0;
-    int banghaegame = 0;
-    int banghaeM = 0;
-    int xblockChk = 0;     // 1 while an X-block stands; its countdown waits meanwhile
-    int banghaecount = 0;  // obstruction runes placed, less two for each one scored
-    int smokecount = 0;    // 1 while the clouds cover the board
-
-    int& switchOf(ObstacleKind kind) {
-        int* switches[] = {&blackgame, &cloudgame, &xblockgame, &bindgame, &banghaegame};
-        return *switches[indexOf(kind)];
-    }
-    int& countdownOf(ObstacleKind kind) {
-        int* countdowns[] = {&blackM, &cloudM, &xblockM, &bindM, &banghaeM};
-        return *countdowns[indexOf(kind)];
-    }
-    // Black's first countdown: 0 makes it fire on the first move after it is switched on,
-    // like every other kind.
-    static constexpr int kBlackPreset = 0;
 };
 
 // Mana, and the casts that wait for the player or for a delayed step (magic/).
@@ -293,6 +264,8 @@ public:
     int scanCells();
     // After an obstacle placement: the warning background, and the end when nothing can merge.
     void checkFullAfterPlacement(bool obstructionHints);
+    // The object of a cell the rules just placed, restarting `animation` on it.
+    void showPlacement(std::optional<CellPos> cell, const char* animation);
 
     // --- The tutorial (board/Tutorial.cpp) ---
     void Tutorial();
@@ -306,7 +279,7 @@ public:
     BoardState board;
     ScoreState scoring;
     ModeState mode;
-    ObstacleState obstacles;
+    rules::ObstacleState obstacles;  // the obstacles' switches, countdowns and clouds
     ManaState mana;
 
     // Scene objects, found when the board starts.

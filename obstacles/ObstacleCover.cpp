@@ -1,5 +1,6 @@
-// The two obstacles that hide the board without taking a cell: black darkens every free rune so
-// its level cannot be read, and two clouds drift over randomly drawn cells.
+// The two obstacles that hide the board without taking a cell, as rules/Obstacles plays them:
+// black darkens every free rune so its level cannot be read, and two clouds drift over randomly
+// drawn cells.
 
 #include <string>
 
@@ -8,28 +9,23 @@
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "obstacles/DarkRune.h"
+#include "rules/Obstacles.h"
 
 namespace vantor {
 
 void GameManager::BlackGame() {
-    std::vector<CellPos> runes = board.cells.freeRunes();
+    std::vector<rules::GameEvent> events;
     // With no free rune the countdown stays run out and black fires again after the next move.
-    if (runes.empty()) return;
-    for (CellPos p : runes) {
-        Cell cell = board.cells.at(p);
-        if (cell.dark) continue;
-        cell.dark = true;
-        board.cells.set(p, cell);
+    if (!rules::fireBlack(board.cells, obstacles, events)) return;
+    for (const rules::GameEvent& e : events) {
         // Both ids restart on the rune; the later, "black", is the one that plays, and its
         // event (DarkRune.Dark) puts the shade on.
-        if (GameObject* rune = board.Square[p.x][p.y]) {
+        if (GameObject* rune = board.Square[e.to.x][e.to.y]) {
             engine().playAnimation(*rune, "Black");
             engine().playAnimation(*rune, "black");
         }
     }
     show("dicon0", true);
-    obstacles.blackM = ruleOf(ObstacleKind::Black).resetMoves;
     animate("BoardFrame", "bang1");
     playSound("sfx_black");
     if (DataController::Instance().gameData().runelv == 0 && RuneLevelSwitch::current)
@@ -40,20 +36,17 @@ void GameManager::CloudGame() {
     show("dicon1", true);
     show("CloudFx0", false);
     show("CloudFx1", false);
-    Random& random = engine().random();
-    // Each cloud draws its own cell from all sixteen; both may land on the same one.
-    for (const char* name : {"CloudFx0", "CloudFx1"}) {
-        int cx = random.range(0, 4);
-        int cy = random.range(0, 4);
-        if (GameObject* cloud = object(name)) {
-            cloud->setPosition(cellPosition(cx, cy));
+    std::vector<rules::GameEvent> events;
+    rules::fireClouds(obstacles, engine().random(), events);
+    const char* names[] = {"CloudFx0", "CloudFx1"};
+    for (std::size_t i = 0; i < obstacles.clouds.size(); ++i) {
+        if (GameObject* cloud = object(names[i])) {
+            cloud->setPosition(cellPosition(obstacles.clouds[i].x, obstacles.clouds[i].y));
             cloud->setActive(true);
             engine().playAnimation(*cloud, "cloud");
         }
     }
     playSound("sfx_cloud");
-    obstacles.cloudM = ruleOf(ObstacleKind::Cloud).resetMoves;
-    obstacles.smokecount = 1;
 }
 
 }  // namespace vantor

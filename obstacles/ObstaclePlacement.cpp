@@ -1,5 +1,6 @@
-// The two obstacles that take a cell: the X-block and the obstruction rune. Each is placed on a
-// random empty cell; a placement that fills the board ends the game when nothing can merge.
+// The two obstacles that take a cell, as rules/Obstacles places them: the X-block and the
+// obstruction rune, each on a random empty cell; a placement that fills the board ends the game
+// when nothing can merge.
 
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "rules/Obstacles.h"
 
 namespace vantor {
 
@@ -42,19 +44,27 @@ void GameManager::checkFullAfterPlacement(bool obstructionHints) {
 void GameManager::XblockGame() {
     // A full board leaves the countdown run out: it fires again after the next move.
     if (scanCells() == 0) return;
-    // Only one X-block stands at a time, even when two firings were queued close together.
-    if (board.cells.count(CellKind::Xblock) > 0) return;
     Xblockrune();
     checkFullAfterPlacement(false);
 }
 
+void GameManager::showPlacement(std::optional<CellPos> p, const char* animation) {
+    if (!p) return;
+    board.x = p->x;
+    board.y = p->y;
+    GameObject* o = placeCell(p->x, p->y, board.cells.at(*p));
+    if (o) engine().playAnimation(*o, animation);
+}
+
 void GameManager::Xblockrune() {
-    GameObject* block = placeRandom(Cell::xblock(), "xblock");
-    if (!block) return;
+    std::vector<rules::GameEvent> events;
+    // Only one X-block stands at a time, even when two firings were queued close together.
+    std::optional<CellPos> p =
+        rules::placeXblock(board.cells, obstacles, engine().random(), events);
+    if (!p) return;
+    showPlacement(p, "xblock");
     playSound("sfx_xblock");
     show("dicon2", true);
-    obstacles.xblockM = ruleOf(ObstacleKind::Xblock).resetMoves;
-    obstacles.xblockChk = 1;
     animate("BoardFrame", "xblock1");
     setText("xblockTxt", std::to_string(obstacles.xblockM));
     Move();
@@ -67,13 +77,14 @@ void GameManager::BanghaeGame() {
 }
 
 void GameManager::banghaerune() {
-    GameObject* stone = placeRandom(Cell::obstruction(), "Spawn");
-    if (!stone) return;
+    std::vector<rules::GameEvent> events;
+    std::optional<CellPos> p =
+        rules::placeObstruction(board.cells, obstacles, engine().random(), events);
+    if (!p) return;
+    showPlacement(p, "Spawn");
     playSound("sfx_banghae1");
     show("dicon4", true);
-    obstacles.banghaeM = ruleOf(ObstacleKind::Banghae).resetMoves;
     setText("BanghaeTxt", std::to_string(obstacles.banghaeM));
-    obstacles.banghaecount += 1;
     show("MagicFocus2", board.cells.count(CellKind::Obstruction) >= 3);
     Move();
 }
