@@ -32,20 +32,22 @@ std::optional<CellPos> place(BoardModel& board, ObstacleState& o, ObstacleKind k
     return p;
 }
 
-// The longest way a rune of the move whose slides and merges `events` holds travels, in cells:
-// a move steps each rune one cell at a time, so a rune's steps add up along its line.
-int longestSlide(const std::vector<GameEvent>& events) {
-    std::array<std::array<int, BoardModel::kSize>, BoardModel::kSize> travelled{};
-    int longest = 0;
+// How long the runes of the move whose slides and merges `events` holds take to arrive, in ms.
+// A move steps a rune one cell at a time; the scene moves it a quarter cell for each step at
+// once, then a quarter cell a frame, and sees the board still in the frame of its last quarter:
+// 3k frames of 20 ms for a rune of k steps. A rune made by a merge starts where it is made.
+int slideMs(const std::vector<GameEvent>& events) {
+    std::array<std::array<int, BoardModel::kSize>, BoardModel::kSize> steps{};
+    int most = 0;
     for (const GameEvent& e : events) {
         if (e.kind != EventKind::Slide && e.kind != EventKind::Merge) continue;
-        int& from = travelled[e.from.x][e.from.y];
-        const int way = from + std::abs(e.to.x - e.from.x) + std::abs(e.to.y - e.from.y);
+        int& from = steps[e.from.x][e.from.y];
+        const int taken = from + 1;
         from = 0;
-        travelled[e.to.x][e.to.y] = way;
-        longest = std::max(longest, way);
+        steps[e.to.x][e.to.y] = e.kind == EventKind::Slide ? taken : 0;
+        most = std::max(most, taken);
     }
-    return longest;
+    return kFrameMs * 3 * most;
 }
 
 }  // namespace
@@ -177,7 +179,7 @@ int scoreObstruction(ObstacleState& o, std::vector<GameEvent>& events) {
 std::optional<EndCause> obstacleStep(GameState& s, Random& random, std::vector<GameEvent>& events) {
     ObstacleState& o = s.obstacles;
     // The runes of this move arrive after its longest slide; waiting binds wait for them too.
-    const int stillAt = s.nowMs + kSlideMsPerCell * longestSlide(events);
+    const int stillAt = s.nowMs + slideMs(events);
     bool placeObstructionRune = false;
     bool placeBlock = false;
     for (ObstacleKind kind : countDown(o, events)) {
@@ -203,9 +205,9 @@ std::optional<EndCause> obstacleStep(GameState& s, Random& random, std::vector<G
     // later, once the move's runes stand in their cells), the obstruction rune first.
     if (placeObstructionRune) placeObstruction(s.board, o, random, events);
     if (placeBlock) placeXblock(s.board, o, random, events);
-    if (o.bindsWaiting == 0) return std::nullopt;
+    // Every move keeps the still time: a bind fired later waits for runes still on their way.
     o.boardStillAtMs = std::max(o.boardStillAtMs, stillAt);
-    if (o.boardStillAtMs <= s.nowMs) return bindWhenStill(s, events);
+    if (o.bindsWaiting == 0) return std::nullopt;
     events.push_back({EventKind::BindWaits, {}, {}, o.boardStillAtMs, o.bindsWaiting});
     return std::nullopt;
 }

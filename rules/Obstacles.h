@@ -6,10 +6,12 @@
 // X-block check after a deletion). Each function changes the board and the obstacle state it is
 // given and tells what it did as events, in order; only these draw from the game's generator.
 //
-// Time, not frames: a rune slides one cell in kSlideMsPerCell, so the board of a move is still
-// at the move's time plus its longest slide. A bind fired by a move waits until then; a move
-// made before then slides first and the bind waits for its runes too (the bind then takes the
-// first free rune of that board). The game clock runs the waiting binds (bindWhenStill).
+// Time, not frames: the board of a move is still once its runes have slid, 3k frames of 20 ms
+// after the move for a rune that moves k cells (as the scene slides them); every move keeps the
+// latest such time. A bind fired by a move waits until then; a move made before then slides
+// first and the bind waits for its runes too (and takes the first free rune of that board); a
+// move at that very time or later comes after the bind. The game clock runs the waiting binds
+// (bindWhenStill).
 
 #include <optional>
 #include <vector>
@@ -24,7 +26,7 @@ class Random;
 
 namespace vantor::rules {
 
-constexpr int kSlideMsPerCell = 80;  // the scene's runes: four frames of 20 ms a cell
+constexpr int kFrameMs = 20;  // the scene's fixed frame, which its runes slide by
 constexpr int kObstructionPoints = 18;
 
 // The kinds switched on (a kind once on stays on), each newly on told as ObstacleOn.

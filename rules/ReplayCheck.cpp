@@ -51,10 +51,10 @@ ReplayVerdict playReplay(const Replay& replay) {
             return failed(ReplayCheck::TimesNotIncreasing,
                           at(i, input.atMs) + " is not after the one before", state);
         if (input.atMs > replay.endMs)
-            return failed(ReplayCheck::TimesNotIncreasing,
-                          at(i, input.atMs) + " is after the end at " +
-                              std::to_string(replay.endMs) + " ms",
-                          state);
+            return failed(
+                ReplayCheck::TimesNotIncreasing,
+                at(i, input.atMs) + " is after the end at " + std::to_string(replay.endMs) + " ms",
+                state);
         if (auto direction = directionOf(input.kind)) {
             if (input.atMs - lastMoveMs < kMinMoveIntervalMs)
                 return failed(ReplayCheck::TooFast,

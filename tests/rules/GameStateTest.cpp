@@ -263,7 +263,7 @@ TEST(GameState, EachObstacleFiresAtItsPlaceAfterTheMove) {
          "Placed[banghae]:0 Placed[xblock]:0 BindWaits:1",
          [](const GameState& s) {
              const ObstacleState& o = s.obstacles;
-             EXPECT_EQ(o.boardStillAtMs, 100 + 3 * kSlideMsPerCell);
+             EXPECT_EQ(o.boardStillAtMs, 100 + 3 * 3 * kFrameMs);
              EXPECT_EQ(o.bindM, -1);  // restarts when the bind is made
              EXPECT_EQ(o.blackM, 20);
              EXPECT_EQ(o.cloudM, 25);
@@ -352,16 +352,16 @@ TEST(GameState, ABindWaitsForTheBoardToBeStill) {
         void (*inputs)(BindRun&);
         const char* told;
     };
-    // The rune at the bottom right slides three cells left: the board is still 240 ms later,
-    // and the first free rune in scan order is the one that arrived in (0, 0).
+    // The rune at the bottom right slides three cells left: the board is still 180 ms later
+    // (3 x 3 frames), and the first free rune in scan order is the one that arrived in (0, 0).
     const char* const kSlideOfThree = "2 . . . / . . . . / . . . . / . . . 1";
     const Case cases[] = {
         {"a move's bind binds once its longest slide is over", kSlideOfThree,
          [](BindRun& r) {
              r.move(Direction::Left, 100);
-             r.tickTo(339);
+             r.tickTo(279);
              EXPECT_EQ(r.bound(), 0);
-             r.tickTo(340);
+             r.tickTo(280);
              EXPECT_EQ(r.s.obstacles.bindM, 25);
          },
          "BindWaits:1 Bound@0,0:3"},
@@ -372,17 +372,18 @@ TEST(GameState, ABindWaitsForTheBoardToBeStill) {
              // The board as the second move finds it; its 3 slides two cells down.
              parseBoard("3 . . . / . . . . / . . . . / 1 . . .", r.s.board);
              r.move(Direction::Down, 200);
-             EXPECT_EQ(r.s.obstacles.boardStillAtMs, 200 + 2 * kSlideMsPerCell);
-             r.tickTo(359);
+             EXPECT_EQ(r.s.obstacles.boardStillAtMs, 200 + 3 * 2 * kFrameMs);
+             r.tickTo(319);
              EXPECT_EQ(r.bound(), 0);
-             r.tickTo(360);
+             r.tickTo(320);
          },
          "BindWaits:1 BindWaits:2 Bound@0,0:3 Bound@0,1:2"},
-        {"a move after the board is still comes after the bind, whose countdown restarted",
+        {"a move at the very time the board is still comes after the bind, whose countdown "
+         "restarted",
          kSlideOfThree,
          [](BindRun& r) {
              r.move(Direction::Left, 100);
-             r.move(Direction::Right, 400);
+             r.move(Direction::Right, 280);
              EXPECT_EQ(r.s.obstacles.bindM, 24);
              EXPECT_EQ(r.s.obstacles.bindsWaiting, 0);
          },

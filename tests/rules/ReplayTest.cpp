@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,8 +15,9 @@ namespace {
 
 using testing::playByBot;
 
-// Seed 12 is one the bot clears the Vantor mode with (rune 8) in 335 moves.
+// Seed 4 is one the bot clears the Vantor mode with (rune 8) in 282 moves, its obstacles on.
 const Selection kVantor{MissionCode::kVantor, 0, 1};
+constexpr std::uint32_t kClearingSeed = 4;
 
 TEST(ReplayCodec, RoundTripsAndAThreeHundredMoveGameFitsInAKilobyte) {
     Replay replay = playByBot(kVantor, 12, 1500, 300);
@@ -49,7 +51,8 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
         {"an unknown input kind", badKind, "unknown input kind"},
         {"bytes after the inputs", good + '\x01', "bytes after"},
         {"too many inputs", encodeReplay(big), "too"},
-        {"an overlong number", std::string(1, '\x01') + std::string(12, '\xff'), "overlong"},
+        {"an overlong number",
+         std::string(1, static_cast<char>(kRulesVersion)) + std::string(12, '\xff'), "overlong"},
         {"a score goal out of range", encodeReplay({kRulesVersion, {7, 0, 9}, 1, 0, 0, {}}),
          "out of range"},
     };
@@ -62,7 +65,7 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
 }
 
 TEST(ReplayVerdict, AGamePlayedAgainPassesAndRanksItsScore) {
-    const Replay replay = playByBot(kVantor, 12);
+    const Replay replay = playByBot(kVantor, kClearingSeed);
     const ReplayVerdict verdict = playReplay(replay);
     ASSERT_EQ(verdict.check, ReplayCheck::Passed) << verdict.message;
     ASSERT_EQ(verdict.state.outcome, Outcome::Cleared);
@@ -73,7 +76,7 @@ TEST(ReplayVerdict, AGamePlayedAgainPassesAndRanksItsScore) {
 }
 
 TEST(ReplayVerdict, EachBrokenRuleIsNamed) {
-    const Replay good = playByBot(kVantor, 12);
+    const Replay good = playByBot(kVantor, kClearingSeed);
     ASSERT_GT(good.inputs.size(), 10u);
     const struct {
         const char* name;
