@@ -153,8 +153,9 @@ protected:
         waitFor([&] { return ranked().ticket().has_value(); });
     }
     // Boards until the bot clears a Vantor game on the server's seed; the game, not yet sent.
+    // With the obstacles on, the bot clears about one seed in forty.
     PlayedGame playRankedGame() {
-        for (int tries = 0; tries < 40; ++tries) {
+        for (int tries = 0; tries < 400; ++tries) {
             openBoard();
             if (!ranked().ticket()) return {};
             const std::uint32_t seed = ranked().seedFor(kVantor, 1);
