@@ -5,7 +5,6 @@
 
 #include "app/DataController.h"
 #include "board/GameManager.h"
-#include "engine/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "magic/BoardSpells.h"
@@ -198,11 +197,8 @@ void GameManager::Magic4Use() {
     engine().invoke(
         *this, "Move", [this] { Move(); }, kDeleteStuckCheck);
     showFreedBoard();
-    if (board.adv == 1) {
-        // The deletion was the help video's reward: nothing to pay.
-        board.adv = 2;
-        return;
-    }
+    // The deletion was the help video's reward: nothing to pay.
+    if (spendHelpDeletion()) return;
     payForCast(4, false);
 }
 
@@ -215,10 +211,7 @@ void GameManager::DelOff() {
     animate("BoardFrame", "boardA");
     releaseClockAfterMagic();
     // Turning down the video's free deletion uses it up; the stuck check decides what is left.
-    if (board.adv == 1) {
-        board.adv = 2;
-        Move();
-    }
+    if (spendHelpDeletion()) Move();
 }
 
 void GameManager::FinalRune() {
@@ -235,21 +228,10 @@ void GameManager::FinalRune() {
     engine().invoke(*this, "startSpawn", kFinalRuneRefill);
 }
 
-void GameManager::HelpVideo() {
-    if (board.adv != 0 || board.stop) return;
-    // Not loaded yet: the offer stays and the press does nothing. Watched to the end, the
-    // video's reward comes back through the scene's Admob, whose frame step sets adv and casts
-    // skill 4 for free.
-    RewardedVideoAd& video = Ads::platform().rewardedVideo();
-    if (!video.isLoaded()) return;
-    show("ADview", false);
-    video.show();
-}
-
 // A cast that emptied cells of a full board: the warning look and the help offer go.
 void GameManager::showFreedBoard() {
     if (board.cells.emptyCount() == 0) return;
-    show("ADview", false);
+    showHelpOffer();
     show("MagicFocus3", false);
     if (board.bgon) {
         animate("bgblack", "bgoff");

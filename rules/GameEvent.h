@@ -41,6 +41,17 @@ enum class EventKind {
     ObstructionRemoved,  // to: the cell of the obstruction rune removed
     XblockChecked,       // value: 1 while an X-block stands, else 0
     ObstructionScored,   // value: the points
+
+    // The guided tutorial and the help video (rules/Tutorial.h).
+    TutorialPage,         // value: the page shown; the page before it goes
+    TutorialHighlight,    // value: the magic highlight shown (tutoMagic[value])
+    TutorialDemo,         // value: indexOf(ObstacleKind) of the obstacle demonstrated
+    TutorialIconsHidden,  // the obstacle icons stay hidden after the demonstration
+    TutorialCleared,      // to: the closing rune's cell; level: its level; value: the score
+    TutorialPageClosed,   // value: the page closed; level: 1 when a magic highlight shows
+    HelpOffered,          // the full board offers the help video; value: its pairs
+    HelpTaken,            // the video was watched: its free deletion waits for a cell
+    HelpUsed,             // the free deletion was made or turned down
 };
 
 struct GameEvent {

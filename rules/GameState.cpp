@@ -7,6 +7,7 @@
 #include "rules/ModeRules.h"
 #include "rules/Obstacles.h"
 #include "rules/ScoreRules.h"
+#include "rules/Tutorial.h"
 
 namespace vantor::rules {
 namespace {
@@ -47,12 +48,6 @@ void finish(GameState& s, EndCause cause, std::vector<GameEvent>& events) {
     }
     emit(events, EventKind::GameOver, static_cast<int>(s.cause),
          s.outcome == Outcome::Cleared ? 1 : 0);
-}
-
-void checkGoal(GameState& s, std::vector<GameEvent>& events) {
-    if (s.over || s.clearrune < s.levelclearrune) return;
-    emit(events, EventKind::GoalReached, s.clearrune);
-    finish(s, EndCause::None, events);
 }
 
 // The merge into `level`: its points, the level-4 reward, the best rune, the goal.
@@ -124,6 +119,12 @@ bool refused(const GameState& s) {
 
 }  // namespace
 
+void checkGoal(GameState& s, std::vector<GameEvent>& events) {
+    if (s.over || s.clearrune < s.levelclearrune) return;
+    emit(events, EventKind::GoalReached, s.clearrune);
+    finish(s, EndCause::None, events);
+}
+
 Step start(const Selection& selection, Random& random) {
     Step step;
     GameState& s = step.state;
@@ -132,6 +133,7 @@ Step start(const Selection& selection, Random& random) {
     s.levelclearrune = goalRuneFor(selection.scoreselect);
     if (s.gamemode == kMoveGame) s.moveCounter = movesFor(selection.scoreselect);
     if (s.gamemode == kTimeGame) s.timeLeftMs = 1000 * secondsFor(selection.scoreselect);
+    s.tutorial.guided = selection.tutorial;
     for (int i = 0; i < 2; ++i) {
         CellPos p = s.board.randomEmptyCell(random);
         s.board.set(p, Cell::rune(0));
@@ -205,6 +207,8 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
 
     checkGoal(s, events);
 
+    tutorialStep(s, random, events);
+
     switchObstaclesOn(s.obstacles,
                       campaignObstaclesOn(s.selection.mission, s.selection.level, s.clearrune),
                       events);
@@ -216,6 +220,8 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
     if (empty == 0) emit(events, EventKind::BoardFull, pairs);
     if (s.gamemode == kMoveGame && s.moveCounter <= 0) finish(s, EndCause::OutOfMoves, events);
     if (empty == 0 && pairs == 0) finish(s, EndCause::Stuck, events);
+
+    offerHelp(s, events);
 }
 
 }  // namespace vantor::rules

@@ -8,8 +8,9 @@
 //
 // Rules held here so far: the board, the spawn, merge points, the best rune and the goal, the
 // level-4 reward, the move and time limits, combos and their bonus, mana, the obstacles
-// (rules/Obstacles), the stuck check, the clear bonus and the end with its cause. The skills,
-// the tutorial and the help video are still the scene's (board/).
+// (rules/Obstacles), the stuck check, the clear bonus and the end with its cause, the
+// tutorial's steps and the help video (rules/Tutorial.h). The skills are still the scene's
+// (board/).
 
 #include <array>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "rules/GameEvent.h"
 #include "rules/ObstacleKind.h"
 #include "rules/ObstacleState.h"
+#include "rules/TutorialState.h"
 
 namespace vantor {
 class Random;
@@ -30,6 +32,7 @@ struct Selection {
     int mission = 0;
     int level = 0;
     int scoreselect = 1;
+    bool tutorial = false;  // the guided tutorial (never ranked: a replay does not carry it)
     bool operator==(const Selection&) const = default;
 };
 
@@ -59,7 +62,8 @@ struct GameState {
 
     int mp = 0;
     ObstacleState obstacles;
-    int moves = 0;  // moves that changed the board
+    int moves = 0;           // moves that changed the board
+    TutorialState tutorial;  // the guided tutorial and the help video
 
     bool operator==(const GameState&) const = default;
 };
@@ -81,8 +85,13 @@ Step setPaused(const GameState& state, bool paused, int atMs);
 
 // The steps after a move that changed the board, in their order: the spawn, the free mode's
 // obstacle switch, mana, the move counter, the obstacles' countdowns with what fires, the goal
-// check, the campaign's obstacle switch and the stuck check. `state` has the move's slides and
+// check, the tutorial step, the campaign's obstacle switch, the stuck check and the help offer.
+// `state` has the move's slides and
 // merges already.
 void afterMove(GameState& state, Random& random, std::vector<GameEvent>& events);
+
+// The goal check: a best rune at the goal ends the game as a clear (for steps that set the
+// best rune other than by a merge).
+void checkGoal(GameState& state, std::vector<GameEvent>& events);
 
 }  // namespace vantor::rules

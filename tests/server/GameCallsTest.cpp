@@ -1,4 +1,4 @@
-// Verified statistics: ExecuteCloudScript's startGame, submitGame and getReplay, and
+// Verified statistics: ExecuteCloudScript's startGame, submitGame, getReplay and listReplays, and
 // UpdatePlayerStatistics refusing to raise a statistic that only verified games raise.
 
 #include "tests/server/TestServer.h"
@@ -42,9 +42,10 @@ struct Game {
 };
 
 // Games from the server until the bot clears one (the server draws the seed): its id and its
-// replay. The clock moves on by the game's length, as it would while the player plays.
+// replay. The clock moves on by the game's length, as it would while the player plays. The bot
+// clears about one game in forty, with the obstacles on.
 Game clearedGame(TestServer& server, const Player& player) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
         const Reply started = server.call(
             "ExecuteCloudScript",
             cloud("startGame", {{"Mission", 7}, {"Level", 0}, {"ScoreSelect", 1}}), player);
@@ -56,7 +57,7 @@ Game clearedGame(TestServer& server, const Player& player) {
             return {result["GameId"], replay};
         }
     }
-    ADD_FAILURE() << "the bot cleared none of 200 games";
+    ADD_FAILURE() << "the bot cleared none of 400 games";
     return {};
 }
 
@@ -142,6 +143,16 @@ TEST(GameCalls, AVerifiedGameIsRankedAndItsReplayKept) {
                   cloud("getReplay", {{"PlayFabId", cy.playerId}, {"StatisticName", "Vantor"}}), cy)
             .data()["FunctionResult"]["Found"],
         false);
+    // The ranking asks which of its rows have a stored game: bea's only.
+    const auto listed = [&](const json& players) {
+        return server.call("ExecuteCloudScript",
+                           cloud("listReplays", {{"StatisticName", "Vantor"}, {"PlayFabIds", players}}),
+                           cy);
+    };
+    EXPECT_EQ(listed({cy.playerId, bea.playerId, "nobody"}).data()["FunctionResult"]["PlayFabIds"],
+              (json{bea.playerId}));
+    EXPECT_EQ(listed(json::array()).data()["FunctionResult"]["PlayFabIds"], json::array());
+    EXPECT_EQ(listed(std::vector<std::string>(101, bea.playerId)).error(), "InvalidParams");
 
     // A client's own write may not raise it, even below the verified value; one that raises
     // nothing passes.
