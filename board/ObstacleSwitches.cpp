@@ -1,7 +1,8 @@
 // Which obstacle kinds a game switches on as its best rune grows: the campaign table (by
-// mission and level) and the free mode's fixed ladder (rules/ModeRules), switched on as the
-// rules do (rules/Obstacles). A kind once on stays on; what it does then is the obstacles' own
-// business.
+// mission and level) and the free mode's fixed ladder (rules/ModeRules). The rules switch them
+// after every move (ObstacleOn); GameRule2 and BounsGame apply the tables to the state as it
+// stands (scripts call them after setting a best rune). A kind once on stays on; what it does
+// then is the obstacles' own business.
 
 #include "app/DataController.h"
 #include "board/GameManager.h"

@@ -24,7 +24,7 @@ constexpr int kClearedCloudCountdown = 50;        // twice the normal 25
 constexpr int kCuredBindCountdown = 50;
 constexpr int kCuredBlackCountdown = 40;
 constexpr int kMoreMoves = 50;
-constexpr float kMoreSeconds = 30;
+constexpr int kMoreSeconds = 30;
 
 void playParticles(GameObject* o, bool on) {
     if (!o) return;
@@ -52,8 +52,7 @@ void GameManager::castMagic(int n) {
             playSound("sfx_shuffle");
             // The free runes leave the board now and come back a frame later, on the cells the
             // shuffle draws now.
-            const magic::ShuffleResult shuffle =
-                magic::shuffleFreeRunes(board.cells, engine().random());
+            const magic::ShuffleResult shuffle = magic::shuffleFreeRunes(board.cells, gameRandom());
             for (const magic::RuneMove& move : shuffle.moves) {
                 mana.shuffled.emplace_back(board.cells.at(move.from), move.to);
                 removeCell(move.from.x, move.from.y);
@@ -131,7 +130,7 @@ void GameManager::castMagic(int n) {
             show("skillFX8", true);
             animate("skillFX8", "skill8_FX");
             // The bar's maximum stays: the added time shows as a bar that overflows.
-            mode.timeCost += kMoreSeconds;
+            addSeconds(kMoreSeconds);
             payForCast(8, true);
             return;
     }
@@ -146,7 +145,7 @@ void GameManager::skill1a() {
 }
 
 void GameManager::magic5rune() {
-    magic::Summon summon = magic::drawSummon(board.cells, engine().random());
+    magic::Summon summon = magic::drawSummon(board.cells, gameRandom());
     board.x = summon.cell.x;
     board.y = summon.cell.y;
     if (GameObject* rune = placeCell(summon.cell.x, summon.cell.y, Cell::rune(summon.level))) {

@@ -57,9 +57,11 @@ void GameManager::showPlacement(std::optional<CellPos> p, const char* animation)
 void GameManager::Xblockrune() {
     std::vector<rules::GameEvent> events;
     // Only one X-block stands at a time, even when two firings were queued close together.
-    std::optional<CellPos> p =
-        rules::placeXblock(board.cells, obstacles, engine().random(), events);
-    if (!p) return;
+    if (std::optional<CellPos> p = rules::placeXblock(board.cells, obstacles, gameRandom(), events))
+        showXblockPlaced(*p);
+}
+
+void GameManager::showXblockPlaced(CellPos p) {
     showPlacement(p, "xblock");
     playSound("sfx_xblock");
     show("dicon2", true);
@@ -76,9 +78,12 @@ void GameManager::BanghaeGame() {
 
 void GameManager::banghaerune() {
     std::vector<rules::GameEvent> events;
-    std::optional<CellPos> p =
-        rules::placeObstruction(board.cells, obstacles, engine().random(), events);
-    if (!p) return;
+    if (std::optional<CellPos> p =
+            rules::placeObstruction(board.cells, obstacles, gameRandom(), events))
+        showObstructionPlaced(*p);
+}
+
+void GameManager::showObstructionPlaced(CellPos p) {
     showPlacement(p, "Spawn");
     playSound("sfx_banghae1");
     show("dicon4", true);

@@ -31,6 +31,7 @@ enum class EventKind {
     ObstacleCountdown,   // level: the kind; value: its countdown after this move's step
     ObstacleFired,       // level: the kind whose countdown ran out
     RuneDarkened,        // to: a free rune the black obstacle darkened
+    BoardDarkened,       // black fell on the free runes; value: how many it darkened now
     CloudsMoved,         // from, to: the cells the first and the second cloud cover now
     CloudsCleared,       // the clouds are gone
     ObstaclePlaced,      // level: the kind (X-block or obstruction rune); to: its cell

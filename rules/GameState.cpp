@@ -125,19 +125,32 @@ void checkGoal(GameState& s, std::vector<GameEvent>& events) {
     finish(s, EndCause::None, events);
 }
 
-Step start(const Selection& selection, Random& random) {
-    Step step;
-    GameState& s = step.state;
+GameState newGame(const Selection& selection) {
+    GameState s;
     s.selection = selection;
     s.gamemode = modeRuleFor(selection.mission, selection.level).gamemode;
     s.levelclearrune = goalRuneFor(selection.scoreselect);
     if (s.gamemode == kMoveGame) s.moveCounter = movesFor(selection.scoreselect);
     if (s.gamemode == kTimeGame) s.timeLeftMs = 1000 * secondsFor(selection.scoreselect);
     s.tutorial.guided = selection.tutorial;
+    return s;
+}
+
+Step placeStartRune(const GameState& state, Random& random) {
+    Step step{state, {}};
+    if (step.state.board.emptyCount() == 0) return step;
+    CellPos p = step.state.board.randomEmptyCell(random);
+    step.state.board.set(p, Cell::rune(0));
+    step.events.push_back({EventKind::Spawn, {}, p, 0, 0});
+    return step;
+}
+
+Step start(const Selection& selection, Random& random) {
+    Step step{newGame(selection), {}};
     for (int i = 0; i < 2; ++i) {
-        CellPos p = s.board.randomEmptyCell(random);
-        s.board.set(p, Cell::rune(0));
-        step.events.push_back({EventKind::Spawn, {}, p, 0, 0});
+        Step placed = placeStartRune(step.state, random);
+        step.state = placed.state;
+        step.events.insert(step.events.end(), placed.events.begin(), placed.events.end());
     }
     return step;
 }
@@ -162,10 +175,11 @@ Step playMove(const GameState& state, Direction direction, int atMs, Random& ran
     if (refused(s)) return step;
 
     MoveResult result = s.board.move(direction);
-    if (!result.moved() && !result.boundRunesMet) {
+    if (!result.moved() && !result.boundRunesMet && !s.roomMade) {
         emit(events, EventKind::CantMove);
         return step;
     }
+    s.roomMade = false;
     bool merged = false;
     for (const BoardStep& b : result) {
         const bool merge = b.kind == BoardStep::Kind::Merge;
@@ -184,6 +198,24 @@ Step playMove(const GameState& state, Direction direction, int atMs, Random& ran
     if (!s.over) afterMove(s, random, events);
     s.board.clearMergedMarks();
     if (merged) countCombo(s, events);
+    return step;
+}
+
+Step judgeGoal(const GameState& state) {
+    Step step{state, {}};
+    checkGoal(step.state, step.events);
+    return step;
+}
+
+Step scoreMergeInto(const GameState& state, int level) {
+    Step step{state, {}};
+    scoreMerge(step.state, level, step.events);
+    return step;
+}
+
+Step endGame(const GameState& state, EndCause cause) {
+    Step step{state, {}};
+    finish(step.state, cause, step.events);
     return step;
 }
 

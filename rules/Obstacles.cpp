@@ -79,14 +79,17 @@ std::vector<ObstacleKind> countDown(ObstacleState& o, std::vector<GameEvent>& ev
 bool fireBlack(BoardModel& board, ObstacleState& o, std::vector<GameEvent>& events) {
     const std::vector<CellPos> runes = board.freeRunes();
     if (runes.empty()) return false;
+    int darkened = 0;
     for (CellPos p : runes) {
         Cell cell = board.at(p);
         if (cell.dark) continue;
         cell.dark = true;
         board.set(p, cell);
         tellCell(events, EventKind::RuneDarkened, p);
+        ++darkened;
     }
     restart(o, ObstacleKind::Black);
+    tell(events, EventKind::BoardDarkened, ObstacleKind::Black, darkened);
     return true;
 }
 

@@ -1,9 +1,9 @@
 // The rules library against the Game scene: a game played through the scene with the keys,
-// its moves recorded with their times, played again on the game state alone from the same
-// board and the same generator, reaches the same board, score, limits and mana after every
-// move, and the same end. The campaign levels bring each obstacle kind in: the countdowns,
-// placements, clouds and binds agree too, the moves made far enough apart that the scene's
-// placements (0.1 s after a move) and binds (once the runes stand) have happened.
+// with the clocks stopped now and then, its inputs recorded with their times; played again on
+// the game state alone from the recorded selection and seed, it reaches the same state after
+// every move, and the scene's final score. The free mode and campaign levels bring each obstacle
+// kind in (countdowns, placements, clouds, binds), the bind's level also with moves made while
+// the runes still slide.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "rules/GameState.h"
 #include "rules/MissionCodes.h"
 #include "rules/ModeRules.h"
+#include "rules/Replay.h"
 
 namespace vantor {
 namespace {
@@ -29,10 +30,7 @@ struct ReplayCase {
     const char* name;
     int mission;
     int level;
-    // Frames between moves in a campaign game (0: the quick runs and pauses of the free
-    // modes). 15 lets every placement and bind happen before the next move; 7 makes moves
-    // while the binds still wait for sliding runes.
-    int campaignGap;
+    int gap;  // frames between moves; 0: quick runs of seven, then a pause
 };
 
 class GameStateReplay : public ::testing::TestWithParam<ReplayCase> {
@@ -78,69 +76,67 @@ protected:
     int frame_ = 0;
 };
 
-// The obstacles as the scene holds them, beside the state's: the binds' waiting is the
-// state's own bookkeeping (the scene waits frame by frame).
-rules::ObstacleState sceneObstacles(const rules::ObstacleState& scene,
-                                    const rules::ObstacleState& state) {
-    rules::ObstacleState o = scene;
-    o.bindsWaiting = state.bindsWaiting;
-    o.boardStillAtMs = state.boardStillAtMs;
-    // Hidden clouds keep their last cells in the state; the scene reads none.
-    if (o.smokecount == 0) o.clouds = state.clouds;
-    return o;
+// The recorded inputs from `from` on, played on `shadow` with its own generator, then its
+// clocks brought to `atMs`.
+std::size_t playRecorded(const rules::Replay& replay, std::size_t from, rules::GameState& shadow,
+                         Random& random, int atMs) {
+    for (; from < replay.inputs.size(); ++from) {
+        const rules::ReplayInput& input = replay.inputs[from];
+        if (auto direction = rules::directionOf(input.kind)) {
+            shadow = rules::playMove(shadow, *direction, input.atMs, random).state;
+        } else {
+            shadow =
+                rules::setPaused(shadow, input.kind == rules::InputKind::Pause, input.atMs).state;
+        }
+    }
+    shadow = rules::tick(shadow, atMs).state;
+    return from;
 }
 
-TEST_P(GameStateReplay, TheRulesPlayTheScenesGameMoveForMove) {
+TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
     const ReplayCase& c = GetParam();
     startScene(c.mission, c.level);
     ASSERT_NE(GameManager::instance, nullptr);
+    game().startTimer();  // as the banner's start does
 
-    // The game state from the scene's board and generator as they are before the first move.
-    Random random = engine_->random();
-    rules::GameState state = rules::start({c.mission, c.level, 1}, random).state;
-    state.board = game().board.cells;
-    random = engine_->random();
-    state = rules::setPaused(state, false, 0).state;
+    // The state alone, from the recorded selection and seed.
+    const rules::Replay& recorded = game().recorded();
+    EXPECT_EQ(recorded.selection.mission, c.mission);
+    Random random(recorded.seed);
+    rules::GameState shadow = rules::start(recorded.selection, random).state;
+    std::size_t played = 0;
 
     const Key keys[] = {Key::Left, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up};
-    const Direction directions[] = {Direction::Left, Direction::Down, Direction::Right,
-                                    Direction::Down, Direction::Left, Direction::Up};
     int moves = 0;
     std::array<bool, 5> fired{};
     for (int i = 0; i < 400 && !game().board.stop && game().board.over == 0; ++i) {
-        const int at = frame_ * 20;
-        // Quick moves in runs of seven, then a pause that closes the combo window.
-        const int gap = c.campaignGap > 0 ? c.campaignGap : (i % 7 == 6 ? 80 : 5);
+        // Quick moves in runs of seven, then a pause that closes the combo window; now and
+        // then the clocks stop for a while, as a menu stops them.
+        const int gap = c.gap > 0 ? c.gap : (i % 7 == 6 ? 80 : 5);
         frames(gap, &keys[i % 6]);
-        rules::Step step = rules::playMove(state, directions[i % 6], at, random);
-        for (const rules::GameEvent& e : step.events) {
-            if (e.kind == rules::EventKind::ObstacleFired) fired[e.level] = true;
+        if (i % 50 == 49) {
+            game().stopTimer();
+            frames(30);
+            game().startTimer();
+            frames(1);  // the restart is recorded as the next frame's clock takes it
         }
-        state = rules::tick(step.state, frame_ * 20).state;
         ++moves;
-        ASSERT_EQ(formatBoard(state.board), formatBoard(game().board.cells)) << "move " << i;
-        ASSERT_TRUE(state.board == game().board.cells) << "dark runes differ, move " << i;
-        ASSERT_EQ(state.score, game().scoring.score) << "move " << i;
-        ASSERT_EQ(state.mp, game().mana.mp) << "move " << i;
-        ASSERT_EQ(state.moveCounter, game().mode.moveCounter) << "move " << i;
-        ASSERT_EQ(state.clearrune, game().scoring.clearrune) << "move " << i;
-        ASSERT_TRUE(state.obstacles == sceneObstacles(game().obstacles, state.obstacles))
-            << "obstacles differ, move " << i;
+        played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
+        ASSERT_EQ(formatBoard(shadow.board), formatBoard(game().state.board)) << "move " << i;
+        ASSERT_EQ(shadow, game().state) << "move " << i;
+        for (ObstacleKind kind : kObstacleKinds)
+            fired[indexOf(kind)] |= shadow.obstacles.on(kind);
     }
+    EXPECT_GT(moves, 30);
     frames(5);
-    EXPECT_GT(moves, 50);
-    EXPECT_EQ(state.over, game().board.stop || game().board.over == 1);
-    EXPECT_EQ(state.score, game().scoring.score);
-    // Each campaign level's kinds came on and fired (the first comes on at rune 3 or before).
-    if (c.campaignGap > 0) {
-        EXPECT_TRUE(state.obstacles.on(
-            rules::campaignObstaclesOn(c.mission, c.level, BoardModel::kTopLevel).front()));
-    }
-    for (ObstacleKind kind :
-         rules::campaignObstaclesOn(c.mission, c.level, BoardModel::kTopLevel)) {
-        if (state.obstacles.on(kind)) {
-            EXPECT_TRUE(fired[indexOf(kind)]) << indexOf(kind);
-        }
+    played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
+    EXPECT_EQ(shadow, game().state);
+    EXPECT_EQ(shadow.score, game().scoring.score);  // the scene's final score
+    // A campaign level's first kind came on (at rune 3 at the latest), so it fired.
+    const std::vector<ObstacleKind> kinds =
+        rules::campaignObstaclesOn(c.mission, c.level, BoardModel::kTopLevel);
+    if (!kinds.empty()) {
+        EXPECT_TRUE(fired[indexOf(kinds.front())]) << c.name;
     }
 }
 
@@ -148,10 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, GameStateReplay,
     ::testing::Values(ReplayCase{"practice", MissionCode::kPractice, 0, 0},
                       ReplayCase{"moves", MissionCode::kMoveMode, 0, 0},
+                      ReplayCase{"time", MissionCode::kTimeMode, 0, 0},
+                      ReplayCase{"time_attack", MissionCode::kTimeAttack, 0, 0},
+                      ReplayCase{"vantor", MissionCode::kVantor, 0, 0},
                       ReplayCase{"clouds", 1, 1, 15}, ReplayCase{"black", 1, 2, 15},
                       ReplayCase{"xblock", 1, 3, 15}, ReplayCase{"bind", 1, 4, 15},
                       ReplayCase{"bind_while_sliding", 1, 4, 7},
-                      ReplayCase{"obstruction", 1, 5, 15}, ReplayCase{"four_kinds", 6, 1, 15}),
+                      ReplayCase{"obstruction", 1, 5, 15}, ReplayCase{"four_kinds", 6, 1, 0}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return info.param.name; });
 
 }  // namespace

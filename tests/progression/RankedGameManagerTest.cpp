@@ -108,16 +108,16 @@ protected:
         OnlineServices::installBackendFactory([this] { return client_.get(); });
         OnlineServices::backend();  // made, as the sign-in of the title scene makes it
         const bool registered = !playerId_.empty();
-        const json request =
-            registered ? json{{"TitleId", "VANTOR"},
-                              {"Email", "ranked@players.invalid"},
-                              {"Password", kPassword}}
-                       : json{{"TitleId", "VANTOR"},
-                              {"Username", "ranked"},
-                              {"Email", "ranked@players.invalid"},
-                              {"Password", kPassword},
-                              {"DisplayName", "Ranked"}};
-        ASSERT_TRUE(callAndWait(registered ? "LoginWithEmailAddress" : "RegisterPlayFabUser", request));
+        const json request = registered ? json{{"TitleId", "VANTOR"},
+                                               {"Email", "ranked@players.invalid"},
+                                               {"Password", kPassword}}
+                                        : json{{"TitleId", "VANTOR"},
+                                               {"Username", "ranked"},
+                                               {"Email", "ranked@players.invalid"},
+                                               {"Password", kPassword},
+                                               {"DisplayName", "Ranked"}};
+        ASSERT_TRUE(
+            callAndWait(registered ? "LoginWithEmailAddress" : "RegisterPlayFabUser", request));
         playerId_ = client_->signedInPlayerId();
         ASSERT_FALSE(playerId_.empty());
     }
@@ -155,6 +155,8 @@ protected:
     // Boards until the bot clears a Vantor game on the server's seed; the game, not yet sent.
     // With the obstacles on, the bot clears about one seed in forty.
     PlayedGame playRankedGame() {
+        // The bot clears about one Vantor game in forty with the obstacles on: 400 fail together
+        // about once in thirty thousand.
         for (int tries = 0; tries < 400; ++tries) {
             openBoard();
             if (!ranked().ticket()) return {};
@@ -190,10 +192,9 @@ protected:
     std::unique_ptr<EmbeddedBackend> server_;
     std::unique_ptr<BackendClient> client_;
     std::string playerId_;
-    std::atomic<std::int64_t> serverNowMs_{
-        std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::system_clock::now().time_since_epoch())
-            .count()};
+    std::atomic<std::int64_t> serverNowMs_{std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count()};
 };
 
 TEST_F(RankedPlayOnline, AGameOnTheServersSeedIsRankedWithTheScoreItReached) {

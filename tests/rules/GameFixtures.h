@@ -68,6 +68,8 @@ inline const char* nameOf(EventKind kind) {
             return "Fired";
         case EventKind::RuneDarkened:
             return "Darkened";
+        case EventKind::BoardDarkened:
+            return "BoardDarkened";
         case EventKind::CloudsMoved:
             return "CloudsMoved";
         case EventKind::CloudsCleared:

@@ -88,7 +88,7 @@ TEST(GameState, TheStepsAfterAMoveComeInTheirOrder) {
          kVantor, ". . . . / . . . . / . . . . / 4 4 . .", Direction::Right,
          [](GameState& s) { s.clearrune = 4; },
          "Merge:64 BestRune:0 Spawn:0 ObstacleOn:0 ManaChanged:1 Countdown:-1 Fired:0 Darkened:0 "
-         "Darkened:0 ComboCounted:1"},
+         "Darkened:0 BoardDarkened:2 ComboCounted:1"},
         {"a campaign level switches its first kind on after the move counter", kMission6Level5,
          ". . . . / . . . . / . . . . / 0 0 . .", Direction::Right, [](GameState&) {},
          "Merge:4 BestRune:0 Spawn:0 ManaChanged:1 MovesChanged:299 ObstacleOn:0 ComboCounted:1"},
@@ -207,7 +207,7 @@ TEST(GameState, EachObstacleFiresAtItsPlaceAfterTheMove) {
          [](GameState& s) { allOn(s, 0); },
          "Spawn:0 ManaChanged:1 Countdown[banghae]:-1 Fired[banghae]:0 Countdown[xblock]:-1 "
          "Fired[xblock]:0 Countdown[cloud]:-1 Fired[cloud]:0 Countdown[bind]:-1 Fired[bind]:0 "
-         "Countdown[black]:-1 Fired[black]:0 CloudsMoved:0 Darkened:0 Darkened:0 "
+         "Countdown[black]:-1 Fired[black]:0 CloudsMoved:0 Darkened:0 Darkened:0 BoardDarkened:2 "
          "Placed[banghae]:0 Placed[xblock]:0 BindWaits:1",
          [](const GameState& s) {
              const ObstacleState& o = s.obstacles;
@@ -224,7 +224,8 @@ TEST(GameState, EachObstacleFiresAtItsPlaceAfterTheMove) {
         {"black darkens the free runes, not the bound one", kPractice,
          ". . . . / . . . . / . . . . / b1 2 . .", Direction::Right,
          [](GameState& s) { s.obstacles.blackgame = 1; },
-         "Spawn:0 ManaChanged:1 Countdown[black]:-1 Fired[black]:0 Darkened:0 Darkened:0",
+         "Spawn:0 ManaChanged:1 Countdown[black]:-1 Fired[black]:0 Darkened:0 Darkened:0 "
+         "BoardDarkened:2",
          [](const GameState& s) {
              EXPECT_FALSE(s.board.at(0, 0).dark);
              EXPECT_TRUE(s.board.at(3, 0).dark);
@@ -354,6 +355,75 @@ TEST(GameState, ABindWaitsForTheBoardToBeStill) {
         c.inputs(run);
         EXPECT_EQ(told(run.events, true), c.told);
     }
+}
+
+// What the scene still changes outside a move comes back through these: a goal set by hand, an
+// end judged outside the rules, a merge made by a skill, the start runes, a removal's room.
+TEST(GameState, ChangesMadeOutsideAMoveAreJudgedByTheSameRules) {
+    struct Case {
+        const char* name;
+        Selection selection;
+        const char* board;
+        Step (*step)(const GameState&);
+        const char* events;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a goal rune set by hand is a clear with its bonus", kMoveMode,
+         ". . . . / . . . . / . . . . / 8 . . .",
+         [](const GameState& s) {
+             GameState set = s;
+             set.clearrune = 8;
+             return judgeGoal(set);
+         },
+         "GoalReached:8 ClearBonus:3512 GameOver:-1", Outcome::Cleared},
+        {"short of the goal nothing happens", kMoveMode, ". . . . / . . . . / . . . . / 7 . . .",
+         [](const GameState& s) { return judgeGoal(s); }, "", Outcome::Playing},
+        {"an end judged outside the rules keeps its cause", kPractice,
+         "1 2 3 4 / 5 6 7 8 / 9 10 1 2 / 3 4 5 6",
+         [](const GameState& s) { return endGame(s, EndCause::Stuck); }, "GameOver:2",
+         Outcome::Failed},
+        {"an end with the goal reached is a clear all the same", kPractice,
+         ". . . . / . . . . / . . . . / 8 . . .",
+         [](const GameState& s) {
+             GameState set = s;
+             set.clearrune = 8;
+             return endGame(set, EndCause::Stuck);
+         },
+         "ClearBonus:512 GameOver:-1", Outcome::Cleared},
+        {"a merge made outside a move counts its points and the level-4 reward", kMoveMode,
+         ". . . . / . . . . / . . . . / . . . .",
+         [](const GameState& s) {
+             GameState set = s;
+             set.clearrune = 3;
+             return scoreMergeInto(set, 4);
+         },
+         "LimitAdded:6 BestRune:0", Outcome::Playing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step step = c.step(playing(c.selection, c.board));
+        EXPECT_EQ(told(step.events), c.events);
+        EXPECT_EQ(step.state.outcome, c.outcome);
+    }
+
+    // The start is the new game and its two start runes, drawn as the scene draws them.
+    Random once(5), twice(5);
+    Step started = start(kMoveMode, once);
+    GameState placed = newGame(kMoveMode);
+    EXPECT_EQ(placed.board.emptyCount(), 16);
+    placed = placeStartRune(placed, twice).state;
+    placed = placeStartRune(placed, twice).state;
+    EXPECT_EQ(started.state, placed);
+
+    // A swipe that moves nothing after a removal made room still spawns; the room is used up.
+    GameState room = playing(kPractice, "1 . . . / . . . . / . . . . / . . . .");
+    room.roomMade = true;
+    Random random(7);
+    Step spawned = playMove(room, Direction::Left, 100, random);
+    EXPECT_EQ(told(spawned.events), "Spawn:0 ManaChanged:1");
+    EXPECT_FALSE(spawned.state.roomMade);
+    EXPECT_EQ(spawned.state.moves, 0);  // no rune moved
 }
 
 // What the clocks told over a run of inputs: the combos that ended and the end of the game.
