@@ -159,7 +159,7 @@ public:
     void Move();  // the stuck check
     void RuneLvOff();
     void moveBoard(Direction direction);  // one move: the loops, then the after-move steps
-    // Moves are refused once a move-limited game has used its last move.
+    // The scene holds moves back while the shuffle has the free runes off the board.
     bool movesRefused() const;
     // The shown panel that holds the board (board/BoardHold.h): no move while there is one.
     std::optional<BoardCover> boardHeldBy() const;

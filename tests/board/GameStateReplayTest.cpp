@@ -22,6 +22,7 @@
 #include "rules/MissionCodes.h"
 #include "rules/ModeRules.h"
 #include "rules/Replay.h"
+#include "rules/ReplayCheck.h"
 
 namespace vantor {
 namespace {
@@ -138,6 +139,26 @@ TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
     if (!kinds.empty()) {
         EXPECT_TRUE(fired[indexOf(kinds.front())]) << c.name;
     }
+}
+
+// A time-limited game played through the scene to its end: its recording, with the score the
+// player saw and the clock at the end, passes the server's check and plays to that score.
+TEST_F(GameStateReplay, AGamePlayedToItsEndPassesTheServersCheck) {
+    startScene(MissionCode::kTimeMode, 0);
+    ASSERT_NE(GameManager::instance, nullptr);
+    game().startTimer();
+    const Key keys[] = {Key::Left, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up};
+    for (int i = 0; i < 4000 && !game().state.over; ++i)
+        frames(i % 7 == 6 ? 80 : 5, &keys[i % 6]);
+    ASSERT_TRUE(game().state.over);  // stuck, or out of time
+
+    rules::Replay replay = game().recorded();
+    replay.claimedScore = game().state.score;
+    replay.endMs = game().state.nowMs;
+    const rules::ReplayVerdict verdict = rules::playReplay(replay);
+    EXPECT_EQ(verdict.check, rules::ReplayCheck::Passed) << verdict.message;
+    EXPECT_EQ(verdict.state.score, game().scoring.score);
+    EXPECT_EQ(verdict.state.board, game().state.board);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -42,8 +42,8 @@ using namespace std::chrono_literals;
 class WatchStoredGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("vantor-watch-" + std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vantor-watch-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         std::ifstream in(std::string(VANTOR_SOURCE_DIR) + "/server/title.json");
         json title = json::parse(in);
@@ -99,8 +99,7 @@ protected:
                             {"DisplayName", name}})
             .has_value();
     }
-    // Another player's verified game: games on the server's seeds until the bot clears one
-    // (about one in forty, with the obstacles on).
+    // Another player's verified game: games on the server's seeds until the bot clears one.
     rules::Replay storeTopGame(BackendClient& bea) {
         // The bot clears about one Vantor game in forty with the obstacles on: 400 fail together
         // about once in thirty thousand.
@@ -117,9 +116,10 @@ protected:
             if (!rules::rankedValueOf(rules::playReplay(replay).state)) continue;
             const auto verdict = callAndWait(
                 bea, server_functions::kCall,
-                server_functions::request(server_functions::kSubmitGame,
-                                          {{"GameId", game["GameId"]},
-                                           {"Replay", base64Encode(rules::encodeReplay(replay))}}));
+                server_functions::request(
+                    server_functions::kSubmitGame,
+                    {{"GameId", game["GameId"]},
+                     {"Replay", base64Encode(rules::encodeReplay(replay))}}));
             if (verdict && (*verdict)["FunctionResult"]["Verified"] == true) return replay;
         }
         ADD_FAILURE() << "no game was ranked";
@@ -150,9 +150,10 @@ protected:
     }
 
     std::filesystem::path dir_;
-    std::atomic<std::int64_t> serverNowMs_{std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::system_clock::now().time_since_epoch())
-                                               .count()};
+    std::atomic<std::int64_t> serverNowMs_{
+        std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+            .count()};
     std::unique_ptr<EmbeddedBackend> server_;
     CurlHttpClient http_;
     std::unique_ptr<BackendClient> watcher_;
@@ -189,12 +190,10 @@ TEST_F(WatchStoredGame, TheRankingPlaysAStoredTopGameToItsEndAndShowsItsScore) {
     ASSERT_NE(press, nullptr);
     ASSERT_TRUE(press->click());
 
-    ASSERT_TRUE(framesUntil(
-        [&] {
-            return ReplayViewer::instance && ReplayViewer::instance->watching() &&
-                   GameManager::instance;
-        },
-        3000));
+    ASSERT_TRUE(framesUntil([&] {
+        return ReplayViewer::instance && ReplayViewer::instance->watching() &&
+               GameManager::instance;
+    }, 3000));
     ReplayViewer& viewer = *ReplayViewer::instance;
     for (int i = 0; i < 3; ++i)
         viewer.WatchSpeed();  // 8x

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,9 @@
 #include "online/OnlineServices.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
+#include "online/OnlineComponents.h"
+#include "online/ScriptedSignIn.h"
+#include "online/SignInProviders.h"
 #include "progression/GameSelectManager.h"
 #include "progression/RankedGameManager.h"
 #include "progression/RankedGames.h"
@@ -37,6 +41,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kGameScene = R"({"objects": [
   {"name": "Ranked", "components": [{"type": "RankedGameManager"}]},
+  {"name": "Google", "components": [{"type": "GoogleManager"}]},
   {"name": "RankedNote", "active": false, "components": [{"type": "Text"}]}
 ]})";
 
@@ -82,6 +87,10 @@ protected:
         std::ofstream(dir_ / "title.json") << title.dump();
         startServer();
         registerProgression(*fx.engine);
+        registerOnline(*fx.engine);
+        auto google = std::make_unique<ScriptedGoogleSignIn>();
+        google_ = google.get();
+        SignInProviders::install(std::move(google), std::make_unique<ScriptedFacebookSignIn>());
         fx.engine->addFrameHook([] { OnlineServices::pump(); });
         fx.writeScene("Game", kGameScene);
         fx.record().login = 2;
@@ -94,6 +103,7 @@ protected:
         OnlineServices::reset();
         client_.reset();
         server_.reset();
+        SignInProviders::reset();
         std::filesystem::remove_all(dir_);
     }
 
@@ -108,16 +118,16 @@ protected:
         OnlineServices::installBackendFactory([this] { return client_.get(); });
         OnlineServices::backend();  // made, as the sign-in of the title scene makes it
         const bool registered = !playerId_.empty();
-        const json request = registered ? json{{"TitleId", "VANTOR"},
-                                               {"Email", "ranked@players.invalid"},
-                                               {"Password", kPassword}}
-                                        : json{{"TitleId", "VANTOR"},
-                                               {"Username", "ranked"},
-                                               {"Email", "ranked@players.invalid"},
-                                               {"Password", kPassword},
-                                               {"DisplayName", "Ranked"}};
-        ASSERT_TRUE(
-            callAndWait(registered ? "LoginWithEmailAddress" : "RegisterPlayFabUser", request));
+        const json request =
+            registered ? json{{"TitleId", "VANTOR"},
+                              {"Email", "ranked@players.invalid"},
+                              {"Password", kPassword}}
+                       : json{{"TitleId", "VANTOR"},
+                              {"Username", "ranked"},
+                              {"Email", "ranked@players.invalid"},
+                              {"Password", kPassword},
+                              {"DisplayName", "Ranked"}};
+        ASSERT_TRUE(callAndWait(registered ? "LoginWithEmailAddress" : "RegisterPlayFabUser", request));
         playerId_ = client_->signedInPlayerId();
         ASSERT_FALSE(playerId_.empty());
     }
@@ -153,7 +163,6 @@ protected:
         waitFor([&] { return ranked().ticket().has_value(); });
     }
     // Boards until the bot clears a Vantor game on the server's seed; the game, not yet sent.
-    // With the obstacles on, the bot clears about one seed in forty.
     PlayedGame playRankedGame() {
         // The bot clears about one Vantor game in forty with the obstacles on: 400 fail together
         // about once in thirty thousand.
@@ -192,9 +201,11 @@ protected:
     std::unique_ptr<EmbeddedBackend> server_;
     std::unique_ptr<BackendClient> client_;
     std::string playerId_;
-    std::atomic<std::int64_t> serverNowMs_{std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::system_clock::now().time_since_epoch())
-                                               .count()};
+    ScriptedGoogleSignIn* google_ = nullptr;
+    std::atomic<std::int64_t> serverNowMs_{
+        std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+            .count()};
 };
 
 TEST_F(RankedPlayOnline, AGameOnTheServersSeedIsRankedWithTheScoreItReached) {
@@ -203,10 +214,19 @@ TEST_F(RankedPlayOnline, AGameOnTheServersSeedIsRankedWithTheScoreItReached) {
     EXPECT_TRUE(ranked().playingRanked());
     ranked().finished(game.replay, game.end);
     EXPECT_EQ(ranked().note, "rank_sending");
+    // The platform's leaderboard hears of the score only once the server has ranked it.
+    const auto posted = [&] {
+        return std::count_if(google_->calls.begin(), google_->calls.end(),
+                             [](const std::string& c) { return c.rfind("score ", 0) == 0; });
+    };
+    EXPECT_EQ(posted(), 0);
     settle();
     EXPECT_EQ(ranked().note, "rank_done");
     EXPECT_EQ(unsentGames(), 0u);
     EXPECT_EQ(vantorStatistic(), game.end.score);
+    ASSERT_EQ(posted(), 1);
+    EXPECT_EQ(google_->calls.back().rfind("score " + std::to_string(game.end.score), 0), 0u)
+        << google_->calls.back();
 }
 
 TEST_F(RankedPlayOnline, ALostReplyOrAServerThatIsDownLosesNothingAndCountsTheGameOnce) {

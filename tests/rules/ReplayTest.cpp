@@ -35,6 +35,17 @@ TEST(ReplayCodec, RoundTripsAndAThreeHundredMoveGameFitsInAKilobyte) {
     EXPECT_EQ(*decoded.replay, replay);
 }
 
+// A replay's bytes without the checksum that ends them, and bytes with a checksum made for them.
+std::string bodyOf(const std::string& replay) {
+    return replay.substr(0, replay.size() - 4);
+}
+std::string sealed(std::string body) {
+    const std::uint32_t crc = replayChecksum(body);
+    for (int i = 0; i < 4; ++i)
+        body.push_back(static_cast<char>((crc >> (8 * i)) & 0xff));
+    return body;
+}
+
 TEST(ReplayCodec, RefusesEveryDamagedForm) {
     const std::string good = encodeReplay(playByBot(kVantor, 3, 400, 40));
     // Every cut of the replay is refused, never read past its end.
@@ -43,8 +54,11 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
 
     Replay big;
     big.inputs.assign(kMaxReplayInputs + 1, {InputKind::Up, 0});
-    std::string badKind = encodeReplay({kRulesVersion, kVantor, 1, 0, 0, {{InputKind::Up, 5}}});
+    std::string badKind =
+        bodyOf(encodeReplay({kRulesVersion, kVantor, 1, 0, 0, {{InputKind::Up, 5}}}));
     badKind.back() = static_cast<char>((5 << 3) | 7);
+    std::string oneByte = good;
+    oneByte[oneByte.size() / 2] = static_cast<char>(oneByte[oneByte.size() / 2] ^ 0x10);
     const struct {
         const char* name;
         std::string bytes;
@@ -52,11 +66,15 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
     } cases[] = {
         {"another rules version", encodeReplay({kRulesVersion + 1, kVantor, 1, 0, 0, {}}),
          "rules version"},
-        {"an unknown input kind", badKind, "unknown input kind"},
-        {"bytes after the inputs", good + '\x01', "bytes after"},
+        {"an unknown input kind", sealed(badKind), "unknown input kind"},
+        {"bytes after the inputs", sealed(bodyOf(good) + '\x01'), "bytes after"},
         {"too many inputs", encodeReplay(big), "too"},
         {"an overlong number",
-         std::string(1, static_cast<char>(kRulesVersion)) + std::string(12, '\xff'), "overlong"},
+         sealed(std::string(1, static_cast<char>(kRulesVersion)) + std::string(12, '\xff')),
+         "overlong"},
+        // A change of one input's time could play to the same game: the checksum refuses it.
+        {"one byte changed", oneByte, "checksum"},
+        {"no checksum", bodyOf(good), "checksum"},
         {"a score goal out of range", encodeReplay({kRulesVersion, {7, 0, 9}, 1, 0, 0, {}}),
          "out of range"},
     };
