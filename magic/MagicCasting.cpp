@@ -238,7 +238,7 @@ void GameManager::payForCast(int n, bool mpfx) {
 bool GameManager::trappedByObstaclePairs() const {
     if (!magic::heldOnlyByObstaclePairs(board.cells)) return false;
     magic::RescueFacts facts;
-    facts.adv = board.adv;
+    facts.adv = tutorial.adv;
     facts.mp = mana.mp;
     facts.carried = carriedSkills();
     for (int n = 1; n <= magic::kSkillCount; ++n)

@@ -5,7 +5,6 @@
 
 #include "app/DataController.h"
 #include "board/GameManager.h"
-#include "engine/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "magic/BoardSpells.h"
@@ -25,7 +24,7 @@ constexpr int kClearedCloudCountdown = 50;        // twice the normal 25
 constexpr int kCuredBindCountdown = 50;
 constexpr int kCuredBlackCountdown = 40;
 constexpr int kMoreMoves = 50;
-constexpr float kMoreSeconds = 30;
+constexpr int kMoreSeconds = 30;
 
 void playParticles(GameObject* o, bool on) {
     if (!o) return;
@@ -53,8 +52,7 @@ void GameManager::castMagic(int n) {
             playSound("sfx_shuffle");
             // The free runes leave the board now and come back a frame later, on the cells the
             // shuffle draws now.
-            const magic::ShuffleResult shuffle =
-                magic::shuffleFreeRunes(board.cells, engine().random());
+            const magic::ShuffleResult shuffle = magic::shuffleFreeRunes(board.cells, gameRandom());
             for (const magic::RuneMove& move : shuffle.moves) {
                 mana.shuffled.emplace_back(board.cells.at(move.from), move.to);
                 removeCell(move.from.x, move.from.y);
@@ -132,7 +130,7 @@ void GameManager::castMagic(int n) {
             show("skillFX8", true);
             animate("skillFX8", "skill8_FX");
             // The bar's maximum stays: the added time shows as a bar that overflows.
-            mode.timeCost += kMoreSeconds;
+            addSeconds(kMoreSeconds);
             payForCast(8, true);
             return;
     }
@@ -147,7 +145,7 @@ void GameManager::skill1a() {
 }
 
 void GameManager::magic5rune() {
-    magic::Summon summon = magic::drawSummon(board.cells, engine().random());
+    magic::Summon summon = magic::drawSummon(board.cells, gameRandom());
     board.x = summon.cell.x;
     board.y = summon.cell.y;
     if (GameObject* rune = placeCell(summon.cell.x, summon.cell.y, Cell::rune(summon.level))) {
@@ -198,11 +196,8 @@ void GameManager::Magic4Use() {
     engine().invoke(
         *this, "Move", [this] { Move(); }, kDeleteStuckCheck);
     showFreedBoard();
-    if (board.adv == 1) {
-        // The deletion was the help video's reward: nothing to pay.
-        board.adv = 2;
-        return;
-    }
+    // The deletion was the help video's reward: nothing to pay.
+    if (spendHelpDeletion()) return;
     payForCast(4, false);
 }
 
@@ -215,10 +210,7 @@ void GameManager::DelOff() {
     animate("BoardFrame", "boardA");
     releaseClockAfterMagic();
     // Turning down the video's free deletion uses it up; the stuck check decides what is left.
-    if (board.adv == 1) {
-        board.adv = 2;
-        Move();
-    }
+    if (spendHelpDeletion()) Move();
 }
 
 void GameManager::FinalRune() {
@@ -235,21 +227,10 @@ void GameManager::FinalRune() {
     engine().invoke(*this, "startSpawn", kFinalRuneRefill);
 }
 
-void GameManager::HelpVideo() {
-    if (board.adv != 0 || board.stop) return;
-    // Not loaded yet: the offer stays and the press does nothing. Watched to the end, the
-    // video's reward comes back through the scene's Admob, whose frame step sets adv and casts
-    // skill 4 for free.
-    RewardedVideoAd& video = Ads::platform().rewardedVideo();
-    if (!video.isLoaded()) return;
-    show("ADview", false);
-    video.show();
-}
-
 // A cast that emptied cells of a full board: the warning look and the help offer go.
 void GameManager::showFreedBoard() {
     if (board.cells.emptyCount() == 0) return;
-    show("ADview", false);
+    showHelpOffer();
     show("MagicFocus3", false);
     if (board.bgon) {
         animate("bgblack", "bgoff");

@@ -16,6 +16,7 @@
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
+#include "online/ServerFunctions.h"
 #include "progression/ScoreManager.h"
 #include "rules/ReplayCheck.h"
 
@@ -42,13 +43,6 @@ std::string signedInPlayer() {
 
 int loginKind() {
     return LoginManager::instance ? LoginManager::instance->login : record().login;
-}
-
-// The unsent games live in the save record, which outlives every scene: a submission's answer
-// is theirs, also when the scene that sent it is gone.
-std::shared_ptr<int> outcomeOwner() {
-    static const std::shared_ptr<int> owner = std::make_shared<int>(0);
-    return owner;
 }
 
 ranked::UnsentByPlayer loadUnsent() {
@@ -95,10 +89,11 @@ void RankedGameManager::askForGame(const rules::Selection& selection) {
     owner_ = signedInPlayer();
     if (owner_.empty()) return;  // nobody signed in: the game is played on a local seed
     callBackend(
-        *this, alive_, "ExecuteCloudScript",
-        ranked::functionRequest(ranked::kStartGame, {{"Mission", selection.mission},
-                                                     {"Level", selection.level},
-                                                     {"ScoreSelect", selection.scoreselect}}),
+        *this, alive_, server_functions::kCall,
+        server_functions::request(server_functions::kStartGame,
+                                  {{"Mission", selection.mission},
+                                   {"Level", selection.level},
+                                   {"ScoreSelect", selection.scoreselect}}),
         [this](const json& data) {
             // Too late for a game that has started: it is played unranked.
             if (seedTaken_) return;
@@ -160,12 +155,11 @@ void RankedGameManager::SendUnsentGames() {
 }
 
 void RankedGameManager::submit(const std::string& owner, const UnsentGame& game) {
-    Component* asker = instance;
-    if (!asker) return;  // kept for the next start
+    // The unsent games are the save record's: their answer is theirs whichever scene is up.
     callBackend(
-        *asker, outcomeOwner(), "ExecuteCloudScript",
-        ranked::functionRequest(ranked::kSubmitGame,
-                                {{"GameId", game.gameId}, {"Replay", game.replay}}),
+        instance, keptInTheSaveRecord(), server_functions::kCall,
+        server_functions::request(server_functions::kSubmitGame,
+                                  {{"GameId", game.gameId}, {"Replay", game.replay}}),
         [owner, game](const json& data) { answered(owner, game, ranked::readSubmitReply(data)); },
         [owner, game](const BackendError& error) {
             answered(owner, game, {Outcome::Retry, {}, 0, {}, error.GenerateErrorReport()});
