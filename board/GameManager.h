@@ -307,7 +307,7 @@ public:
     void Tutorial();
     void TutoMagicUI();  // a page closed: tutoMagicUI shows while any magic highlight does
     void presentTutorial(const std::vector<rules::GameEvent>& events);
-    void demonstrate(ObstacleKind kind);
+    void demonstrate(const rules::GameEvent& demo);
     void showTutorialPage(int page);
     // The closing row: a level-10 rune, 12000 points and the clear.
     void forcedClear(const rules::GameEvent& cleared);
