@@ -2,8 +2,8 @@
 // The board controller of the Game scene. The game is the rules' state (rules::GameState): a
 // swipe is rules::playMove, the frames feed the game clock that rules::tick judges, and this
 // component shows what they return (objects, animations, sounds, texts). What the rules do
-// not hold yet (obstacles' countdowns, skills, the tutorial) it still runs itself, on the same
-// state. Its operations live in files named after their concern.
+// not hold yet (the skills) it still runs itself, on the same state. Its operations live in
+// files named after their concern.
 
 #include <array>
 #include <optional>
@@ -362,7 +362,7 @@ private:
     void readInput();
     void readPress(bool released, Vec3 releasedAt);
     void showMove(const rules::Step& step);
-    // The after-move steps still the scene's (at the obstacles' place in the order), then how
+    // The after-move displays still the scene's (at the obstacles' place in the order), then how
     // the board looks after the move.
     void sceneStepsAfterSpawn();
     void showBoardAfterMove();
