@@ -3,12 +3,12 @@
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
-#include "magic/ManaRules.h"
+#include "rules/ManaRules.h"
 
 namespace vantor {
 
 void GameManager::manaStep() {
-    mana.mp = magic::manaAfterSpawn(mana.mp);
+    mana.mp = rules::manaAfterSpawn(mana.mp);
     // MagicOn writes the text, the bars and their colour.
     MagicOn();
     if (mana.mp == kMaxMana) show("mpfull", true);

@@ -26,6 +26,21 @@ enum class EventKind {
     BoardFull,     // the move left no empty cell; value: the pairs that can still merge
     ClearBonus,    // value: the points for the runes and the limit left
     GameOver,      // value: the EndCause; level: 1 for a clear, 0 for a failure
+
+    // The skills (rules/Casts.h); level is the skill 1 to 8 unless said otherwise. A cast's
+    // changes of the limits and the mana come as LimitAdded and ManaChanged.
+    CastRefused,       // value: the CastRefusal; nothing changed but a refused choice's picker
+    PickerOpened,      // the swap's or the deletion's picker waits for a cell; the clocks stand
+    SwapSourceChosen,  // from: the swap's source; its free neighbours are the targets
+    PickerClosed,      // the picker is gone (cast, refused or turned down); the clocks as before
+    SkillCast,         // the skill acts; value: the mana it takes (0 in the tutorial, or free)
+    RuneShuffled,      // from -> to, level: the rune's (every free rune, in scan order)
+    RunesSwapped,      // from <-> to
+    CellCleared,       // to: the cell emptied (an obstruction rune cleared, anything deleted)
+    CloudsCleared,     // the clouds over the board are gone
+    RuneSummoned,      // to, level: the summoned rune
+    BindCured,         // to: the bound rune that is free again
+    DarkCured,         // to: the rune whose darkness lifts
 };
 
 struct GameEvent {

@@ -131,6 +131,10 @@ bool refused(const GameState& s) {
 
 }  // namespace
 
+void endGame(GameState& state, EndCause cause, std::vector<GameEvent>& events) {
+    finish(state, cause, events);
+}
+
 Step start(const Selection& selection, Random& random) {
     Step step;
     GameState& s = step.state;

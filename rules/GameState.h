@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "rules/BoardModel.h"
+#include "rules/CastState.h"
 #include "rules/GameEvent.h"
 #include "rules/ObstacleKind.h"
+#include "rules/ObstacleState.h"
 
 namespace vantor {
 class Random;
@@ -59,6 +61,8 @@ struct GameState {
     int mp = 0;
     std::array<bool, 5> obstaclesOn{};  // by indexOf(ObstacleKind)
     int moves = 0;                      // moves that changed the board
+    ObstacleState obstacles;
+    CastState casts;
 
     bool operator==(const GameState&) const = default;
 };
@@ -82,5 +86,9 @@ Step setPaused(const GameState& state, bool paused, int atMs);
 // obstacle switch, mana, the move counter, the goal check, the campaign's obstacle switch and
 // the stuck check. `state` has the move's slides and merges already.
 void afterMove(GameState& state, Random& random, std::vector<GameEvent>& events);
+
+// The end of a game, however it came (a move, the clocks, a cast): a game whose best rune
+// reached the goal is a clear and pays its bonus; any other is a failure with `cause`.
+void endGame(GameState& state, EndCause cause, std::vector<GameEvent>& events);
 
 }  // namespace vantor::rules

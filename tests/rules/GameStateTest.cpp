@@ -12,45 +12,10 @@
 #include "engine/Random.h"
 #include "rules/BoardText.h"
 #include "rules/MissionCodes.h"
+#include "tests/rules/EventNames.h"
 
 namespace vantor::rules {
 namespace {
-
-const char* nameOf(EventKind kind) {
-    switch (kind) {
-        case EventKind::Slide:
-            return "Slide";
-        case EventKind::Merge:
-            return "Merge";
-        case EventKind::CantMove:
-            return "CantMove";
-        case EventKind::Spawn:
-            return "Spawn";
-        case EventKind::BestRune:
-            return "BestRune";
-        case EventKind::LimitAdded:
-            return "LimitAdded";
-        case EventKind::ObstacleOn:
-            return "ObstacleOn";
-        case EventKind::ManaChanged:
-            return "ManaChanged";
-        case EventKind::MovesChanged:
-            return "MovesChanged";
-        case EventKind::ComboCounted:
-            return "ComboCounted";
-        case EventKind::ComboEnded:
-            return "ComboEnded";
-        case EventKind::GoalReached:
-            return "GoalReached";
-        case EventKind::BoardFull:
-            return "BoardFull";
-        case EventKind::ClearBonus:
-            return "ClearBonus";
-        case EventKind::GameOver:
-            return "GameOver";
-    }
-    return "?";
-}
 
 // The events without the slides, each kind by name and its value: "Merge:4 Spawn:0 ...".
 std::string told(const std::vector<GameEvent>& events) {
