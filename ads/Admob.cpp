@@ -67,6 +67,14 @@ void Admob::RequestRewardVideo() {
 }
 
 void Admob::ShowRewardVideo() {
+    showVideo(ads::VideoFor::SceneReward);
+}
+
+void Admob::ShowEnergyVideo() {
+    showVideo(ads::VideoFor::Energy);
+}
+
+void Admob::showVideo(ads::VideoFor purpose) {
     RewardedVideoAd& video = Ads::platform().rewardedVideo();
     if (!video.isLoaded()) {
         // Not silently dead: the player hears there is no video now; one is asked for again.
@@ -75,6 +83,7 @@ void Admob::ShowRewardVideo() {
         return;
     }
     videoReward = {};
+    videoFor = purpose;
     videoShowing = true;
     video.show();
 }
@@ -113,7 +122,7 @@ void Admob::HandleRewardBasedVideoClosed() {
 }
 
 void Admob::handOut() {
-    const ads::Reward reward = ads::takeReward(rewardAmount, scene().name());
+    const ads::Reward reward = ads::takeReward(rewardAmount, scene().name(), videoFor);
     if (reward != ads::Reward::None) videoReward.handedOut = true;
     if (ads::countsAsWatched(reward)) {
         ++videosWatched;
@@ -155,6 +164,7 @@ void Admob::castFreeDelete() {
 void Admob::describe(Binder& b) {
     b.handler("RequestRewardVideo", [this] { RequestRewardVideo(); });
     b.handler("ShowRewardVideo", [this] { ShowRewardVideo(); });
+    b.handler("ShowEnergyVideo", [this] { ShowEnergyVideo(); });
     b.handler("ShowInterstitial", [this] { ShowInterstitial(); });
     b.handler("RequestInterstitial", [this] { RequestInterstitial(); });
     b.handler("RequestBanner", [this] { RequestBanner(); });

@@ -542,8 +542,8 @@ void RubyManager::GameStart() {
     if (const std::optional<int> held = energy()) {
         switch (shop::judgeGameStart(mission, *held)) {
             case shop::GameStartCost::LowEnergy:
-                // Where the scene offers the ways on (the menu), a panel that stays; else the
-                // notice.
+                // Where the scene offers the ways on (the menu's start, the board's restart), a
+                // panel that stays; else the notice.
                 if (GameObject* offer = sceneObject(engine(), "EnergyOfferUI")) {
                     offer->setActive(true);
                     animateObject(engine(), "EnergyOfferUI", "popup");

@@ -42,7 +42,8 @@ std::string EmbeddedBackend::renameFreeCurrency(const std::string& titleJson,
 }
 
 EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath,
-                                 const std::string& freeCurrencyCode) {
+                                 const std::string& freeCurrencyCode,
+                                 std::function<std::int64_t()> clock) {
     std::string titlePath = titleConfigPath;
     if (titlePath.empty() && freeCurrencyCode != kShippedFreeCurrency) {
         std::string text =
@@ -61,6 +62,7 @@ EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& t
     options.workerThreads = 8;
     // The game's own connection may still be open when it quits; do not hold the exit long.
     options.keepAliveSeconds = 1;
+    options.clock = std::move(clock);
     server_ = std::make_unique<backend::BackendServer>(options);
     server_->start();
     baseUrl_ = server_->baseUrl();

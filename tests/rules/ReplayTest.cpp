@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/Random.h"
 #include "rules/MissionCodes.h"
 #include "rules/ReplayCheck.h"
+#include "rules/ReplayRecorder.h"
 #include "tests/rules/ReplayBot.h"
 
 namespace vantor::rules {
@@ -130,6 +133,75 @@ TEST(ReplayVerdict, TimeAttackRanksTheSecondsLeftOnlyAtItsGoal) {
     EXPECT_EQ(ranked->value, 600 - 123);
     EXPECT_FALSE(isRankedSelection({MissionCode::kMoveMode, 0, 1}));
     EXPECT_FALSE(isRankedSelection({MissionCode::kVantor, 3, 1}));
+}
+
+// The game as a scene feeds it: every press goes to the recorder, also those the rules do not
+// take (a swipe while paused or after the end, a pause while paused, a pause and a resume in
+// one millisecond); the rules play what the scene takes (its input is closed while paused).
+// The recorded replay plays again to the same game.
+TEST(ReplayRecorder, RecordsWhatTheRulesTookAndPlaysAgainToTheSameGame) {
+    struct Case {
+        const char* name;
+        Selection selection;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        {"move mode", {MissionCode::kMoveMode, 0, 1}, 4},
+        {"time mode", {MissionCode::kTimeMode, 0, 1}, 5},
+        {"the Vantor mode", kVantor, 12},
+        {"time attack", {MissionCode::kTimeAttack, 0, 3}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Random random(c.seed);
+        Random presses(c.seed + 100);
+        GameState state = start(c.selection, random).state;
+        ReplayRecorder recorder(c.selection, c.seed);
+        int now = 0;
+        int offered = 0;
+        auto pause = [&](bool paused) {
+            recorder.setPaused(state, paused, now);
+            state = setPaused(state, paused, now).state;
+            ++offered;
+        };
+        auto swipe = [&](Direction direction) {
+            recorder.move(state, direction, now);
+            if (!tick(state, now).state.paused)
+                state = playMove(state, direction, now, random).state;
+            ++offered;
+        };
+        swipe(Direction::Left);  // before play starts
+        pause(false);
+        for (int n = 0; n < 4000 && !state.over; ++n) {
+            now += presses.range(50, 2500);
+            const int what = presses.range(0, 20);
+            if (what == 0) {
+                pause(true);
+                pause(true);
+            } else if (what == 1) {
+                pause(true);
+                pause(false);  // in the same millisecond
+            } else if (what == 2) {
+                pause(false);
+            } else {
+                swipe(static_cast<Direction>(presses.range(0, 4)));
+            }
+        }
+        ASSERT_TRUE(state.over);
+        // Swipes after the end change nothing and are not kept.
+        now += 100;
+        swipe(Direction::Up);
+        const std::optional<Replay> replay = recorder.finish(state);
+        ASSERT_TRUE(replay);
+        EXPECT_LT(replay->inputs.size(), static_cast<std::size_t>(offered));
+        EXPECT_EQ(replay->claimedScore, state.score);
+        const ReplayVerdict verdict = playReplay(*replay);
+        ASSERT_EQ(verdict.check, ReplayCheck::Passed) << verdict.message;
+        EXPECT_EQ(verdict.state, state);
+        const DecodedReplay decoded = decodeReplay(encodeReplay(*replay));
+        ASSERT_TRUE(decoded.replay) << decoded.error;
+        EXPECT_EQ(*decoded.replay, *replay);
+    }
 }
 
 }  // namespace
