@@ -151,8 +151,8 @@ void Admob::openRewardPanel() {
 
 void Admob::castFreeDelete() {
     GameManager* game = GameManager::instance;
-    if (!game) return;
-    game->board.adv = 1;
+    // Once a game, and only while it goes on.
+    if (!game || !game->takeHelpVideo()) return;
     // The video stood in for play: the deletion's picker holds the clocks from here and lets
     // them run again when it closes, as after any cast in play.
     game->startTimer();

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "app/DataController.h"
 #include "board/GameManager.h"
 #include "board/MergeJuice.h"
 #include "board/Moving.h"
@@ -293,8 +292,7 @@ void GameManager::afterMove() {
         }
         endMergeMarks();
         board.k = board.cells.emptyCount();
-        GameData& data = DataController::Instance().gameData();
-        if (data.tutorial == 0) show("ADview", board.k == 0 && board.adv == 0);
+        showHelpOffer();
         if (board.k > 0 && board.bgon) {
             animate("bgblack", "bgoff");
             board.bgon = false;
@@ -307,10 +305,7 @@ void GameManager::afterMove() {
                 animate("bgblack", "bgon");
                 board.bgon = true;
             }
-            if (board.l == 0) {
-                engine().invoke(*this, "Move", 0.2);
-                show("ADview", false);
-            }
+            if (board.l == 0) engine().invoke(*this, "Move", 0.2);
         }
     } else {
         playSound("sfx_cantmove");
@@ -332,10 +327,7 @@ void GameManager::Spawn() {
     ClearChk();
     writeScore();
     if (mode.gamemode == 1) movegame();
-    if (DataController::Instance().gameData().tutorial == 1) {
-        tmove += 1;
-        Tutorial();
-    }
+    Tutorial();
     GameRule2();
     Move();
 }

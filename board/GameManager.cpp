@@ -68,6 +68,7 @@ void GameManager::start() {
     } else {
         setText("EnergyCountTxt", "3");
     }
+    tutorial.guided = data.tutorial == 1;
     if (data.tutorial == 1) {
         show("pauseBtn", false);
         show("RestartBtn", false);
@@ -186,7 +187,7 @@ void GameManager::describe(Binder& b) {
     b.field("l", board.l);
     b.field("over", board.over);
     b.field("bgon", board.bgon);
-    b.field("adv", board.adv);
+    b.field("adv", tutorial.adv);
     b.field("score", scoring.score);
     b.field("clearrune", scoring.clearrune);
     b.field("rg", scoring.rg);

@@ -15,8 +15,10 @@
 #include "engine/Math.h"
 #include "rules/BoardModel.h"
 #include "rules/CastState.h"
+#include "rules/GameEvent.h"
 #include "rules/ObstacleKind.h"
 #include "rules/ScoreRules.h"
+#include "rules/TutorialState.h"
 
 namespace vantor {
 
@@ -55,7 +57,6 @@ struct BoardState {
     int l = 0;          // mergeable neighbouring pairs at the last stuck check
     int over = 0;       // 1: the game has to end
     bool bgon = false;  // the board background is darkened (a full board)
-    int adv = 0;        // 1 once the help video of this game has been taken
 };
 
 // Merge scoring, the best rune, combos and the clear bonus.
@@ -247,7 +248,6 @@ public:
     void Magic4Use();
     void DelOff();  // the way out of skill 4's cell picker
     void FinalRune();
-    void HelpVideo();  // the help offer on a full board: a rewarded video grants skill 4
     void showFreedBoard();
     void showPlaced(GameObject* rune, const Cell& cell, const char* animation);
     // A rune made while the level markers are switched off hides its marker too.
@@ -315,12 +315,24 @@ public:
 
     // --- The tutorial (board/Tutorial.cpp) ---
     void Tutorial();
-    void TutoMagicUI();  // tutoMagicUI shows while any magic highlight does
+    void TutoMagicUI();  // a page closed: tutoMagicUI shows while any magic highlight does
+    void presentTutorial(const std::vector<rules::GameEvent>& events);
+    void demonstrate(ObstacleKind kind);
     void showTutorialPage(int page);
-    void forcedClear();  // the closing row: a level-10 rune, 12000 points and the clear
+    // The closing row: a level-10 rune, 12000 points and the clear.
+    void forcedClear(const rules::GameEvent& cleared);
     void describeTutorial(Binder& binder);
-    int tuto = 0;   // the tutorial step, 0 to 11
-    int tmove = 0;  // moves since the step's counting began
+
+    // --- The help video of a full board (board/HelpVideo.cpp) ---
+    void HelpVideo();      // the press on the offer: a rewarded video grants skill 4
+    void showHelpOffer();  // ADview as the board now stands
+    // The video watched to its end: false when this game takes no reward (already used, over).
+    bool takeHelpVideo();
+    // The video's free deletion, if one waits, is used up (made or turned down).
+    bool spendHelpDeletion();
+
+    // The tutorial's steps and pages, and the help video (`adv`).
+    rules::TutorialState tutorial;
 
     BoardState board;
     ScoreState scoring;

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "app/DataController.h"
 #include "board/GameManager.h"
 #include "rules/GameState.h"
 
@@ -30,7 +29,7 @@ rules::GameState GameManager::castingState() const {
     s.obstacles.cloud = obstacles.smokecount == 1;
     s.obstacles.obstructionsPlaced = obstacles.banghaecount;
     s.casts = mana.casts;
-    s.casts.tutorial = DataController::Instance().gameData().tutorial != 0;
+    s.tutorial = tutorial;
     return s;
 }
 
@@ -38,6 +37,7 @@ rules::GameState GameManager::castingState() const {
 // object shows is taken here.
 void GameManager::takeCastState(const rules::GameState& s) {
     mana.casts = s.casts;
+    tutorial.adv = s.tutorial.adv;  // the help video's deletion, used up
     for (ObstacleKind kind : kObstacleKinds)
         obstacles.countdownOf(kind) =
             s.obstacles.countdown[static_cast<std::size_t>(indexOf(kind))];

@@ -240,7 +240,7 @@ void GameManager::payForCast(int n, int mp) {
 bool GameManager::trappedByObstaclePairs() const {
     if (!magic::heldOnlyByObstaclePairs(board.cells)) return false;
     magic::RescueFacts facts;
-    facts.adv = board.adv;
+    facts.adv = tutorial.adv;
     facts.mp = mana.mp;
     facts.carried = carriedSkills();
     for (int n = 1; n <= rules::kSkillCount; ++n)

@@ -6,7 +6,6 @@
 
 #include "app/DataController.h"
 #include "board/GameManager.h"
-#include "engine/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "magic/ChangeRune.h"
@@ -36,11 +35,6 @@ void playParticles(GameObject* o, bool on) {
 }  // namespace
 
 void GameManager::castMagic(int n) {
-    // The help video's reward: the deletion's picker, without checks, mana or item.
-    if (n == static_cast<int>(rules::Skill::Delete) && board.adv == 1) {
-        showCast(rules::grantFreeDelete(castingState(), 0), n);
-        return;
-    }
     rules::Step step =
         rules::cast(castingState(), n, rules::CastTarget::none(), 0, engine().random());
     // The swap's picker opens only while an item of it is held.
@@ -285,23 +279,19 @@ void GameManager::Del(int x, int y) {
         *this, "XblockChk", [this] { XblockChk(); }, kXblockCheckDelay);
 }
 
-// The end of a deletion: the stuck check a moment later, the freed board's look, and the help
-// video's free deletion used up.
+// The end of a deletion: the stuck check a moment later and the freed board's look.
 void GameManager::Magic4Use() {
     engine().invoke(
         *this, "Move", [this] { Move(); }, kDeleteStuckCheck);
     showFreedBoard();
-    if (board.adv == 1) board.adv = 2;
 }
 
 void GameManager::DelOff() {
     if (mana.casts.waiting != static_cast<int>(rules::Skill::Delete)) return;
+    const int adv = tutorial.adv;
     showCast(rules::cancelCast(castingState(), 0), static_cast<int>(rules::Skill::Delete));
     // Turning down the video's free deletion uses it up; the stuck check decides what is left.
-    if (board.adv == 1) {
-        board.adv = 2;
-        Move();
-    }
+    if (adv != tutorial.adv) Move();
 }
 
 void GameManager::FinalRune() {
@@ -318,21 +308,10 @@ void GameManager::FinalRune() {
     engine().invoke(*this, "startSpawn", kFinalRuneRefill);
 }
 
-void GameManager::HelpVideo() {
-    if (board.adv != 0 || board.stop) return;
-    // Not loaded yet: the offer stays and the press does nothing. Watched to the end, the
-    // video's reward comes back through the scene's Admob, whose frame step sets adv and casts
-    // skill 4 for free.
-    RewardedVideoAd& video = Ads::platform().rewardedVideo();
-    if (!video.isLoaded()) return;
-    show("ADview", false);
-    video.show();
-}
-
 // A cast that emptied cells of a full board: the warning look and the help offer go.
 void GameManager::showFreedBoard() {
     if (board.cells.emptyCount() == 0) return;
-    show("ADview", false);
+    showHelpOffer();
     show("MagicFocus3", false);
     if (board.bgon) {
         animate("bgblack", "bgoff");

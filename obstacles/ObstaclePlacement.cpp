@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/DataController.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -28,8 +27,7 @@ void GameManager::checkFullAfterPlacement(bool obstructionHints) {
     }
     board.l = stuckCheckPairs();
     // A board an obstacle filled offers the help video as a move's does.
-    if (DataController::Instance().gameData().tutorial == 0)
-        show("ADview", board.adv == 0 && board.l > 0);
+    showHelpOffer();
     if (!board.bgon) {
         animate("bgblack", "bgon");
         board.bgon = true;

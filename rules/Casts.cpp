@@ -3,6 +3,7 @@
 #include "engine/Random.h"
 #include "rules/BoardSpells.h"
 #include "rules/ModeRules.h"
+#include "rules/Tutorial.h"
 
 namespace vantor::rules {
 namespace {
@@ -36,6 +37,16 @@ bool on(const GameState& s, ObstacleKind kind) {
     return s.obstaclesOn[static_cast<std::size_t>(indexOf(kind))];
 }
 
+// The guided tutorial's casts cost neither mana nor items.
+bool tutorialGame(const GameState& s) {
+    return s.tutorial.guided;
+}
+
+// The help video's deletion waits: it takes neither mana nor an item.
+bool helpDeletion(const GameState& s, Skill skill) {
+    return skill == Skill::Delete && s.tutorial.adv == kHelpDeletionPending;
+}
+
 bool swapsAt(const GameState& s, CellPos from, CellPos to) {
     BoardModel board = s.board;
     return swapRunes(board, from, to);
@@ -66,7 +77,7 @@ CastRefusal openingCheck(const GameState& s, Skill skill) {
         case Skill::Delete:
             break;
     }
-    if (!s.casts.tutorial && s.mp < costOf(static_cast<int>(skill)))
+    if (!tutorialGame(s) && !helpDeletion(s, skill) && s.mp < costOf(static_cast<int>(skill)))
         return CastRefusal::ShortOfMana;
     return CastRefusal::None;
 }
@@ -96,9 +107,7 @@ CastRefusal check(const GameState& s, int n, const CastTarget& target) {
     }
     // A waiting picker passed the skill's own checks when it opened.
     if (!waiting) {
-        const CastRefusal opening = s.casts.freeDelete && skill == Skill::Delete
-                                        ? CastRefusal::None
-                                        : openingCheck(s, skill);
+        const CastRefusal opening = openingCheck(s, skill);
         if (opening != CastRefusal::None) return opening;
     }
     return target.count > 0 ? choiceCheck(s, skill, target) : CastRefusal::None;
@@ -115,25 +124,27 @@ void closePicker(GameState& s, std::vector<GameEvent>& events) {
     if (s.casts.waiting == 0) return;
     const int skill = s.casts.waiting;
     if (!s.over) s.paused = s.casts.clocksStood;
-    const bool tutorial = s.casts.tutorial;
     s.casts = CastState{};
-    s.casts.tutorial = tutorial;
     emit(events, EventKind::PickerClosed, skill);
 }
 
 // The skill acts: it is told first, with the mana it takes, which goes once its effect is told.
-int beginCast(GameState& s, int skill, std::vector<GameEvent>& events) {
-    const bool unpaid = s.casts.tutorial || (skill == 4 && s.casts.freeDelete);
-    const int cost = unpaid ? 0 : costOf(skill);
-    emit(events, EventKind::SkillCast, skill, cost);
+int beginCast(GameState& s, Skill skill, std::vector<GameEvent>& events) {
+    const int n = static_cast<int>(skill);
+    const bool unpaid = tutorialGame(s) || helpDeletion(s, skill);
+    const int cost = unpaid ? 0 : costOf(n);
+    emit(events, EventKind::SkillCast, n, cost);
     return cost;
 }
 
-void pay(GameState& s, int skill, int cost, std::vector<GameEvent>& events) {
-    // The video's deletion is a gift: the mana and its displays stay as they are.
-    if (skill == 4 && s.casts.freeDelete) return;
+void pay(GameState& s, Skill skill, int cost, std::vector<GameEvent>& events) {
+    // The video's deletion is a gift: it is used up, and the mana and its displays stay.
+    if (helpDeletion(s, skill)) {
+        spendHelpDeletion(s.tutorial, events);
+        return;
+    }
     s.mp -= cost;
-    emit(events, EventKind::ManaChanged, skill, s.mp);
+    emit(events, EventKind::ManaChanged, static_cast<int>(skill), s.mp);
 }
 
 void shuffle(GameState& s, Random& random, std::vector<GameEvent>& events) {
@@ -247,7 +258,7 @@ Step cast(const GameState& state, int n, CastTarget target, int atMs, Random& ra
         return step;
     }
 
-    const int cost = beginCast(s, n, events);
+    const int cost = beginCast(s, skill, events);
     switch (skill) {
         case Skill::Shuffle:
             shuffle(s, random, events);
@@ -281,7 +292,7 @@ Step cast(const GameState& state, int n, CastTarget target, int atMs, Random& ra
             emit(events, EventKind::LimitAdded, n, kMoreMilliseconds);
             break;
     }
-    pay(s, n, cost, events);
+    pay(s, skill, cost, events);
     closePicker(s, events);
     if (skill == Skill::Summon) stuckCheck(s, events);
     return step;
@@ -289,21 +300,11 @@ Step cast(const GameState& state, int n, CastTarget target, int atMs, Random& ra
 
 Step cancelCast(const GameState& state, int atMs) {
     Step step = tick(state, atMs);
-    closePicker(step.state, step.events);
-    return step;
-}
-
-Step grantFreeDelete(const GameState& state, int atMs) {
-    Step step = tick(state, atMs);
     GameState& s = step.state;
-    const int n = static_cast<int>(Skill::Delete);
-    if (s.over || s.casts.waiting != 0) {
-        const CastRefusal why = s.over ? CastRefusal::GameOver : CastRefusal::Busy;
-        emit(step.events, EventKind::CastRefused, n, static_cast<int>(why));
-        return step;
-    }
-    openPicker(s, n, step.events);
-    s.casts.freeDelete = true;
+    const bool deletion = s.casts.waiting == static_cast<int>(Skill::Delete);
+    closePicker(s, step.events);
+    // The help video's deletion turned down is used up too.
+    if (deletion) spendHelpDeletion(s.tutorial, step.events);
     return step;
 }
 

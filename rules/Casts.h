@@ -5,8 +5,8 @@
 // the player's, not the game's), then casts here and shows the events.
 //
 // A cast is an input of the game like a move: a replay records each call of cast() with its
-// skill, its cells (none, one or two) and its time, and each cancelCast() and
-// grantFreeDelete() with its time. Only the shuffle and the summon draw from the generator.
+// skill, its cells (none, one or two) and its time, and each cancelCast() with its time. Only
+// the shuffle and the summon draw from the generator.
 
 #include <array>
 
@@ -58,14 +58,13 @@ Readiness readiness(const GameState& state, int skill);
 // their picker, which stops the clocks until it closes; the swap then takes its source and its
 // target (or both at once), the deletion its cell. Each skill checks what it needs (an empty
 // cell for 1, 2 and 5, something to clear or cure for 3 and 6, the limit for 7 and 8, the
-// mana) and pays its cost once it has acted; the tutorial pays nothing. The summon that fills
-// the board can end the game.
+// mana) and pays its cost once it has acted; the guided tutorial pays nothing, and neither does
+// the help video's deletion (rules/Tutorial.h: watched, its deletion waits), which needs no
+// mana and is used up by the deletion. The summon that fills the board can end the game.
 Step cast(const GameState& state, int skill, CastTarget target, int atMs, Random& random);
 
-// The open picker closes without a choice; nothing is paid.
+// The open picker closes without a choice; nothing is paid. The help video's deletion turned
+// down this way is used up.
 Step cancelCast(const GameState& state, int atMs);
-
-// The help video's reward: the deletion's picker opens without mana, and its cast is unpaid.
-Step grantFreeDelete(const GameState& state, int atMs);
 
 }  // namespace vantor::rules

@@ -27,6 +27,17 @@ enum class EventKind {
     ClearBonus,    // value: the points for the runes and the limit left
     GameOver,      // value: the EndCause; level: 1 for a clear, 0 for a failure
 
+    // The guided tutorial and the help video (rules/Tutorial.h).
+    TutorialPage,         // value: the page shown; the page before it goes
+    TutorialHighlight,    // value: the magic highlight shown (tutoMagic[value])
+    TutorialDemo,         // value: indexOf(ObstacleKind) of the obstacle demonstrated
+    TutorialIconsHidden,  // the obstacle icons stay hidden after the demonstration
+    TutorialCleared,      // to: the closing rune's cell; level: its level; value: the score
+    TutorialPageClosed,   // value: the page closed; level: 1 when a magic highlight shows
+    HelpOffered,          // the full board offers the help video; value: its pairs
+    HelpTaken,            // the video was watched: its free deletion waits for a cell
+    HelpUsed,             // the free deletion was made or turned down
+
     // The skills (rules/Casts.h); level is the skill 1 to 8 unless said otherwise. A cast's
     // changes of the limits and the mana come as LimitAdded and ManaChanged.
     CastRefused,       // value: the CastRefusal; nothing changed but a refused choice's picker

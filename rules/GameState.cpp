@@ -6,6 +6,7 @@
 #include "rules/MissionCodes.h"
 #include "rules/ModeRules.h"
 #include "rules/ScoreRules.h"
+#include "rules/Tutorial.h"
 
 namespace vantor::rules {
 namespace {
@@ -46,12 +47,6 @@ void finish(GameState& s, EndCause cause, std::vector<GameEvent>& events) {
     }
     emit(events, EventKind::GameOver, static_cast<int>(s.cause),
          s.outcome == Outcome::Cleared ? 1 : 0);
-}
-
-void checkGoal(GameState& s, std::vector<GameEvent>& events) {
-    if (s.over || s.clearrune < s.levelclearrune) return;
-    emit(events, EventKind::GoalReached, s.clearrune);
-    finish(s, EndCause::None, events);
 }
 
 void switchOn(GameState& s, const std::vector<ObstacleKind>& kinds,
@@ -135,6 +130,12 @@ void endGame(GameState& state, EndCause cause, std::vector<GameEvent>& events) {
     finish(state, cause, events);
 }
 
+void checkGoal(GameState& s, std::vector<GameEvent>& events) {
+    if (s.over || s.clearrune < s.levelclearrune) return;
+    emit(events, EventKind::GoalReached, s.clearrune);
+    finish(s, EndCause::None, events);
+}
+
 Step start(const Selection& selection, Random& random) {
     Step step;
     GameState& s = step.state;
@@ -143,6 +144,7 @@ Step start(const Selection& selection, Random& random) {
     s.levelclearrune = goalRuneFor(selection.scoreselect);
     if (s.gamemode == kMoveGame) s.moveCounter = movesFor(selection.scoreselect);
     if (s.gamemode == kTimeGame) s.timeLeftMs = 1000 * secondsFor(selection.scoreselect);
+    s.tutorial.guided = selection.tutorial;
     for (int i = 0; i < 2; ++i) {
         CellPos p = s.board.randomEmptyCell(random);
         s.board.set(p, Cell::rune(0));
@@ -214,6 +216,8 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
 
     checkGoal(s, events);
 
+    tutorialStep(s, random, events);
+
     switchOn(s, campaignObstaclesOn(s.selection.mission, s.selection.level, s.clearrune), events);
 
     // The stuck check; the help video's offer reads the full board. Moves used up tell the
@@ -223,6 +227,8 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
     if (empty == 0) emit(events, EventKind::BoardFull, pairs);
     if (s.gamemode == kMoveGame && s.moveCounter <= 0) finish(s, EndCause::OutOfMoves, events);
     if (empty == 0 && pairs == 0) finish(s, EndCause::Stuck, events);
+
+    offerHelp(s, events);
 }
 
 }  // namespace vantor::rules

@@ -8,8 +8,9 @@
 //
 // Rules held here so far: the board, the spawn, merge points, the best rune and the goal, the
 // level-4 reward, the move and time limits, combos and their bonus, mana, the obstacle switches,
-// the stuck check, the clear bonus and the end with its cause. The obstacles' countdowns and
-// placements, the skills, the tutorial and the help video are still the scene's (board/).
+// the stuck check, the clear bonus and the end with its cause, the tutorial's steps and the help
+// video (rules/Tutorial.h). The obstacles' countdowns and placements and the skills are still
+// the scene's (board/).
 
 #include <array>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "rules/GameEvent.h"
 #include "rules/ObstacleKind.h"
 #include "rules/ObstacleState.h"
+#include "rules/TutorialState.h"
 
 namespace vantor {
 class Random;
@@ -31,6 +33,7 @@ struct Selection {
     int mission = 0;
     int level = 0;
     int scoreselect = 1;
+    bool tutorial = false;  // the guided tutorial (never ranked: a replay does not carry it)
     bool operator==(const Selection&) const = default;
 };
 
@@ -63,6 +66,7 @@ struct GameState {
     int moves = 0;                      // moves that changed the board
     ObstacleState obstacles;
     CastState casts;
+    TutorialState tutorial;  // the guided tutorial and the help video
 
     bool operator==(const GameState&) const = default;
 };
@@ -83,12 +87,17 @@ Step tick(const GameState& state, int atMs);
 Step setPaused(const GameState& state, bool paused, int atMs);
 
 // The steps after a move that changed the board, in their order: the spawn, the free mode's
-// obstacle switch, mana, the move counter, the goal check, the campaign's obstacle switch and
-// the stuck check. `state` has the move's slides and merges already.
+// obstacle switch, mana, the move counter, the goal check, the tutorial step, the campaign's
+// obstacle switch, the stuck check and the help offer. `state` has the move's slides and
+// merges already.
 void afterMove(GameState& state, Random& random, std::vector<GameEvent>& events);
 
 // The end of a game, however it came (a move, the clocks, a cast): a game whose best rune
 // reached the goal is a clear and pays its bonus; any other is a failure with `cause`.
 void endGame(GameState& state, EndCause cause, std::vector<GameEvent>& events);
+
+// The goal check: a best rune at the goal ends the game as a clear (for steps that set the
+// best rune other than by a merge).
+void checkGoal(GameState& state, std::vector<GameEvent>& events);
 
 }  // namespace vantor::rules

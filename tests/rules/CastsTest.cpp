@@ -12,7 +12,8 @@
 #include "rules/BoardSpells.h"
 #include "rules/BoardText.h"
 #include "rules/MissionCodes.h"
-#include "tests/rules/EventNames.h"
+#include "rules/Tutorial.h"
+#include "tests/rules/GameFixtures.h"
 
 namespace vantor::rules {
 namespace {
@@ -102,11 +103,8 @@ const Selection kMoveMode{MissionCode::kMoveMode, 0, 1};
 const Selection kTimeMode{MissionCode::kTimeMode, 0, 1};
 
 // A game of `selection` in play on `board` with `mp` mana, its clocks running from time 0.
-GameState playing(Selection selection, const std::string& board, int mp) {
-    Random random(1);
-    GameState s = start(selection, random).state;
-    EXPECT_EQ(parseBoard(board, s.board), "") << board;
-    s.paused = false;
+GameState playingWith(Selection selection, const std::string& board, int mp) {
+    GameState s = playing(selection, board);
     s.mp = mp;
     return s;
 }
@@ -145,7 +143,7 @@ TEST(Casts, EachSkillActsPaysAndRefusesWithItsReason) {
         {"the shuffle short of mana", kPractice, "3 . . . / . . . . / . . . . / . . . .", 9, none,
          1, any, "CastRefused:ShortOfMana", "3 . . ./. . . ./. . . ./. . . ./", 9},
         {"the tutorial's shuffle costs nothing", kPractice, "3 . . . / . . . . / . . . . / . . . .",
-         0, [](GameState& s) { s.casts.tutorial = true; }, 1, any, "SkillCast:0 ManaChanged:0",
+         0, [](GameState& s) { s.tutorial.guided = true; }, 1, any, "SkillCast:0 ManaChanged:0",
          nullptr, 0},
         {"a cell for the shuffle is bad input", kPractice, "3 . . . / . . . . / . . . . / . . . .",
          10, none, 1, CastTarget::at({0, 0}), "CastRefused:BadTarget",
@@ -240,7 +238,7 @@ TEST(Casts, EachSkillActsPaysAndRefusesWithItsReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameState s = playing(c.selection, c.board, c.mp);
+        GameState s = playingWith(c.selection, c.board, c.mp);
         c.setUp(s);
         Random random(7);
         Step step = cast(s, c.skill, c.target, 100, random);
@@ -260,7 +258,7 @@ TEST(Casts, EachSkillActsPaysAndRefusesWithItsReason) {
 
 TEST(Casts, WhatEachSkillLeavesInTheState) {
     Random random(7);
-    GameState s = playing(kMoveMode, "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 O O", 60);
+    GameState s = playingWith(kMoveMode, "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 O O", 60);
     switchOn(s, ObstacleKind::Banghae);
     switchOn(s, ObstacleKind::Cloud);
     s.obstacles.cloud = true;
@@ -271,7 +269,7 @@ TEST(Casts, WhatEachSkillLeavesInTheState) {
     EXPECT_EQ(cleared.obstacles.obstructionsPlaced, 0);
     EXPECT_FALSE(cleared.obstacles.cloud);
 
-    s = playing(kMoveMode, ". . . . / . b3 . . / . . . . / 1 . . .", 50);
+    s = playingWith(kMoveMode, ". . . . / . b3 . . / . . . . / 1 . . .", 50);
     switchOn(s, ObstacleKind::Bind);
     GameState cured = cast(s, 6, CastTarget::none(), 100, random).state;
     EXPECT_EQ(cured.obstacles.countdownOf(ObstacleKind::Bind), 50);
@@ -280,9 +278,9 @@ TEST(Casts, WhatEachSkillLeavesInTheState) {
     cured = cast(s, 6, CastTarget::none(), 100, random).state;
     EXPECT_EQ(cured.obstacles.countdownOf(ObstacleKind::Black), 40);
 
-    s = playing(kMoveMode, "1 . . . / . . . . / . . . . / . . . .", 40);
+    s = playingWith(kMoveMode, "1 . . . / . . . . / . . . . / . . . .", 40);
     EXPECT_EQ(cast(s, 7, CastTarget::none(), 100, random).state.moveCounter, 350);
-    s = playing(kTimeMode, "1 . . . / . . . . / . . . . / . . . .", 40);
+    s = playingWith(kTimeMode, "1 . . . / . . . . / . . . . / . . . .", 40);
     s.timeLeftMs = 5000;
     s.nowMs = 100;
     GameState more = cast(s, 8, CastTarget::none(), 100, random).state;
@@ -293,7 +291,7 @@ TEST(Casts, WhatEachSkillLeavesInTheState) {
 // The shuffle and the summon draw from the game's generator: the shuffle is the tested one, and
 // the summon a level of 1 to 3 on an empty cell.
 TEST(Casts, TheShuffleAndTheSummonDrawFromTheGamesGenerator) {
-    GameState s = playing(kMoveMode, "3 . b2 . / . 5 . X / 1 . 0 . / b4 . 7 .", 10);
+    GameState s = playingWith(kMoveMode, "3 . b2 . / . 5 . X / 1 . 0 . / b4 . 7 .", 10);
     Random random(21);
     Random same(21);
     Step step = cast(s, 1, CastTarget::none(), 100, random);
@@ -311,7 +309,7 @@ TEST(Casts, TheShuffleAndTheSummonDrawFromTheGamesGenerator) {
     EXPECT_EQ(moved, 5u);
 
     for (int seed = 0; seed < 30; ++seed) {
-        GameState open = playing(kMoveMode, "1 2 1 2 / 2 1 . 1 / 1 2 1 2 / 2 . 2 1", 10);
+        GameState open = playingWith(kMoveMode, "1 2 1 2 / 2 1 . 1 / 1 2 1 2 / 2 . 2 1", 10);
         Random draws(static_cast<uint32_t>(seed));
         Step summoned = cast(open, 5, CastTarget::none(), 100, draws);
         ASSERT_EQ(summoned.events[1].kind, EventKind::RuneSummoned);
@@ -330,7 +328,7 @@ TEST(Casts, TheShuffleAndTheSummonDrawFromTheGamesGenerator) {
 // unpaid, and another skill waits until they have closed.
 TEST(Casts, ThePickersHoldTheClocksUntilTheirChoice) {
     Random random(7);
-    GameState s = playing(kTimeMode, "1 . . . / . . . . / . X . . / . . . 2", 60);
+    GameState s = playingWith(kTimeMode, "1 . . . / . . . . / . X . . / . . . 2", 60);
     Step open = cast(s, 4, CastTarget::none(), 1000, random);
     EXPECT_EQ(told(open.events), "PickerOpened:4");
     EXPECT_EQ(open.state.casts.waiting, 4);
@@ -370,7 +368,7 @@ TEST(Casts, ThePickersHoldTheClocksUntilTheirChoice) {
 
 TEST(Casts, TheSwapTakesItsSourceThenItsTarget) {
     Random random(7);
-    GameState s = playing(kMoveMode, ". . . . / . . . . / 5 . . . / 3 b4 . .", 20);
+    GameState s = playingWith(kMoveMode, ". . . . / . . . . / 5 . . . / 3 b4 . .", 20);
     Step open = cast(s, 2, CastTarget::none(), 100, random);
     EXPECT_EQ(told(open.events), "PickerOpened:2");
     Step source = cast(open.state, 2, CastTarget::at({0, 0}), 200, random);
@@ -398,32 +396,40 @@ TEST(Casts, TheSwapTakesItsSourceThenItsTarget) {
               "CastRefused:NotASource PickerClosed:2");
 }
 
+// The help video watched (rules/Tutorial.h), its deletion needs no mana and takes none, and is
+// used up by the deletion or by turning the picker down.
 TEST(Casts, TheHelpVideosDeletionIsFree) {
     Random random(7);
-    GameState s = playing(kMoveMode, "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 O O", 7);
-    Step granted = grantFreeDelete(s, 100);
-    EXPECT_EQ(told(granted.events), "PickerOpened:4");
-    EXPECT_TRUE(granted.state.casts.freeDelete);
-    Step deleted = cast(granted.state, 4, CastTarget::at({2, 0}), 200, random);
-    EXPECT_EQ(told(deleted.events), "SkillCast:0 CellCleared@20 PickerClosed:4");
+    GameState s = playingWith(kMoveMode, "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 O O", 7);
+    GameState watched = watchHelpVideo(s, 100).state;
+    ASSERT_EQ(watched.tutorial.adv, kHelpDeletionPending);
+    Step open = cast(watched, 4, CastTarget::none(), 100, random);
+    EXPECT_EQ(told(open.events), "PickerOpened:4");
+    Step deleted = cast(open.state, 4, CastTarget::at({2, 0}), 200, random);
+    EXPECT_EQ(told(deleted.events), "SkillCast:0 CellCleared@20 HelpUsed:0 PickerClosed:4");
     EXPECT_EQ(deleted.state.mp, 7);
-    EXPECT_FALSE(deleted.state.casts.freeDelete);
+    EXPECT_EQ(deleted.state.tutorial.adv, kHelpUsed);
+
     // Turned down, it is gone: the next deletion costs its mana again.
-    Step declined = cancelCast(granted.state, 200);
+    Step declined = cancelCast(open.state, 200);
+    EXPECT_EQ(told(declined.events), "PickerClosed:4 HelpUsed:0");
+    EXPECT_EQ(declined.state.tutorial.adv, kHelpUsed);
     EXPECT_EQ(told(cast(declined.state, 4, CastTarget::at({2, 0}), 300, random).events),
               "CastRefused:ShortOfMana");
 
-    GameState over = s;
-    over.over = true;
-    EXPECT_EQ(told(grantFreeDelete(over, 100).events), "CastRefused:GameOver");
-    EXPECT_EQ(told(grantFreeDelete(granted.state, 100).events), "CastRefused:Busy");
+    // Another skill meanwhile pays as ever and leaves the deletion waiting.
+    GameState rich = watched;
+    rich.mp = 60;
+    Step other = cast(rich, 7, CastTarget::none(), 100, random);
+    EXPECT_EQ(told(other.events), "SkillCast:40 LimitAdded:50 ManaChanged:20");
+    EXPECT_EQ(other.state.tutorial.adv, kHelpDeletionPending);
 }
 
 TEST(Casts, AFullBoardStopsShuffleSwapAndSummonOnly) {
     Random random(7);
     for (int n = 1; n <= kSkillCount; ++n) {
-        GameState full = playing(kMoveMode, "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 2 1", 60);
-        GameState open = playing(kMoveMode, "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 2 .", 60);
+        GameState full = playingWith(kMoveMode, "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 2 1", 60);
+        GameState open = playingWith(kMoveMode, "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 2 .", 60);
         const std::string refusedFull = told(cast(full, n, CastTarget::none(), 100, random).events);
         const std::string refusedOpen = told(cast(open, n, CastTarget::none(), 100, random).events);
         EXPECT_EQ(refusedFull == "CastRefused:BoardFull", n == 1 || n == 2 || n == 5) << n;
@@ -434,7 +440,7 @@ TEST(Casts, AFullBoardStopsShuffleSwapAndSummonOnly) {
 // A cast at a time after the game's time has run out finds the game over.
 TEST(Casts, TheClocksRunUpToTheCast) {
     Random random(7);
-    GameState s = playing(kTimeMode, "1 . . . / . . . . / . . . . / . . . .", 40);
+    GameState s = playingWith(kTimeMode, "1 . . . / . . . . / . . . . / . . . .", 40);
     s.timeLeftMs = 1500;
     Step late = cast(s, 8, CastTarget::none(), 600, random);
     EXPECT_EQ(told(late.events), "GameOver:1 CastRefused:GameOver");
@@ -467,7 +473,7 @@ TEST(Casts, ATapChecksTheSkillBeforeTheItems) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameState s = playing(c.selection, ". . . . / . . . . / . . . . / 1 . . .", 0);
+        GameState s = playingWith(c.selection, ". . . . / . . . . / . . . . / 1 . . .", 0);
         c.setUp(s);
         EXPECT_EQ(tapCheck(s, c.skill), c.result);
     }
@@ -485,7 +491,7 @@ TEST(Casts, ASkillIsReadyAtItsCostAndWithALimitToAddTo) {
         {kMoveMode, 8, 39, Readiness::ShortOfMana}, {kPractice, 8, 0, Readiness::NoLimit},
     };
     for (const auto& c : cases) {
-        GameState s = playing(c.selection, ". . . . / . . . . / . . . . / 1 . . .", c.mp);
+        GameState s = playingWith(c.selection, ". . . . / . . . . / . . . . / 1 . . .", c.mp);
         EXPECT_EQ(readiness(s, c.skill), c.readiness) << "skill " << c.skill << " mp " << c.mp;
     }
 }

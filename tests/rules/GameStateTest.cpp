@@ -12,7 +12,7 @@
 #include "engine/Random.h"
 #include "rules/BoardText.h"
 #include "rules/MissionCodes.h"
-#include "tests/rules/EventNames.h"
+#include "tests/rules/GameFixtures.h"
 
 namespace vantor::rules {
 namespace {
@@ -28,21 +28,13 @@ std::string told(const std::vector<GameEvent>& events) {
     return out.str();
 }
 
-// A game of `selection` in play on `board`, its clocks running from time 0.
-GameState playing(Selection selection, const std::string& board) {
-    Random random(1);
-    GameState s = start(selection, random).state;
-    EXPECT_EQ(parseBoard(board, s.board), "");
-    s.paused = false;
-    return s;
-}
-
 const Selection kPractice{MissionCode::kPractice, 0, 1};
 const Selection kMoveMode{MissionCode::kMoveMode, 0, 1};
 const Selection kTimeMode{MissionCode::kTimeMode, 0, 1};
 const Selection kVantor{MissionCode::kVantor, 0, 1};
 const Selection kTimeAttack{MissionCode::kTimeAttack, 0, 3};
 const Selection kMission6Level5{6, 5, 1};
+const Selection kTutorial{MissionCode::kPractice, 100, 1, true};
 
 TEST(GameState, TheStepsAfterAMoveComeInTheirOrder) {
     struct Case {
@@ -91,6 +83,24 @@ TEST(GameState, TheStepsAfterAMoveComeInTheirOrder) {
          "GameOver:3"},
         {"full mana stays full", kPractice, ". . . . / . . . . / . . . . / 1 . . .",
          Direction::Right, [](GameState& s) { s.mp = 60; }, "Spawn:0 ManaChanged:60"},
+        {"the tutorial's first page comes after the goal check", kTutorial,
+         ". . . . / . . . . / . . . . / 3 3 . .", Direction::Right,
+         [](GameState& s) { s.clearrune = 3; },
+         "Merge:32 BestRune:0 Spawn:0 ManaChanged:1 TutorialPage:0 TutorialHighlight:4 "
+         "ComboCounted:1"},
+        {"the tutorial's closing row clears a stuck board before the stuck check ends it",
+         kTutorial, "1 2 3 4 / 5 6 7 8 / 9 10 1 2 / 3 4 5 .", Direction::Right,
+         [](GameState& s) {
+             s.tutorial.tuto = 11;
+             s.tutorial.tmove = 100;
+         },
+         "Spawn:0 ManaChanged:1 TutorialCleared:12000 GoalReached:10 ClearBonus:6264 "
+         "GameOver:-1 BoardFull:0"},
+        {"a full board that can still merge offers the help video last", kPractice,
+         "1 2 3 4 / 5 6 7 8 / 9 10 1 5 / 2 4 5 .", Direction::Right, [](GameState&) {},
+         "Spawn:0 ManaChanged:1 BoardFull:1 HelpOffered:1"},
+        {"the tutorial offers no help video", kTutorial, "1 2 3 4 / 5 6 7 8 / 9 10 1 5 / 2 4 5 .",
+         Direction::Right, [](GameState&) {}, "Spawn:0 ManaChanged:1 BoardFull:1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,8 +271,8 @@ Played play(const Selection& selection, unsigned seed, const std::vector<Input>&
 }
 
 TEST(GameState, AGameIsAFunctionOfItsSelectionSeedAndTimedInputs) {
-    const Selection selections[] = {kPractice, kMoveMode,       kTimeMode,
-                                    kVantor,   kMission6Level5, kTimeAttack};
+    const Selection selections[] = {kPractice,       kMoveMode,   kTimeMode, kVantor,
+                                    kMission6Level5, kTimeAttack, kTutorial};
     int ended = 0;
     for (unsigned game = 0; game < 1000; ++game) {
         const Selection& selection = selections[game % std::size(selections)];

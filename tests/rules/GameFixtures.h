@@ -1,7 +1,13 @@
 #pragma once
-// The event kinds by name, for the tests' one-line accounts of what a step told.
+// What the tests of the rules share: the events' names, and a game in play on a given board.
 
-#include "rules/GameEvent.h"
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Random.h"
+#include "rules/BoardText.h"
+#include "rules/GameState.h"
 
 namespace vantor::rules {
 
@@ -37,6 +43,24 @@ inline const char* nameOf(EventKind kind) {
             return "ClearBonus";
         case EventKind::GameOver:
             return "GameOver";
+        case EventKind::TutorialPage:
+            return "TutorialPage";
+        case EventKind::TutorialHighlight:
+            return "TutorialHighlight";
+        case EventKind::TutorialDemo:
+            return "TutorialDemo";
+        case EventKind::TutorialIconsHidden:
+            return "TutorialIconsHidden";
+        case EventKind::TutorialCleared:
+            return "TutorialCleared";
+        case EventKind::TutorialPageClosed:
+            return "TutorialPageClosed";
+        case EventKind::HelpOffered:
+            return "HelpOffered";
+        case EventKind::HelpTaken:
+            return "HelpTaken";
+        case EventKind::HelpUsed:
+            return "HelpUsed";
         case EventKind::CastRefused:
             return "CastRefused";
         case EventKind::PickerOpened:
@@ -63,6 +87,15 @@ inline const char* nameOf(EventKind kind) {
             return "DarkCured";
     }
     return "?";
+}
+
+// A game of `selection` in play on `board`, its clocks running from time 0.
+inline GameState playing(Selection selection, const std::string& board) {
+    Random random(1);
+    GameState s = start(selection, random).state;
+    EXPECT_EQ(parseBoard(board, s.board), "");
+    s.paused = false;
+    return s;
 }
 
 }  // namespace vantor::rules
