@@ -9,8 +9,8 @@
 // Rules held here so far: the board, the spawn, merge points, the best rune and the goal, the
 // level-4 reward, the move and time limits, combos and their bonus, mana, the obstacle switches,
 // the stuck check, the clear bonus and the end with its cause, the tutorial's steps and the help
-// video (rules/Tutorial.h). The obstacles' countdowns and placements and the skills are still
-// the scene's (board/).
+// video (rules/Tutorial.h), the eight skills (rules/Casts.h). The obstacles' countdowns and
+// placements are still the scene's (board/).
 
 #include <array>
 #include <vector>
