@@ -107,6 +107,7 @@ std::optional<std::string> dataValue(const json& data, const char* key) {
 
 void AchieveManager::awake() {
     instance = this;
+    RevealHolder::menu = this;
 }
 
 void AchieveManager::start() {
@@ -123,6 +124,7 @@ void AchieveManager::onDestroy() {
     *alive_ = false;
     alive_.reset();
     if (instance == this) instance = nullptr;
+    if (RevealHolder::menu == this) RevealHolder::menu = nullptr;
 }
 
 GameObject* AchieveManager::object(const std::string& name) const {

@@ -16,6 +16,7 @@
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
+#include "online/ServerFunctions.h"
 #include "progression/ScoreManager.h"
 #include "rules/ReplayCheck.h"
 
@@ -95,10 +96,11 @@ void RankedGameManager::askForGame(const rules::Selection& selection) {
     owner_ = signedInPlayer();
     if (owner_.empty()) return;  // nobody signed in: the game is played on a local seed
     callBackend(
-        *this, alive_, "ExecuteCloudScript",
-        ranked::functionRequest(ranked::kStartGame, {{"Mission", selection.mission},
-                                                     {"Level", selection.level},
-                                                     {"ScoreSelect", selection.scoreselect}}),
+        *this, alive_, server_functions::kCall,
+        server_functions::request(server_functions::kStartGame,
+                                  {{"Mission", selection.mission},
+                                   {"Level", selection.level},
+                                   {"ScoreSelect", selection.scoreselect}}),
         [this](const json& data) {
             // Too late for a game that has started: it is played unranked.
             if (seedTaken_) return;
@@ -163,9 +165,9 @@ void RankedGameManager::submit(const std::string& owner, const UnsentGame& game)
     Component* asker = instance;
     if (!asker) return;  // kept for the next start
     callBackend(
-        *asker, outcomeOwner(), "ExecuteCloudScript",
-        ranked::functionRequest(ranked::kSubmitGame,
-                                {{"GameId", game.gameId}, {"Replay", game.replay}}),
+        *asker, outcomeOwner(), server_functions::kCall,
+        server_functions::request(server_functions::kSubmitGame,
+                                  {{"GameId", game.gameId}, {"Replay", game.replay}}),
         [owner, game](const json& data) { answered(owner, game, ranked::readSubmitReply(data)); },
         [owner, game](const BackendError& error) {
             answered(owner, game, {Outcome::Retry, {}, 0, {}, error.GenerateErrorReport()});

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "online/LoginCredentials.h"
+#include "online/ServerFunctions.h"
 #include "rules/MissionCodes.h"
 
 namespace vantor::ranked {
@@ -49,12 +50,8 @@ bool ranksOnline(int mission, int level, int loginKind) {
     return linked && rankedMode;
 }
 
-json functionRequest(const char* function, json parameter) {
-    return {{"FunctionName", function}, {"FunctionParameter", std::move(parameter)}};
-}
-
 std::optional<Ticket> ticketOf(const json& data) {
-    const json* result = field(data, "FunctionResult");
+    const json* result = server_functions::resultOf(data);
     if (!result) return std::nullopt;
     const std::string id = textOf(*result, "GameId");
     const json* seed = field(*result, "Seed");
@@ -66,7 +63,7 @@ std::optional<Ticket> ticketOf(const json& data) {
 
 SubmitAnswer readSubmitReply(const json& data) {
     SubmitAnswer answer;
-    const json* result = field(data, "FunctionResult");
+    const json* result = server_functions::resultOf(data);
     const json* verified = result ? field(*result, "Verified") : nullptr;
     if (!verified || !verified->is_boolean()) {
         // The function failed or the reply has no verdict: nothing says the game counted.

@@ -17,11 +17,6 @@
 
 namespace vantor::ranked {
 
-// The server's functions, called through ExecuteCloudScript.
-constexpr const char* kStartGame = "startGame";
-constexpr const char* kSubmitGame = "submitGame";
-constexpr const char* kGetReplay = "getReplay";
-
 // Time attack and the Vantor mode of a Google Play Games or Facebook account (login 2 or 3):
 // the games whose result reaches a ranking. A guest's games never do.
 bool ranksOnline(int mission, int level, int loginKind);
@@ -32,8 +27,6 @@ struct Ticket {
     std::uint32_t seed = 0;
     bool operator==(const Ticket&) const = default;
 };
-// The ExecuteCloudScript request of `function` with `parameter`.
-nlohmann::json functionRequest(const char* function, nlohmann::json parameter);
 // startGame's reply (ExecuteCloudScript's data); nothing when it holds no well-formed game.
 std::optional<Ticket> ticketOf(const nlohmann::json& data);
 

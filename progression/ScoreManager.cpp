@@ -101,6 +101,7 @@ void ScoreManager::awake() {
     instance = this;
     BestScores::current = this;
     RecordsLoader::current = this;
+    RevealHolder::board = this;
 }
 
 void ScoreManager::start() {
@@ -120,6 +121,7 @@ void ScoreManager::onDestroy() {
     if (instance == this) instance = nullptr;
     if (BestScores::current == this) BestScores::current = nullptr;
     if (RecordsLoader::current == this) RecordsLoader::current = nullptr;
+    if (RevealHolder::board == this) RevealHolder::board = nullptr;
 }
 
 bool ScoreManager::inScene(const char* name) const {

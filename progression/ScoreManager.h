@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneReveal.h"
 #include "board/BestScores.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -35,7 +36,10 @@ namespace vantor {
 
 struct BackendError;
 
-class ScoreManager : public Component, public BestScores, public RecordsLoader {
+class ScoreManager : public Component,
+                     public BestScores,
+                     public RecordsLoader,
+                     public RevealHolder {
 public:
     static ScoreManager* instance;
     // The load check looks at the load this often, and a scene that cannot load waits as long.

@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "rules/MissionCodes.h"
 #include "rules/ReplayCheck.h"
+#include "rules/ReplayPlayer.h"
 #include "rules/ReplayRecorder.h"
 #include "tests/rules/ReplayBot.h"
 
@@ -201,6 +202,34 @@ TEST(ReplayRecorder, RecordsWhatTheRulesTookAndPlaysAgainToTheSameGame) {
         const DecodedReplay decoded = decodeReplay(encodeReplay(*replay));
         ASSERT_TRUE(decoded.replay) << decoded.error;
         EXPECT_EQ(*decoded.replay, *replay);
+    }
+}
+
+// Watched frame by frame at normal speed or faster, a recorded game goes as it was played: the
+// score only counts up, and the end is the game the server verified.
+TEST(ReplayPlayer, PlaysTheGameForwardFrameByFrameToTheVerifiedEnd) {
+    const Replay replay = playByBot(kVantor, 12);
+    const ReplayVerdict verdict = playReplay(replay);
+    ASSERT_EQ(verdict.check, ReplayCheck::Passed) << verdict.message;
+    for (int speed : {1, 4, 1000}) {
+        SCOPED_TRACE(speed);
+        ReplayPlayer player(replay);
+        EXPECT_EQ(player.startEvents().size(), 2u);
+        EXPECT_EQ(player.state().score, 0);
+        int merges = 0;
+        int lastScore = 0;
+        for (int frame = 1; !player.finished(); ++frame) {
+            ASSERT_LT(frame, 1000000);
+            for (const GameEvent& e : player.advanceTo(frame * 16 * speed))
+                merges += e.kind == EventKind::Merge;
+            EXPECT_GE(player.state().score, lastScore);
+            lastScore = player.state().score;
+        }
+        EXPECT_GT(merges, 0);
+        EXPECT_EQ(player.state(), verdict.state);
+        EXPECT_EQ(player.nowMs(), replay.endMs);
+        EXPECT_TRUE(player.advanceTo(replay.endMs + 5000).empty());  // nothing after the end
+        EXPECT_EQ(player.state(), verdict.state);
     }
 }
 

@@ -1,4 +1,4 @@
-// Verified statistics: ExecuteCloudScript's startGame, submitGame and getReplay, and
+// Verified statistics: ExecuteCloudScript's startGame, submitGame, getReplay and listReplays, and
 // UpdatePlayerStatistics refusing to raise a statistic that only verified games raise.
 
 #include "tests/server/TestServer.h"
@@ -142,6 +142,16 @@ TEST(GameCalls, AVerifiedGameIsRankedAndItsReplayKept) {
                   cloud("getReplay", {{"PlayFabId", cy.playerId}, {"StatisticName", "Vantor"}}), cy)
             .data()["FunctionResult"]["Found"],
         false);
+    // The ranking asks which of its rows have a stored game: bea's only.
+    const auto listed = [&](const json& players) {
+        return server.call("ExecuteCloudScript",
+                           cloud("listReplays", {{"StatisticName", "Vantor"}, {"PlayFabIds", players}}),
+                           cy);
+    };
+    EXPECT_EQ(listed({cy.playerId, bea.playerId, "nobody"}).data()["FunctionResult"]["PlayFabIds"],
+              (json{bea.playerId}));
+    EXPECT_EQ(listed(json::array()).data()["FunctionResult"]["PlayFabIds"], json::array());
+    EXPECT_EQ(listed(std::vector<std::string>(101, bea.playerId)).error(), "InvalidParams");
 
     // A client's own write may not raise it, even below the verified value; one that raises
     // nothing passes.
