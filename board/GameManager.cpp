@@ -42,8 +42,11 @@ void GameManager::animate(const std::string& name, const std::string& id) const 
 void GameManager::awake() {
     instance = this;
     RunningGame::current = this;
-    board = BoardState{};
-    board.pause = true;
+    // The game of the record's selection: its limits and goal; the start runes come with the
+    // board (startSpawn).
+    const GameData& data = DataController::Instance().gameData();
+    state = rules::newGame({data.mission, data.level, data.scoreselect});
+    recordedPaused_ = state.paused;
     for (int level = 0; level < kRuneLevels; ++level)
         rune[level] = runeTemplate(level);
     rune[12] = kObstructionTemplate;
@@ -90,7 +93,6 @@ void GameManager::start() {
     engine().invoke(*this, "startSpawn", 2.0);
     engine().invoke(*this, "startSpawn", 2.0);
 
-    scoring.cTime = 0;
     setText("MPTxt", std::to_string(mana.mp));
     for (const char* bar : {"MpBar", "MpBarBack"}) {
         if (GameObject* o = object(bar)) {
@@ -102,8 +104,8 @@ void GameManager::start() {
     }
     if (GameObject* o = object("TimeBar")) {
         if (auto* s = o->getComponent<Slider>()) {
-            s->maxValue = mode.timeCost;
-            s->value = mode.timeCost;
+            s->maxValue = secondsLeft();
+            s->value = secondsLeft();
         }
     }
     if (GameObject* o = object("ScoreBar")) {
@@ -126,8 +128,9 @@ void GameManager::update() {
     }
     if (board.over == 1) showGameSet();
     refreshReadyControls();  // an item bought in the shop lights its skill at once
+    tickClocks();
     if (mode.gamemode == 2) timegame();
-    comboTimer();
+    if (mode.timeAttackRunning) showTimeAttackClock();
     readInput();
 }
 
@@ -192,17 +195,15 @@ void GameManager::describe(Binder& b) {
     b.field("clearrune", scoring.clearrune);
     b.field("rg", scoring.rg);
     b.field("chainrune", scoring.chainrune);
-    b.field("comboCount", scoring.comboCount);
     b.field("bestcomboCount", scoring.bestcomboCount);
-    b.field("cTime", scoring.cTime);
     b.field("bc", scoring.bc);
     b.field("bscore", scoring.bscore);
     b.field("bounsscore", scoring.bounsscore);
     b.field("gamemode", mode.gamemode);
     b.field("moveCounter", mode.moveCounter);
-    b.field("timeCost", mode.timeCost);
     b.field("timechk", mode.timechk);
     b.field("mp", mana.mp);
+    describeClock(b);
     describeTutorial(b);
     describeModes(b);
     describeObstacles(b);

@@ -1,7 +1,9 @@
 #pragma once
-// The board controller of the Game scene: the 4 x 4 board and its turn loop, merge scoring and
-// combos, the mode rules and the end of a game, obstacle firing. One component, its state
-// grouped per concern; each concern's operations live in a file named after it.
+// The board controller of the Game scene. The game is the rules' state (rules::GameState): a
+// swipe is rules::playMove, the frames feed the game clock that rules::tick judges, and this
+// component shows what they return (objects, animations, sounds, texts). What the rules do
+// not hold yet (obstacles' countdowns, skills, the tutorial) it still runs itself, on the same
+// state. Its operations live in files named after their concern.
 
 #include <array>
 #include <optional>
@@ -13,10 +15,14 @@
 #include "board/BoardHold.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "rules/BoardModel.h"
 #include "rules/CastState.h"
 #include "rules/GameEvent.h"
+#include "rules/GameState.h"
 #include "rules/ObstacleKind.h"
+#include "rules/Replay.h"
+#include "rules/ReplayRecorder.h"
 #include "rules/ScoreRules.h"
 #include "rules/TutorialState.h"
 
@@ -35,20 +41,22 @@ enum class CastRefusal;
 class GameObject;
 class Text;
 
-// The board and the turn loop.
+// The board and the turn loop. The rules' state (rules::GameState) is the truth of the game;
+// `cells` and `pause` are names for its board and its clocks' stop, kept for the code that
+// still changes them outside the rules (obstacles, skills, the tutorial).
 struct BoardState {
-    // What the rules read and change; the objects below only show it.
-    BoardModel cells;
+    explicit BoardState(rules::GameState& game) : cells(game.board), pause(game.paused) {}
+    BoardModel& cells;
     // Square[x][y]: the object standing in cell (x, y); x left to right, y bottom to top.
     std::array<std::array<GameObject*, 4>, 4> Square{};
     std::array<std::array<GameObject*, 4>, 4> CopySquare{};  // the board kept by skill 1
     bool move = false;   // something slid or merged in this move (or a removal made room)
     int combine = 0;     // 1: this move merged
-    int combocheck = 0;  // merging moves the combo timer has not counted yet
+    int combocheck = 0;  // merging moves of this frame (the rules count them at the move)
     int mc = 0;          // something is still moving this frame
     bool wait = false;   // a press is down and has not made its move
     bool stop = false;   // input closed for the rest of the game
-    bool pause = false;  // the clocks stand still
+    bool& pause;         // the clocks stand still
     Vec3 firstPos;       // screen point of the press
     Vec3 gap;            // drag from firstPos, normalised once long enough
     int x = 0;           // the cell of the last random placement
@@ -59,31 +67,37 @@ struct BoardState {
     bool bgon = false;  // the board background is darkened (a full board)
 };
 
-// Merge scoring, the best rune, combos and the clear bonus.
+// How merges, combos and the clear bonus show. The score, the best rune and the running combo
+// are the rules' (names for the state's fields).
 struct ScoreState {
-    int score = 0;
-    int clearrune = 0;       // the best rune level reached in this game, one level at a time
+    explicit ScoreState(rules::GameState& game)
+        : score(game.score), clearrune(game.clearrune), comboCount(game.comboCount) {}
+    int& score;
+    int& clearrune;          // the best rune level reached in this game, one level at a time
     int rg = 0;              // the level the best-rune display shows
     int chainrune = 0;       // the level whose merge note plays next
-    int comboCount = 0;      // the running combo
-    int bestcomboCount = 0;  // the combo waiting to be judged
-    float cTime = 0;         // seconds since the combo timer last counted
+    int& comboCount;         // the running combo
+    int bestcomboCount = 0;  // the combo whose celebration waits (paid by the rules at its end)
     int bc = 0;              // the best combo read back from its label
-    int bscore = 0;          // clear bonus for the runes left on the board
+    int bscore = 0;          // clear bonus shown for the runes left on the board
     int bounsscore = 0;      // moves or whole seconds left at a clear
 };
 
-// The mode of this game and its limits.
+// The mode of this game and how its limits show; the mode, the goal and the moves left are the
+// rules' (names for the state's fields), the time left is the state's `timeLeftMs`.
 struct ModeState {
-    int gamemode = 0;        // 0 free, 1 move-limited, 2 time-limited
-    int random = 0;          // 0 to 7: the free mode's background (and music)
-    int moveCounter = 0;     // moves left in a move-limited game
-    float timeCost = 0;      // seconds left in a time-limited game
-    int timechk = 0;         // timeCost rounded down, each frame
-    int TimeAttack = 0;      // seconds counted in time attack, 0 to 600
-    int levelclearrune = 0;  // the goal: the rune level that clears the game
-    int bgchk = 0;           // 1 while the low-limit warning is on
-    // The game-set panel has been shown (it runs the result once); the time-attack clock runs.
+    explicit ModeState(rules::GameState& game)
+        : gamemode(game.gamemode),
+          moveCounter(game.moveCounter),
+          levelclearrune(game.levelclearrune) {}
+    int& gamemode;        // 0 free, 1 move-limited, 2 time-limited
+    int random = 0;       // 0 to 7: the free mode's background (and music)
+    int& moveCounter;     // moves left in a move-limited game
+    int timechk = 0;      // whole seconds left in a time-limited game, as last shown
+    int TimeAttack = 0;   // whole seconds of play in time attack, 0 to 600, as last shown
+    int& levelclearrune;  // the goal: the rune level that clears the game
+    int bgchk = 0;        // 1 while the low-limit warning is on
+    // The game-set panel has been shown (it runs the result once); the time-attack clock shows.
     bool gameset = false;
     bool timeAttackRunning = false;
     bool resultDecided = false;  // GameResult has chosen clear or failure
@@ -122,9 +136,10 @@ struct ObstacleState {
 
 // Mana, and the casts that wait for the player or for a delayed step (magic/).
 struct ManaState {
-    int mp = 0;
+    explicit ManaState(rules::GameState& game) : mp(game.mp), casts(game.casts) {}
+    int& mp;                   // the rules' mana
     int magicchk = 0;          // the skill waiting on the confirmation panel (kept after it)
-    rules::CastState casts;    // the picker that waits for a cell (skills 2 and 4)
+    rules::CastState& casts;   // the rules' picker that waits for a cell (skills 2 and 4)
     bool castPending = false;  // a confirmed skill waits the moment before its cast
     // The free runes skill 1 has lifted and not yet put back, each with the cell it goes to.
     std::vector<std::pair<Cell, CellPos>> shuffled;
@@ -137,7 +152,6 @@ class GameManager : public Component, public RunningGame {
 public:
     static GameManager* instance;
     static constexpr int kRuneLevels = 12;
-    static constexpr float kComboSeconds = 1.3f;
     static constexpr float kDragThreshold = 100;
     static constexpr int kMaxMana = 60;
 
@@ -159,6 +173,21 @@ public:
     // The template and the tag that show a cell of the model.
     static std::string templateOf(const Cell& cell);
     static const char* tagOf(const Cell& cell);
+
+    // --- The game's clock and generator, and the inputs it takes (board/GameClock.cpp) ---
+    // The game clock in whole milliseconds: the frames' times summed since the board started.
+    int gameClockMs() const { return clockMs_; }
+    // The generator the rules draw from; nothing else of the scene does (the background, loot
+    // boxes and guest numbers draw from the engine's). Seeded at the game's first draw.
+    Random& gameRandom();
+    // Seeds it and starts the recording over (scripts' `seed N` too).
+    void seedGame(std::uint32_t seed);
+    // The game so far as a replay: its selection and seed, and the inputs the rules have taken
+    // (moves and the clocks' stops and restarts, with their times).
+    const rules::Replay& recorded() const { return recorder_.replay(); }
+    // The time-limited game's clock as the panels and scripts see it, in seconds.
+    float secondsLeft() const { return static_cast<float>(state.timeLeftMs) / 1000.0f; }
+    void addSeconds(int seconds) { state.timeLeftMs += 1000 * seconds; }
 
     // --- The board and the turn loop (board/BoardMoves.cpp) ---
     void Spawn();
@@ -185,9 +214,8 @@ public:
     // --- Merge scoring and combos (board/Scoring.cpp) ---
     void scoreLevel(int level);   // score00 ... score11
     void bscoreLevel(int level);  // bscore01 ... bscore10
-    void ShowRune();
-    void AddMoveTime();
-    void comboTimer();
+    void ShowRune();              // the best rune reached, on the best-rune display
+    void AddMoveTime();           // the level-4 reward's display
     void ComboScore();
     void ComboScoreOff();
     void ScoreChk();
@@ -195,6 +223,7 @@ public:
     void BounsRune();
     void BounsScore();
     void writeScore();  // ScoreTxt and FinalScoreText
+    int shownScore() const;
     void findScoreDisplay();
     static int mergePoints(int level) { return rules::mergePoints(level); }
 
@@ -230,7 +259,8 @@ public:
     // The game as the skills' rules read it, from the board's fields, and their changes taken
     // back (magic/CastingState.cpp).
     rules::GameState castingState() const;
-    void takeCastState(const rules::GameState& state);
+    void takeCastState(const rules::GameState& next);
+    bool castingOver() const;  // the game has ended, or the board has closed its input
 
     // --- The eight effects (magic/MagicEffects.cpp) ---
     void castMagic(int n);  // Magic1 ... Magic8
@@ -259,6 +289,7 @@ public:
     void timegame();
     void movegame();
     void BounsGame();
+    void switchObstacleOn(ObstacleKind kind);
     void GameRule2();
     void MoveOver();
     void ClearChk();
@@ -285,8 +316,8 @@ public:
     // The failure picture (0 to 5) that fits what ended the game.
     int failPicture() const;
     void startTimeAttackClock();
-    // One second of the time-attack clock; false once the clock has ended.
-    bool timeAttackTick();
+    // The seconds of play, shown when they change.
+    void showTimeAttackClock();
     void describeModes(Binder& binder);
     void startNewGame();
 
@@ -331,14 +362,15 @@ public:
     // The video's free deletion, if one waits, is used up (made or turned down).
     bool spendHelpDeletion();
 
-    // The tutorial's steps and pages, and the help video (`adv`).
-    rules::TutorialState tutorial;
-
-    BoardState board;
-    ScoreState scoring;
-    ModeState mode;
+    // The game: its rules' state (the truth the scene shows) and what the scene calls it by.
+    rules::GameState state;
+    BoardState board{state};
+    ScoreState scoring{state};
+    ModeState mode{state};
     ObstacleState obstacles;
-    ManaState mana;
+    ManaState mana{state};
+    // The tutorial's steps and pages, and the help video (`adv`): the state's.
+    rules::TutorialState& tutorial = state.tutorial;
 
     // Scene objects, found when the board starts.
     std::array<std::string, 13> rune{};  // template names by level; 12 is the obstruction rune
@@ -354,10 +386,27 @@ public:
     } scoreDisplay;
 
 private:
+    // Brings the rules' clocks to the game clock and shows what they did.
+    void tickClocks();
+    void showClockEvents(const std::vector<rules::GameEvent>& events);
+    // A stop or a restart of the clocks since the last input, recorded at its time.
+    void notePause();
+    void describeClock(Binder& binder);
+    // A game that the scene has ended (an obstacle, a skill) ends in the rules too.
+    void endInRules();
+    void showMerge(const rules::GameEvent& merge);
+    void showAfterMoveEvent(const rules::GameEvent& event);
+    void showSpawn(CellPos cell);
+    void showBestRune(int level);
+    void showLimitAdded();
+    void showCombo(int count);
     void readInput();
     void readPress(bool released, Vec3 releasedAt);
-    void applyMove(const MoveResult& result);
-    void afterMove();
+    void showMove(const rules::Step& step);
+    // The after-move steps still the scene's (at the obstacles' place in the order), then how
+    // the board looks after the move.
+    void sceneStepsAfterSpawn();
+    void showBoardAfterMove();
     void finishMoveWithoutSpawn();  // a move that ended the game: no spawn, no after-move steps
     void endMergeMarks();
     GameObject* object(const std::string& name) const;  // shown or hidden
@@ -368,6 +417,17 @@ private:
     bool pointerPressStarted() const;
     bool pointerDragging(Vec3& current) const;
     bool pointerReleased(Vec3& at) const;
+
+    Random random_;              // the game's generator: only the rules draw from it
+    double elapsedSeconds_ = 0;  // the frames' times summed
+    int clockMs_ = 0;
+    bool recordedPaused_ = true;  // the clocks' stop as last recorded
+    bool bonusShown_ = false;     // BounsScore has shown the clear bonus
+    bool seeded_ = false;
+    rules::ReplayRecorder recorder_;
+    bool recordingFinished_ = false;
+    // The ended game goes to ranked play with its recording, once.
+    void finishRecording();
 
     bool clockHeldForMagic_ = false;       // a skill's panel or picker holds the clocks
     bool clockPausedBeforeMagic_ = false;  // they stood already when it took them

@@ -18,10 +18,14 @@ std::string numberedName(const char* family, int n) {
 
 }  // namespace
 
+// The tutorial step on the state as it stands (a move runs it among the steps after it).
 void GameManager::Tutorial() {
     std::vector<rules::GameEvent> events;
-    rules::stepTutorial(tutorial, board.cells, scoring.clearrune, engine().random(), events);
+    rules::tutorialStep(state, gameRandom(), events);
     presentTutorial(events);
+    for (const rules::GameEvent& e : events) {
+        if (e.kind == rules::EventKind::GoalReached) ClearChk();
+    }
 }
 
 void GameManager::presentTutorial(const std::vector<rules::GameEvent>& events) {
@@ -79,6 +83,7 @@ void GameManager::showTutorialPage(int page) {
     show(numberedName("tutorialPanel", page), true);
 }
 
+// The rules have placed the rune and set the score, the goal and the clear; this shows them.
 void GameManager::forcedClear(const rules::GameEvent& cleared) {
     if (cleared.to.x >= 0) {
         board.x = cleared.to.x;
@@ -86,9 +91,6 @@ void GameManager::forcedClear(const rules::GameEvent& cleared) {
         if (GameObject* rune = placeCell(cleared.to.x, cleared.to.y, Cell::rune(cleared.level)))
             engine().playAnimation(*rune, "Combine");
     }
-    scoring.score = cleared.value;
-    mode.levelclearrune = cleared.level;
-    scoring.clearrune = cleared.level;
     writeScore();
     ClearChk();
     DataController::Instance().gameData().tutorial = 0;

@@ -1,25 +1,19 @@
-// The game as the skills' rules read it, built from the board's fields, and what a cast changed
-// taken back into them. The skills decide on this state (rules/Casts.h); the board shows it.
-
-#include <cmath>
+// The game as the skills' rules read it, and what a cast changed taken into it. The skills
+// decide on the rules' state (rules/Casts.h); the board shows it. The obstacles' fields are
+// still the scene's (GameManager::obstacles): they are read in and written back here.
 
 #include "board/GameManager.h"
 #include "rules/GameState.h"
 
 namespace vantor {
 
+bool GameManager::castingOver() const {
+    return state.over || board.stop || board.over != 0;
+}
+
 rules::GameState GameManager::castingState() const {
-    rules::GameState s;
-    s.board = board.cells;
-    s.paused = board.pause;
-    s.over = board.stop || board.over != 0;
-    s.gamemode = mode.gamemode;
-    s.moveCounter = mode.moveCounter;
-    s.timeLeftMs = static_cast<int>(std::lround(static_cast<double>(mode.timeCost) * 1000));
-    s.levelclearrune = mode.levelclearrune;
-    s.clearrune = scoring.clearrune;
-    s.score = scoring.score;
-    s.mp = mana.mp;
+    rules::GameState s = state;
+    s.over = castingOver();
     ObstacleState o = obstacles;
     for (ObstacleKind kind : kObstacleKinds) {
         const auto i = static_cast<std::size_t>(indexOf(kind));
@@ -28,22 +22,28 @@ rules::GameState GameManager::castingState() const {
     }
     s.obstacles.cloud = obstacles.smokecount == 1;
     s.obstacles.obstructionsPlaced = obstacles.banghaecount;
-    s.casts = mana.casts;
-    s.tutorial = tutorial;
     return s;
 }
 
-// The board's cells, the limits and the mana follow the events as they are shown; what no
-// object shows is taken here.
-void GameManager::takeCastState(const rules::GameState& s) {
-    mana.casts = s.casts;
-    tutorial.adv = s.tutorial.adv;  // the help video's deletion, used up
+// The cells follow the events as they are shown (the shuffle's runes come back a frame later),
+// and the clocks' stop as the pickers' hold showed it; the rest is the rules'.
+void GameManager::takeCastState(const rules::GameState& next) {
+    const bool endedByCast = next.over && !castingOver();
+    const BoardModel shown = board.cells;
+    const bool paused = board.pause;
+    const rules::GameState before = state;
+    state = next;
+    board.cells = shown;
+    board.pause = paused;
+    state.over = before.over || endedByCast;
+    if (endedByCast) board.over = 1;
+    state.obstaclesOn = before.obstaclesOn;
+    state.obstacles = before.obstacles;
     for (ObstacleKind kind : kObstacleKinds)
         obstacles.countdownOf(kind) =
-            s.obstacles.countdown[static_cast<std::size_t>(indexOf(kind))];
-    obstacles.banghaecount = s.obstacles.obstructionsPlaced;
-    if (!s.obstacles.cloud && obstacles.smokecount == 1) obstacles.smokecount = 0;
-    if (s.over && !board.stop) board.over = 1;
+            next.obstacles.countdown[static_cast<std::size_t>(indexOf(kind))];
+    obstacles.banghaecount = next.obstacles.obstructionsPlaced;
+    if (!next.obstacles.cloud && obstacles.smokecount == 1) obstacles.smokecount = 0;
 }
 
 }  // namespace vantor

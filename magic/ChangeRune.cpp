@@ -119,7 +119,7 @@ void ChangeRune::selectOff() {
 void ChangeRune::closeUI() {
     GameManager* game = GameManager::instance;
     if (open()) {
-        game->showCast(rules::cancelCast(game->castingState(), 0), kSwapSkill);
+        game->showCast(rules::cancelCast(game->castingState(), game->state.nowMs), kSwapSkill);
         return;
     }
     showClosed(false);

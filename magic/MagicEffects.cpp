@@ -36,7 +36,7 @@ void playParticles(GameObject* o, bool on) {
 
 void GameManager::castMagic(int n) {
     rules::Step step =
-        rules::cast(castingState(), n, rules::CastTarget::none(), 0, engine().random());
+        rules::cast(castingState(), n, rules::CastTarget::none(), state.nowMs, gameRandom());
     // The swap's picker opens only while an item of it is held.
     const bool opens =
         !step.events.empty() && step.events[0].kind == rules::EventKind::PickerOpened;
@@ -49,7 +49,7 @@ void GameManager::castMagic(int n) {
 }
 
 bool GameManager::playCast(int n, const rules::CastTarget& target) {
-    return showCast(rules::cast(castingState(), n, target, 0, engine().random()), n);
+    return showCast(rules::cast(castingState(), n, target, state.nowMs, gameRandom()), n);
 }
 
 // A refused cast shows the notice of its reason; the others pass silently as before (a game
@@ -206,7 +206,8 @@ bool GameManager::showCast(const rules::Step& step, int n) {
                     setText("moveCounterTxt", std::to_string(mode.moveCounter));
                     movegame();
                 } else {
-                    mode.timeCost += static_cast<float>(e.value) / 1000.0f;
+                    // The bar's maximum stays: the added time shows as a bar that overflows.
+                    state.timeLeftMs += e.value;
                 }
                 break;
             case EventKind::ManaChanged:
@@ -289,7 +290,8 @@ void GameManager::Magic4Use() {
 void GameManager::DelOff() {
     if (mana.casts.waiting != static_cast<int>(rules::Skill::Delete)) return;
     const int adv = tutorial.adv;
-    showCast(rules::cancelCast(castingState(), 0), static_cast<int>(rules::Skill::Delete));
+    showCast(rules::cancelCast(castingState(), state.nowMs),
+             static_cast<int>(rules::Skill::Delete));
     // Turning down the video's free deletion uses it up; the stuck check decides what is left.
     if (adv != tutorial.adv) Move();
 }

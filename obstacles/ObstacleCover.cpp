@@ -40,7 +40,7 @@ void GameManager::CloudGame() {
     show("dicon1", true);
     show("CloudFx0", false);
     show("CloudFx1", false);
-    Random& random = engine().random();
+    Random& random = gameRandom();
     // Each cloud draws its own cell from all sixteen; both may land on the same one.
     for (const char* name : {"CloudFx0", "CloudFx1"}) {
         int cx = random.range(0, 4);

@@ -379,21 +379,21 @@ void ScoreManager::saveRecords(const std::vector<RecordWrite>& fresh) {
 }
 
 // The backend's value is read just before a player-data record is written, and only a higher
-// one is written; the two statistics keep their maximum on the backend by themselves. Both
-// calls go straight to the client, so a game left at once still gets its record through.
+// one is written; the two statistics keep their maximum on the backend by themselves. The
+// record is the save record's until the backend has it, so a game left at once still gets it
+// through.
 void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& write) {
-    BackendClient* backend = OnlineServices::backend();
-    if (!backend) {
+    if (!OnlineServices::backend()) {
         showError();
         return;  // kept for the next load
     }
     const int kind = loginKind();
     if (write.kind == RecordWrite::Kind::Statistic) {
-        sendRecord(owner, write, kind);
+        sendRecord(this, owner, write, kind);
         return;
     }
-    backend->call(
-        "GetUserData", {{"Keys", {write.name}}},
+    callBackend(
+        *this, keptInTheSaveRecord(), "GetUserData", {{"Keys", {write.name}}},
         [owner, write, kind](const json& reply) {
             std::vector<scores::DataProblem> problems;
             const int held =
@@ -404,7 +404,7 @@ void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& writ
                 forgetUnsent(owner, write);
                 return;
             }
-            sendRecord(owner, write, kind);
+            sendRecord(nullptr, owner, write, kind);
         },
         [](const BackendError& error) {
             Log::info("점수 저장실패");
@@ -413,14 +413,14 @@ void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& writ
         });
 }
 
-void ScoreManager::sendRecord(const std::string& owner, const RecordWrite& write, int kind) {
-    BackendClient* backend = OnlineServices::backend();
-    if (!backend) return;
+void ScoreManager::sendRecord(Component* asker, const std::string& owner, const RecordWrite& write,
+                              int kind) {
     const bool statistic = write.kind == RecordWrite::Kind::Statistic;
-    const json request = statistic ? statisticsRequest({{write.name, write.value}})
-                                   : dataRequest(write.name, std::to_string(write.value));
-    backend->call(
-        statistic ? "UpdatePlayerStatistics" : "UpdateUserData", request,
+    json request = statistic ? statisticsRequest({{write.name, write.value}})
+                             : dataRequest(write.name, std::to_string(write.value));
+    callBackend(
+        asker, keptInTheSaveRecord(), statistic ? "UpdatePlayerStatistics" : "UpdateUserData",
+        std::move(request),
         [owner, write, statistic, kind](const json&) {
             forgetUnsent(owner, write);
             if (!statistic) return;

@@ -97,7 +97,9 @@ private:
     // Keeps `fresh` with the unsent records and sends those due.
     void saveRecords(const std::vector<scores::RecordWrite>& fresh);
     void writeRecord(const std::string& owner, const scores::RecordWrite& write);
-    static void sendRecord(const std::string& owner, const scores::RecordWrite& write, int kind);
+    // `asker` is null when it is sent from a reply's handler (the scene may be gone).
+    static void sendRecord(Component* asker, const std::string& owner,
+                           const scores::RecordWrite& write, int kind);
     Routine loadCheck();
     void loadFinished();
     void revealWithoutScores(double afterSeconds);

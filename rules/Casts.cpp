@@ -2,6 +2,7 @@
 
 #include "engine/Random.h"
 #include "rules/BoardSpells.h"
+#include "rules/ManaRules.h"
 #include "rules/ModeRules.h"
 #include "rules/Tutorial.h"
 
@@ -129,21 +130,19 @@ void closePicker(GameState& s, std::vector<GameEvent>& events) {
 }
 
 // The skill acts: it is told first, with the mana it takes, which goes once its effect is told.
-int beginCast(GameState& s, Skill skill, std::vector<GameEvent>& events) {
+void beginCast(const GameState& s, Skill skill, std::vector<GameEvent>& events) {
     const int n = static_cast<int>(skill);
     const bool unpaid = tutorialGame(s) || helpDeletion(s, skill);
-    const int cost = unpaid ? 0 : costOf(n);
-    emit(events, EventKind::SkillCast, n, cost);
-    return cost;
+    emit(events, EventKind::SkillCast, n, unpaid ? 0 : costOf(n));
 }
 
-void pay(GameState& s, Skill skill, int cost, std::vector<GameEvent>& events) {
+void pay(GameState& s, Skill skill, std::vector<GameEvent>& events) {
     // The video's deletion is a gift: it is used up, and the mana and its displays stay.
     if (helpDeletion(s, skill)) {
         spendHelpDeletion(s.tutorial, events);
         return;
     }
-    s.mp -= cost;
+    s.mp = manaAfterCast(s.mp, static_cast<int>(skill), tutorialGame(s));
     emit(events, EventKind::ManaChanged, static_cast<int>(skill), s.mp);
 }
 
@@ -258,7 +257,7 @@ Step cast(const GameState& state, int n, CastTarget target, int atMs, Random& ra
         return step;
     }
 
-    const int cost = beginCast(s, skill, events);
+    beginCast(s, skill, events);
     switch (skill) {
         case Skill::Shuffle:
             shuffle(s, random, events);
@@ -292,7 +291,7 @@ Step cast(const GameState& state, int n, CastTarget target, int atMs, Random& ra
             emit(events, EventKind::LimitAdded, n, kMoreMilliseconds);
             break;
     }
-    pay(s, skill, cost, events);
+    pay(s, skill, events);
     closePicker(s, events);
     if (skill == Skill::Summon) stuckCheck(s, events);
     return step;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Random.h"
+#include "rules/ManaRules.h"
 #include "rules/MissionCodes.h"
 #include "rules/ModeRules.h"
 #include "rules/ScoreRules.h"
@@ -11,7 +12,6 @@
 namespace vantor::rules {
 namespace {
 
-constexpr int kMaxMana = 60;
 constexpr int kTimeAttackMs = 600 * 1000;
 // A time-limited game ends in the moment less than a whole second is left.
 constexpr int kLastSecondMs = 1000;
@@ -136,19 +136,32 @@ void checkGoal(GameState& s, std::vector<GameEvent>& events) {
     finish(s, EndCause::None, events);
 }
 
-Step start(const Selection& selection, Random& random) {
-    Step step;
-    GameState& s = step.state;
+GameState newGame(const Selection& selection) {
+    GameState s;
     s.selection = selection;
     s.gamemode = modeRuleFor(selection.mission, selection.level).gamemode;
     s.levelclearrune = goalRuneFor(selection.scoreselect);
     if (s.gamemode == kMoveGame) s.moveCounter = movesFor(selection.scoreselect);
     if (s.gamemode == kTimeGame) s.timeLeftMs = 1000 * secondsFor(selection.scoreselect);
     s.tutorial.guided = selection.tutorial;
+    return s;
+}
+
+Step placeStartRune(const GameState& state, Random& random) {
+    Step step{state, {}};
+    if (step.state.board.emptyCount() == 0) return step;
+    CellPos p = step.state.board.randomEmptyCell(random);
+    step.state.board.set(p, Cell::rune(0));
+    step.events.push_back({EventKind::Spawn, {}, p, 0, 0});
+    return step;
+}
+
+Step start(const Selection& selection, Random& random) {
+    Step step{newGame(selection), {}};
     for (int i = 0; i < 2; ++i) {
-        CellPos p = s.board.randomEmptyCell(random);
-        s.board.set(p, Cell::rune(0));
-        step.events.push_back({EventKind::Spawn, {}, p, 0, 0});
+        Step placed = placeStartRune(step.state, random);
+        step.state = placed.state;
+        step.events.insert(step.events.end(), placed.events.begin(), placed.events.end());
     }
     return step;
 }
@@ -173,10 +186,11 @@ Step playMove(const GameState& state, Direction direction, int atMs, Random& ran
     if (refused(s)) return step;
 
     MoveResult result = s.board.move(direction);
-    if (!result.moved() && !result.boundRunesMet) {
+    if (!result.moved() && !result.boundRunesMet && !s.roomMade) {
         emit(events, EventKind::CantMove);
         return step;
     }
+    s.roomMade = false;
     bool merged = false;
     for (const BoardStep& b : result) {
         const bool merge = b.kind == BoardStep::Kind::Merge;
@@ -198,6 +212,24 @@ Step playMove(const GameState& state, Direction direction, int atMs, Random& ran
     return step;
 }
 
+Step judgeGoal(const GameState& state) {
+    Step step{state, {}};
+    checkGoal(step.state, step.events);
+    return step;
+}
+
+Step scoreMergeInto(const GameState& state, int level) {
+    Step step{state, {}};
+    scoreMerge(step.state, level, step.events);
+    return step;
+}
+
+Step endGame(const GameState& state, EndCause cause) {
+    Step step{state, {}};
+    finish(step.state, cause, step.events);
+    return step;
+}
+
 void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
     // The spawn: a move that changed the board always leaves a cell empty.
     CellPos p = s.board.randomEmptyCell(random);
@@ -206,7 +238,7 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
 
     switchOn(s, freeModeObstaclesOn(s.selection.mission, s.clearrune), events);
 
-    s.mp = std::min(kMaxMana, s.mp + 1);
+    s.mp = manaAfterSpawn(s.mp);
     emit(events, EventKind::ManaChanged, s.mp);
 
     if (s.gamemode == kMoveGame) {

@@ -64,6 +64,9 @@ struct GameState {
     int mp = 0;
     std::array<bool, 5> obstaclesOn{};  // by indexOf(ObstacleKind)
     int moves = 0;                      // moves that changed the board
+    // A rune removed outside a move (an obstruction rune cleared) has made room: the next swipe
+    // spawns even when nothing slides.
+    bool roomMade = false;
     ObstacleState obstacles;
     CastState casts;
     TutorialState tutorial;  // the guided tutorial and the help video
@@ -78,6 +81,10 @@ struct Step {
 
 // A new game of `selection` at time 0: its limits and goal, and the two start runes.
 Step start(const Selection& selection, Random& random);
+// The same game before its start runes: `start` is this and two calls of placeStartRune.
+GameState newGame(const Selection& selection);
+// One start rune on a random empty cell (the scene puts them down once the board has come in).
+Step placeStartRune(const GameState& state, Random& random);
 // One swipe at `atMs` (not before the state's clock). A refused swipe (the game is over, the
 // moves are used up) changes nothing and tells nothing.
 Step playMove(const GameState& state, Direction direction, int atMs, Random& random);
@@ -85,6 +92,16 @@ Step playMove(const GameState& state, Direction direction, int atMs, Random& ran
 Step tick(const GameState& state, int atMs);
 // The clocks stop or run again from `atMs` (the start of play, a menu, a picker).
 Step setPaused(const GameState& state, bool paused, int atMs);
+
+// The goal check on the state as it stands, for a change made outside a move (a rune a skill or
+// the tutorial puts down, a score set by hand): a goal reached ends the game with its bonus.
+Step judgeGoal(const GameState& state);
+// A merge into `level` made outside a move: its points, the level-4 reward, the best rune and
+// the goal, as a move's merge counts them.
+Step scoreMergeInto(const GameState& state, int level);
+// The end of a game for a cause judged outside these rules so far (an obstacle that fills the
+// board, obstacle pairs nothing can free any more). A goal reached still ends as a clear.
+Step endGame(const GameState& state, EndCause cause);
 
 // The steps after a move that changed the board, in their order: the spawn, the free mode's
 // obstacle switch, mana, the move counter, the goal check, the tutorial step, the campaign's

@@ -1,7 +1,8 @@
 // The rules library against the Game scene: a game played through the scene with the keys,
-// its moves recorded with their times, played again on the game state alone from the same
-// board and the same generator, reaches the same board, score, limits and mana after every
-// move, and the same end. (Modes without obstacles: their countdowns are still the scene's.)
+// with the clocks stopped now and then, its inputs recorded with their times; played again on
+// the game state alone from the recorded selection and seed, it reaches the same state after
+// every move, and the scene's final score. (Modes without obstacles: the obstacles' countdowns
+// are still the scene's.)
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "platform/GameSetup.h"
 #include "rules/GameState.h"
 #include "rules/MissionCodes.h"
+#include "rules/Replay.h"
 
 namespace vantor {
 namespace {
@@ -62,43 +64,74 @@ protected:
     int frame_ = 0;
 };
 
-TEST_P(GameStateReplay, TheRulesPlayTheScenesGameMoveForMove) {
+// The recorded inputs from `from` on, played on `shadow` with its own generator, then its
+// clocks brought to `atMs`.
+std::size_t playRecorded(const rules::Replay& replay, std::size_t from, rules::GameState& shadow,
+                         Random& random, int atMs) {
+    for (; from < replay.inputs.size(); ++from) {
+        const rules::ReplayInput& input = replay.inputs[from];
+        if (auto direction = rules::directionOf(input.kind)) {
+            shadow = rules::playMove(shadow, *direction, input.atMs, random).state;
+        } else {
+            shadow =
+                rules::setPaused(shadow, input.kind == rules::InputKind::Pause, input.atMs).state;
+        }
+    }
+    shadow = rules::tick(shadow, atMs).state;
+    return from;
+}
+
+TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
     const int mission = GetParam();
     startScene(mission);
     ASSERT_NE(GameManager::instance, nullptr);
+    game().startTimer();  // as the banner's start does
 
-    // The game state from the scene's board and generator as they are before the first move.
-    Random random = engine_->random();
-    rules::GameState state = rules::start({mission, 0, 1}, random).state;
-    state.board = game().board.cells;
-    random = engine_->random();
-    state = rules::setPaused(state, false, 0).state;
+    // The state alone, from the recorded selection and seed.
+    const rules::Replay& recorded = game().recorded();
+    EXPECT_EQ(recorded.selection.mission, mission);
+    Random random(recorded.seed);
+    rules::GameState shadow = rules::start(recorded.selection, random).state;
+    std::size_t played = 0;
 
     const Key keys[] = {Key::Left, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up};
-    const Direction directions[] = {Direction::Left, Direction::Down, Direction::Right,
-                                    Direction::Down, Direction::Left, Direction::Up};
     int moves = 0;
+    // The free mode's first obstacle comes (and fires) in the move that makes the level-5
+    // rune, and the obstacles are still the scene's: its game is compared up to that move.
+    const int obstaclesAt = mission == MissionCode::kVantor ? 5 : 12;
+    bool obstaclesCame = false;
     for (int i = 0; i < 400 && !game().board.stop && game().board.over == 0; ++i) {
-        const int at = frame_ * 20;
-        // Quick moves in runs of seven, then a pause that closes the combo window.
+        // Quick moves in runs of seven, then a pause that closes the combo window; now and
+        // then the clocks stop for a while, as a menu stops them.
         const int gap = i % 7 == 6 ? 80 : 5;
         frames(gap, &keys[i % 6]);
-        state = rules::playMove(state, directions[i % 6], at, random).state;
+        if (i % 50 == 49) {
+            game().stopTimer();
+            frames(30);
+            game().startTimer();
+            frames(1);  // the restart is recorded as the next frame's clock takes it
+        }
+        if (game().state.clearrune >= obstaclesAt) {
+            obstaclesCame = true;
+            break;
+        }
         ++moves;
-        ASSERT_EQ(formatBoard(state.board), formatBoard(game().board.cells)) << "move " << i;
-        ASSERT_EQ(state.score, game().scoring.score) << "move " << i;
-        ASSERT_EQ(state.mp, game().mana.mp) << "move " << i;
-        ASSERT_EQ(state.moveCounter, game().mode.moveCounter) << "move " << i;
-        ASSERT_EQ(state.clearrune, game().scoring.clearrune) << "move " << i;
+        played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
+        ASSERT_EQ(formatBoard(shadow.board), formatBoard(game().state.board)) << "move " << i;
+        ASSERT_EQ(shadow, game().state) << "move " << i;
     }
+    EXPECT_GT(moves, 30);
+    if (obstaclesCame) return;
     frames(5);
-    EXPECT_GT(moves, 50);
-    EXPECT_EQ(state.over, game().board.stop || game().board.over == 1);
-    EXPECT_EQ(state.score, game().scoring.score);
+    played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
+    EXPECT_EQ(shadow, game().state);
+    EXPECT_EQ(shadow.score, game().scoring.score);  // the scene's final score
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesWithoutObstacles, GameStateReplay,
-                         ::testing::Values(MissionCode::kPractice, MissionCode::kMoveMode));
+                         ::testing::Values(MissionCode::kPractice, MissionCode::kMoveMode,
+                                           MissionCode::kTimeMode, MissionCode::kTimeAttack,
+                                           MissionCode::kVantor));
 
 }  // namespace
 }  // namespace vantor

@@ -101,7 +101,8 @@ protected:
     }
     // Another player's verified game: games on the server's seeds until the bot clears one.
     rules::Replay storeTopGame(BackendClient& bea) {
-        for (int tries = 0; tries < 40; ++tries) {
+        // The bot clears about one Vantor game in twelve: 200 fail together once in ten million.
+        for (int tries = 0; tries < 200; ++tries) {
             const auto issued = callAndWait(
                 bea, server_functions::kCall,
                 server_functions::request(server_functions::kStartGame,

@@ -138,6 +138,75 @@ TEST(GameState, AGameEndsWithItsOutcomeAndCause) {
     EXPECT_EQ(after.state.board, stuck.board);
 }
 
+// What the scene still changes outside a move comes back through these: a goal set by hand, an
+// end judged outside the rules, a merge made by a skill, the start runes, a removal's room.
+TEST(GameState, ChangesMadeOutsideAMoveAreJudgedByTheSameRules) {
+    struct Case {
+        const char* name;
+        Selection selection;
+        const char* board;
+        Step (*step)(const GameState&);
+        const char* events;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a goal rune set by hand is a clear with its bonus", kMoveMode,
+         ". . . . / . . . . / . . . . / 8 . . .",
+         [](const GameState& s) {
+             GameState set = s;
+             set.clearrune = 8;
+             return judgeGoal(set);
+         },
+         "GoalReached:8 ClearBonus:3512 GameOver:-1", Outcome::Cleared},
+        {"short of the goal nothing happens", kMoveMode, ". . . . / . . . . / . . . . / 7 . . .",
+         [](const GameState& s) { return judgeGoal(s); }, "", Outcome::Playing},
+        {"an end judged outside the rules keeps its cause", kPractice,
+         "1 2 3 4 / 5 6 7 8 / 9 10 1 2 / 3 4 5 6",
+         [](const GameState& s) { return endGame(s, EndCause::Stuck); }, "GameOver:2",
+         Outcome::Failed},
+        {"an end with the goal reached is a clear all the same", kPractice,
+         ". . . . / . . . . / . . . . / 8 . . .",
+         [](const GameState& s) {
+             GameState set = s;
+             set.clearrune = 8;
+             return endGame(set, EndCause::Stuck);
+         },
+         "ClearBonus:512 GameOver:-1", Outcome::Cleared},
+        {"a merge made outside a move counts its points and the level-4 reward", kMoveMode,
+         ". . . . / . . . . / . . . . / . . . .",
+         [](const GameState& s) {
+             GameState set = s;
+             set.clearrune = 3;
+             return scoreMergeInto(set, 4);
+         },
+         "LimitAdded:6 BestRune:0", Outcome::Playing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step step = c.step(playing(c.selection, c.board));
+        EXPECT_EQ(told(step.events), c.events);
+        EXPECT_EQ(step.state.outcome, c.outcome);
+    }
+
+    // The start is the new game and its two start runes, drawn as the scene draws them.
+    Random once(5), twice(5);
+    Step started = start(kMoveMode, once);
+    GameState placed = newGame(kMoveMode);
+    EXPECT_EQ(placed.board.emptyCount(), 16);
+    placed = placeStartRune(placed, twice).state;
+    placed = placeStartRune(placed, twice).state;
+    EXPECT_EQ(started.state, placed);
+
+    // A swipe that moves nothing after a removal made room still spawns; the room is used up.
+    GameState room = playing(kPractice, "1 . . . / . . . . / . . . . / . . . .");
+    room.roomMade = true;
+    Random random(7);
+    Step spawned = playMove(room, Direction::Left, 100, random);
+    EXPECT_EQ(told(spawned.events), "Spawn:0 ManaChanged:1");
+    EXPECT_FALSE(spawned.state.roomMade);
+    EXPECT_EQ(spawned.state.moves, 0);  // no rune moved
+}
+
 // What the clocks told over a run of inputs: the combos that ended and the end of the game.
 struct ClockRun {
     GameState s;
