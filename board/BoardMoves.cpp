@@ -194,10 +194,9 @@ void GameManager::showBound(GameObject& rune, bool bound) {
 }
 
 bool GameManager::movesRefused() const {
-    // The game has ended in the rules, or a move-limited game has used its last move (MoveOver
-    // shows the end 0.1 s later). While the shuffle holds the free runes off the board, a move
-    // would spawn into their cells.
-    return state.over || (mode.gamemode == 1 && mode.moveCounter <= 0) || !mana.shuffled.empty();
+    // While the shuffle holds the free runes off the board, a move would spawn into their
+    // cells. The rules refuse the rest themselves (the game over, the last move made).
+    return !mana.shuffled.empty();
 }
 
 int GameManager::stuckCheckPairs() const {
@@ -301,9 +300,6 @@ void GameManager::showAfterMoveEvent(const rules::GameEvent& e) {
         case rules::EventKind::Spawn:
             showSpawn(e.to);
             break;
-        case rules::EventKind::ObstacleOn:
-            switchObstacleOn(kObstacleKinds[e.level]);
-            break;
         case rules::EventKind::ManaChanged:
             manaStep();
             break;
@@ -324,6 +320,7 @@ void GameManager::showAfterMoveEvent(const rules::GameEvent& e) {
                 board.over = 1;
             break;
         default:
+            showObstacleEvent(e);
             break;
     }
 }
@@ -385,11 +382,10 @@ void GameManager::finishMoveWithoutSpawn() {
     endMergeMarks();
 }
 
-// What the scene still does after the spawn, in the place the rules will take them: the magic
-// bar, the obstacles' countdowns and the move counter's display.
+// What the scene still does after the spawn, at the obstacles' place in the order: the magic
+// bar, the obstacles' gauges (the rules have counted down) and the move counter's display.
 void GameManager::sceneStepsAfterSpawn() {
     MagicCool();
-    MoveGameObstacle();
     DiconCool();
     ScoreChk();
     if (mode.gamemode == 1) movegame();
@@ -422,11 +418,13 @@ void GameManager::showBoardAfterMove() {
     }
 }
 
-// The scene's own spawn, for what still places a rune outside a move (kept for scripts): the
-// rules' spawn comes with their move.
+// The steps after a move on the board as it stands, without a move (the handler scripts call):
+// the rules' spawn and what follows it, shown as a move's are.
 void GameManager::Spawn() {
-    placeRandom(Cell::rune(0), "Spawn");
-    playSound("sfx_spawn");
+    if (state.over || board.cells.emptyCount() == 0) return;
+    rules::Step step{state, {}};
+    rules::afterMove(step.state, gameRandom(), step.events);
+    showMove(step);
 }
 
 // A start rune, drawn as the rules' start draws it (the second call the second rune).

@@ -135,7 +135,6 @@ bool GameManager::showCast(const rules::Step& step, int n) {
     using rules::EventKind;
     ChangeRune* swap = ChangeRune::instance;
     bool acted = false;
-    bool cured = false;
     for (const rules::GameEvent& e : step.events) {
         switch (e.kind) {
             case EventKind::CastRefused:
@@ -186,20 +185,6 @@ bool GameManager::showCast(const rules::Step& step, int n) {
                     engine().playAnimation(*rune, "fx5");
                 }
                 break;
-            case EventKind::BindCured:
-                setBound(e.to, false);
-                if (GameObject* rune = board.Square[e.to.x][e.to.y])
-                    engine().playAnimation(*rune, "curebind");
-                if (!cured) playSound("sfx_cure");
-                cured = true;
-                break;
-            case EventKind::DarkCured: {
-                // The rune is cured now; its shade lifts with CureBlock.
-                Cell cell = board.cells.at(e.to);
-                cell.dark = false;
-                board.cells.set(e.to, cell);
-                break;
-            }
             case EventKind::LimitAdded:
                 if (n == static_cast<int>(rules::Skill::MoreMoves)) {
                     mode.moveCounter += e.value;
@@ -253,6 +238,9 @@ void GameManager::finishCast(int n) {
             }
             return;
         case rules::Skill::Cure:
+            // The obstacles' own handlers show the cure: the bound runes free now, the darkness
+            // lifting a moment later.
+            CureBind();
             engine().invoke(
                 *this, "CureBlock", [this] { CureBlock(); }, kCureBlockDelay);
             return;

@@ -45,13 +45,6 @@ int loginKind() {
     return LoginManager::instance ? LoginManager::instance->login : record().login;
 }
 
-// The unsent games live in the save record, which outlives every scene: a submission's answer
-// is theirs, also when the scene that sent it is gone.
-std::shared_ptr<int> outcomeOwner() {
-    static const std::shared_ptr<int> owner = std::make_shared<int>(0);
-    return owner;
-}
-
 ranked::UnsentByPlayer loadUnsent() {
     return ranked::unsentFromText(record().unsentGames);
 }
@@ -162,10 +155,9 @@ void RankedGameManager::SendUnsentGames() {
 }
 
 void RankedGameManager::submit(const std::string& owner, const UnsentGame& game) {
-    Component* asker = instance;
-    if (!asker) return;  // kept for the next start
+    // The unsent games are the save record's: their answer is theirs whichever scene is up.
     callBackend(
-        *asker, outcomeOwner(), server_functions::kCall,
+        instance, keptInTheSaveRecord(), server_functions::kCall,
         server_functions::request(server_functions::kSubmitGame,
                                   {{"GameId", game.gameId}, {"Replay", game.replay}}),
         [owner, game](const json& data) { answered(owner, game, ranked::readSubmitReply(data)); },

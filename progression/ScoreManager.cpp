@@ -16,7 +16,6 @@
 #include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/BackendError.h"
-#include "online/GoogleManager.h"
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
@@ -362,6 +361,10 @@ void ScoreManager::saveRecords(const std::vector<RecordWrite>& fresh) {
         return;
     }
     scores::UnsentByPlayer unsent = loadUnsent();
+    // An older build kept its ranked statistics here too: the server takes those only from a
+    // verified game now, so they go.
+    for (auto& [player, writes] : unsent)
+        std::erase_if(writes, [](const RecordWrite& w) { return w.kind == RecordWrite::Kind::Statistic; });
     for (const RecordWrite& write : fresh)
         scores::keepUnsent(unsent[owner], write);
     const bool loaded = scoreload == 2;
@@ -378,23 +381,17 @@ void ScoreManager::saveRecords(const std::vector<RecordWrite>& fresh) {
     }
 }
 
-// The backend's value is read just before a player-data record is written, and only a higher
-// one is written; the two statistics keep their maximum on the backend by themselves. The
-// record is the save record's until the backend has it, so a game left at once still gets it
-// through.
+// The backend's value is read just before a record is written, and only a higher one is
+// written. The record is the save record's until the backend has it, so a game left at once
+// still gets it through.
 void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& write) {
     if (!OnlineServices::backend()) {
         showError();
         return;  // kept for the next load
     }
-    const int kind = loginKind();
-    if (write.kind == RecordWrite::Kind::Statistic) {
-        sendRecord(this, owner, write, kind);
-        return;
-    }
     callBackend(
         *this, keptInTheSaveRecord(), "GetUserData", {{"Keys", {write.name}}},
-        [owner, write, kind](const json& reply) {
+        [owner, write](const json& reply) {
             std::vector<scores::DataProblem> problems;
             const int held =
                 scores::readDataInt(reply.value("Data", json::object()), write.name, problems);
@@ -404,7 +401,7 @@ void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& writ
                 forgetUnsent(owner, write);
                 return;
             }
-            sendRecord(nullptr, owner, write, kind);
+            sendRecord(nullptr, owner, write);
         },
         [](const BackendError& error) {
             Log::info("점수 저장실패");
@@ -413,27 +410,13 @@ void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& writ
         });
 }
 
-void ScoreManager::sendRecord(Component* asker, const std::string& owner, const RecordWrite& write,
-                              int kind) {
-    const bool statistic = write.kind == RecordWrite::Kind::Statistic;
-    json request = statistic ? statisticsRequest({{write.name, write.value}})
-                             : dataRequest(write.name, std::to_string(write.value));
+void ScoreManager::sendRecord(Component* asker, const std::string& owner, const RecordWrite& write) {
     callBackend(
-        asker, keptInTheSaveRecord(), statistic ? "UpdatePlayerStatistics" : "UpdateUserData",
-        std::move(request),
-        [owner, write, statistic, kind](const json&) {
-            forgetUnsent(owner, write);
-            if (!statistic) return;
-            if (write.name == "Vantor") {
-                Log::info("값 저장됨");
-                if (kind == kGoogleLogin && ScoreManager::instance && GoogleManager::instance)
-                    GoogleManager::instance->AddLeaderboard_1();
-            } else {
-                Log::info("타임어택 저장 성공");
-            }
-        },
-        [statistic](const BackendError& error) {
-            Log::info(statistic ? "값 저장실패" : "점수 저장실패");
+        asker, keptInTheSaveRecord(), "UpdateUserData",
+        dataRequest(write.name, std::to_string(write.value)),
+        [owner, write](const json&) { forgetUnsent(owner, write); },
+        [](const BackendError& error) {
+            Log::info("점수 저장실패");
             Log::error(error.GenerateErrorReport());
             showBackendError();
         });

@@ -99,7 +99,7 @@ private:
     void writeRecord(const std::string& owner, const scores::RecordWrite& write);
     // `asker` is null when it is sent from a reply's handler (the scene may be gone).
     static void sendRecord(Component* asker, const std::string& owner,
-                           const scores::RecordWrite& write, int kind);
+                           const scores::RecordWrite& write);
     Routine loadCheck();
     void loadFinished();
     void revealWithoutScores(double afterSeconds);

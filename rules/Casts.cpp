@@ -4,6 +4,7 @@
 #include "rules/BoardSpells.h"
 #include "rules/ManaRules.h"
 #include "rules/ModeRules.h"
+#include "rules/Obstacles.h"
 #include "rules/Tutorial.h"
 
 namespace vantor::rules {
@@ -34,8 +35,8 @@ bool onBoard(CellPos p) {
     return p.x >= 0 && p.x < BoardModel::kSize && p.y >= 0 && p.y < BoardModel::kSize;
 }
 
-bool on(const GameState& s, ObstacleKind kind) {
-    return s.obstaclesOn[static_cast<std::size_t>(indexOf(kind))];
+bool clouded(const GameState& s) {
+    return s.obstacles.smokecount == 1;
 }
 
 // The guided tutorial's casts cost neither mana nor items.
@@ -63,7 +64,7 @@ CastRefusal openingCheck(const GameState& s, Skill skill) {
             if (board.emptyCount() == 0) return CastRefusal::BoardFull;
             break;
         case Skill::Clear:
-            if (board.count(CellKind::Obstruction) == 0 && !s.obstacles.cloud)
+            if (board.count(CellKind::Obstruction) == 0 && !clouded(s))
                 return CastRefusal::NothingToClear;
             break;
         case Skill::Cure:
@@ -158,34 +159,17 @@ void clear(GameState& s, std::vector<GameEvent>& events) {
         s.board.clear(p.x, p.y);
         emit(events, EventKind::CellCleared, 3, 0, {}, p);
     }
-    s.obstacles.obstructionsPlaced = 0;
-    if (s.obstacles.cloud) {
-        s.obstacles.cloud = false;
-        emit(events, EventKind::CloudsCleared, 3);
-    }
-    if (on(s, ObstacleKind::Banghae))
-        s.obstacles.countdownOf(ObstacleKind::Banghae) = kClearedObstructionCountdown;
-    if (on(s, ObstacleKind::Cloud))
-        s.obstacles.countdownOf(ObstacleKind::Cloud) = kClearedCloudCountdown;
+    s.obstacles.banghaecount = 0;
+    if (clouded(s)) clearClouds(s.obstacles, events);
+    if (s.obstacles.on(ObstacleKind::Banghae)) s.obstacles.banghaeM = kClearedObstructionCountdown;
+    if (s.obstacles.on(ObstacleKind::Cloud)) s.obstacles.cloudM = kClearedCloudCountdown;
 }
 
 void cure(GameState& s, std::vector<GameEvent>& events) {
-    for (CellPos p : boundRunes(s.board)) {
-        Cell cell = s.board.at(p);
-        cell.bound = false;
-        s.board.set(p, cell);
-        emit(events, EventKind::BindCured, 6, 0, {}, p);
-    }
-    for (CellPos p : s.board.cellsWhere([](const Cell& c) { return c.isRune() && c.dark; })) {
-        Cell cell = s.board.at(p);
-        cell.dark = false;
-        s.board.set(p, cell);
-        emit(events, EventKind::DarkCured, 6, 0, {}, p);
-    }
-    if (on(s, ObstacleKind::Bind))
-        s.obstacles.countdownOf(ObstacleKind::Bind) = kCuredBindCountdown;
-    if (on(s, ObstacleKind::Black))
-        s.obstacles.countdownOf(ObstacleKind::Black) = kCuredBlackCountdown;
+    freeBoundRunes(s.board, events);
+    liftDarkness(s.board, events);
+    if (s.obstacles.on(ObstacleKind::Bind)) s.obstacles.bindM = kCuredBindCountdown;
+    if (s.obstacles.on(ObstacleKind::Black)) s.obstacles.blackM = kCuredBlackCountdown;
 }
 
 // The summoned rune is no spawn: it earns no mana and counts no move, but a board it fills
@@ -209,11 +193,10 @@ CastRefusal tapCheck(const GameState& s, int n) {
     if (!validSkill(n)) return CastRefusal::UnknownSkill;
     switch (static_cast<Skill>(n)) {
         case Skill::Clear:
-            if (s.obstacles.obstructionsPlaced <= 0 && !s.obstacles.cloud)
-                return CastRefusal::NothingToClear;
+            if (s.obstacles.banghaecount <= 0 && !clouded(s)) return CastRefusal::NothingToClear;
             break;
         case Skill::Cure:
-            if (!on(s, ObstacleKind::Bind) && !on(s, ObstacleKind::Black))
+            if (!s.obstacles.on(ObstacleKind::Bind) && !s.obstacles.on(ObstacleKind::Black))
                 return CastRefusal::NothingToCure;
             break;
         case Skill::MoreMoves:
@@ -275,6 +258,8 @@ Step cast(const GameState& state, int n, CastTarget target, int atMs, Random& ra
         case Skill::Delete:
             s.board.clear(target.cells[0].x, target.cells[0].y);
             emit(events, EventKind::CellCleared, n, 0, {}, target.cells[0]);
+            // The last X-block gone, its countdown runs again.
+            checkXblock(s.board, s.obstacles, events);
             break;
         case Skill::Summon:
             summon(s, random, events);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,9 @@
 #include "online/OnlineServices.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
+#include "online/OnlineComponents.h"
+#include "online/ScriptedSignIn.h"
+#include "online/SignInProviders.h"
 #include "progression/GameSelectManager.h"
 #include "progression/RankedGameManager.h"
 #include "progression/RankedGames.h"
@@ -37,6 +41,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kGameScene = R"({"objects": [
   {"name": "Ranked", "components": [{"type": "RankedGameManager"}]},
+  {"name": "Google", "components": [{"type": "GoogleManager"}]},
   {"name": "RankedNote", "active": false, "components": [{"type": "Text"}]}
 ]})";
 
@@ -82,6 +87,10 @@ protected:
         std::ofstream(dir_ / "title.json") << title.dump();
         startServer();
         registerProgression(*fx.engine);
+        registerOnline(*fx.engine);
+        auto google = std::make_unique<ScriptedGoogleSignIn>();
+        google_ = google.get();
+        SignInProviders::install(std::move(google), std::make_unique<ScriptedFacebookSignIn>());
         fx.engine->addFrameHook([] { OnlineServices::pump(); });
         fx.writeScene("Game", kGameScene);
         fx.record().login = 2;
@@ -94,6 +103,7 @@ protected:
         OnlineServices::reset();
         client_.reset();
         server_.reset();
+        SignInProviders::reset();
         std::filesystem::remove_all(dir_);
     }
 
@@ -154,8 +164,9 @@ protected:
     }
     // Boards until the bot clears a Vantor game on the server's seed; the game, not yet sent.
     PlayedGame playRankedGame() {
-        // The bot clears about one Vantor game in twelve: 200 fail together once in ten million.
-        for (int tries = 0; tries < 200; ++tries) {
+        // The bot clears about one Vantor game in forty with the obstacles on: 400 fail together
+        // about once in thirty thousand.
+        for (int tries = 0; tries < 400; ++tries) {
             openBoard();
             if (!ranked().ticket()) return {};
             const std::uint32_t seed = ranked().seedFor(kVantor, 1);
@@ -190,6 +201,7 @@ protected:
     std::unique_ptr<EmbeddedBackend> server_;
     std::unique_ptr<BackendClient> client_;
     std::string playerId_;
+    ScriptedGoogleSignIn* google_ = nullptr;
     std::atomic<std::int64_t> serverNowMs_{
         std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::system_clock::now().time_since_epoch())
@@ -202,10 +214,19 @@ TEST_F(RankedPlayOnline, AGameOnTheServersSeedIsRankedWithTheScoreItReached) {
     EXPECT_TRUE(ranked().playingRanked());
     ranked().finished(game.replay, game.end);
     EXPECT_EQ(ranked().note, "rank_sending");
+    // The platform's leaderboard hears of the score only once the server has ranked it.
+    const auto posted = [&] {
+        return std::count_if(google_->calls.begin(), google_->calls.end(),
+                             [](const std::string& c) { return c.rfind("score ", 0) == 0; });
+    };
+    EXPECT_EQ(posted(), 0);
     settle();
     EXPECT_EQ(ranked().note, "rank_done");
     EXPECT_EQ(unsentGames(), 0u);
     EXPECT_EQ(vantorStatistic(), game.end.score);
+    ASSERT_EQ(posted(), 1);
+    EXPECT_EQ(google_->calls.back().rfind("score " + std::to_string(game.end.score), 0), 0u)
+        << google_->calls.back();
 }
 
 TEST_F(RankedPlayOnline, ALostReplyOrAServerThatIsDownLosesNothingAndCountsTheGameOnce) {

@@ -68,8 +68,8 @@ std::string told(const std::vector<GameEvent>& events) {
                 break;
             case EventKind::CellCleared:
             case EventKind::RuneSummoned:
-            case EventKind::BindCured:
-            case EventKind::DarkCured:
+            case EventKind::RuneFreed:
+            case EventKind::DarknessLifted:
                 out << '@' << cell(e.to);
                 break;
             case EventKind::SwapSourceChosen:
@@ -80,7 +80,6 @@ std::string told(const std::vector<GameEvent>& events) {
                 break;
             case EventKind::PickerOpened:
             case EventKind::PickerClosed:
-            case EventKind::CloudsCleared:
                 out << ':' << e.level;
                 break;
             default:
@@ -110,7 +109,7 @@ GameState playingWith(Selection selection, const std::string& board, int mp) {
 }
 
 void switchOn(GameState& s, ObstacleKind kind) {
-    s.obstaclesOn[static_cast<std::size_t>(indexOf(kind))] = true;
+    s.obstacles.switchOf(kind) = 1;
 }
 
 void darken(GameState& s, CellPos p) {
@@ -172,22 +171,30 @@ TEST(Casts, EachSkillActsPaysAndRefusesWithItsReason) {
          "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 O O", 30,
          [](GameState& s) {
              switchOn(s, ObstacleKind::Banghae);
-             s.obstacles.obstructionsPlaced = 2;
+             s.obstacles.banghaecount = 2;
          },
          3, any, "SkillCast:30 CellCleared@20 CellCleared@30 ManaChanged:0",
          "1 2 1 2/2 1 2 1/1 2 1 2/2 1 . ./", 0},
         {"the clearing takes the clouds", kMoveMode, "1 . . . / . . . . / . . . . / . . . .", 30,
          [](GameState& s) {
              switchOn(s, ObstacleKind::Cloud);
-             s.obstacles.cloud = true;
+             s.obstacles.smokecount = 1;
          },
-         3, any, "SkillCast:30 CloudsCleared:3 ManaChanged:0", "1 . . ./. . . ./. . . ./. . . ./",
+         3, any, "SkillCast:30 CloudsCleared:0 ManaChanged:0", "1 . . ./. . . ./. . . ./. . . ./",
          0},
         {"nothing to clear", kMoveMode, "1 . . . / . . . . / . X . . / . . . .", 60, none, 3, any,
          "CastRefused:NothingToClear", "1 . . ./. . . ./. X . ./. . . ./", 60},
         // 4, the deletion with its cell at once
         {"the deletion takes an X-block", kMoveMode, "1 . . . / . . . . / . X . . / . . . 2", 40,
          none, 4, CastTarget::at({1, 1}), "SkillCast:40 CellCleared@11 ManaChanged:0",
+         "1 . . ./. . . ./. . . ./. . . 2/", 0},
+        {"the last X-block gone, its countdown runs again", kMoveMode,
+         "1 . . . / . . . . / . X . . / . . . 2", 40,
+         [](GameState& s) {
+             switchOn(s, ObstacleKind::Xblock);
+             s.obstacles.xblockChk = 1;
+         },
+         4, CastTarget::at({1, 1}), "SkillCast:40 CellCleared@11 XblockChecked:0 ManaChanged:0",
          "1 . . ./. . . ./. . . ./. . . 2/", 0},
         {"the deletion takes an obstruction rune", kMoveMode,
          "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 O O", 60, none, 4, CastTarget::at({3, 0}),
@@ -212,7 +219,9 @@ TEST(Casts, EachSkillActsPaysAndRefusesWithItsReason) {
              switchOn(s, ObstacleKind::Black);
              darken(s, {0, 0});
          },
-         6, any, "SkillCast:50 BindCured@12 BindCured@30 DarkCured@00 ManaChanged:0",
+         6, any,
+         "SkillCast:50 Freed@12 Freed@30 DarknessLifted@00 DarknessLifted@12 DarknessLifted@30 "
+         "ManaChanged:0",
          ". . . ./. 3 . ./. . . ./1 . . 2/", 0},
         {"nothing to cure", kMoveMode, ". . . . / . . . . / . . . . / 1 . . .", 50,
          [](GameState& s) { switchOn(s, ObstacleKind::Bind); }, 6, any, "CastRefused:NothingToCure",
@@ -261,13 +270,13 @@ TEST(Casts, WhatEachSkillLeavesInTheState) {
     GameState s = playingWith(kMoveMode, "1 2 1 2 / 2 1 2 1 / 1 2 1 2 / 2 1 O O", 60);
     switchOn(s, ObstacleKind::Banghae);
     switchOn(s, ObstacleKind::Cloud);
-    s.obstacles.cloud = true;
-    s.obstacles.obstructionsPlaced = 2;
+    s.obstacles.smokecount = 1;
+    s.obstacles.banghaecount = 2;
     GameState cleared = cast(s, 3, CastTarget::none(), 100, random).state;
     EXPECT_EQ(cleared.obstacles.countdownOf(ObstacleKind::Banghae), 32);
     EXPECT_EQ(cleared.obstacles.countdownOf(ObstacleKind::Cloud), 50);
-    EXPECT_EQ(cleared.obstacles.obstructionsPlaced, 0);
-    EXPECT_FALSE(cleared.obstacles.cloud);
+    EXPECT_EQ(cleared.obstacles.banghaecount, 0);
+    EXPECT_EQ(cleared.obstacles.smokecount, 0);
 
     s = playingWith(kMoveMode, ". . . . / . b3 . . / . . . . / 1 . . .", 50);
     switchOn(s, ObstacleKind::Bind);
@@ -459,10 +468,10 @@ TEST(Casts, ATapChecksTheSkillBeforeTheItems) {
     const Case cases[] = {
         {"the shuffle has no check of its own", kPractice, none, 1, CastRefusal::None},
         {"nothing placed to clear", kPractice, none, 3, CastRefusal::NothingToClear},
-        {"a cloud alone is enough", kPractice, [](GameState& s) { s.obstacles.cloud = true; }, 3,
+        {"a cloud alone is enough", kPractice, [](GameState& s) { s.obstacles.smokecount = 1; }, 3,
          CastRefusal::None},
         {"an obstruction rune placed", kPractice,
-         [](GameState& s) { s.obstacles.obstructionsPlaced = 1; }, 3, CastRefusal::None},
+         [](GameState& s) { s.obstacles.banghaecount = 1; }, 3, CastRefusal::None},
         {"no bind or black in this game", kMoveMode, none, 6, CastRefusal::NothingToCure},
         {"black in this game", kMoveMode, [](GameState& s) { switchOn(s, ObstacleKind::Black); }, 6,
          CastRefusal::None},

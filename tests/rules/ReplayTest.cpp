@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,8 +19,9 @@ namespace {
 
 using testing::playByBot;
 
-// Seed 12 is one the bot clears the Vantor mode with (rune 8) in 335 moves.
+// Seed 4 is one the bot clears the Vantor mode with (rune 8) in 282 moves, its obstacles on.
 const Selection kVantor{MissionCode::kVantor, 0, 1};
+constexpr std::uint32_t kClearingSeed = 4;
 
 TEST(ReplayCodec, RoundTripsAndAThreeHundredMoveGameFitsInAKilobyte) {
     Replay replay = playByBot(kVantor, 12, 1500, 300);
@@ -33,6 +35,17 @@ TEST(ReplayCodec, RoundTripsAndAThreeHundredMoveGameFitsInAKilobyte) {
     EXPECT_EQ(*decoded.replay, replay);
 }
 
+// A replay's bytes without the checksum that ends them, and bytes with a checksum made for them.
+std::string bodyOf(const std::string& replay) {
+    return replay.substr(0, replay.size() - 4);
+}
+std::string sealed(std::string body) {
+    const std::uint32_t crc = replayChecksum(body);
+    for (int i = 0; i < 4; ++i)
+        body.push_back(static_cast<char>((crc >> (8 * i)) & 0xff));
+    return body;
+}
+
 TEST(ReplayCodec, RefusesEveryDamagedForm) {
     const std::string good = encodeReplay(playByBot(kVantor, 3, 400, 40));
     // Every cut of the replay is refused, never read past its end.
@@ -41,8 +54,11 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
 
     Replay big;
     big.inputs.assign(kMaxReplayInputs + 1, {InputKind::Up, 0});
-    std::string badKind = encodeReplay({kRulesVersion, kVantor, 1, 0, 0, {{InputKind::Up, 5}}});
+    std::string badKind =
+        bodyOf(encodeReplay({kRulesVersion, kVantor, 1, 0, 0, {{InputKind::Up, 5}}}));
     badKind.back() = static_cast<char>((5 << 3) | 7);
+    std::string oneByte = good;
+    oneByte[oneByte.size() / 2] = static_cast<char>(oneByte[oneByte.size() / 2] ^ 0x10);
     const struct {
         const char* name;
         std::string bytes;
@@ -50,10 +66,15 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
     } cases[] = {
         {"another rules version", encodeReplay({kRulesVersion + 1, kVantor, 1, 0, 0, {}}),
          "rules version"},
-        {"an unknown input kind", badKind, "unknown input kind"},
-        {"bytes after the inputs", good + '\x01', "bytes after"},
+        {"an unknown input kind", sealed(badKind), "unknown input kind"},
+        {"bytes after the inputs", sealed(bodyOf(good) + '\x01'), "bytes after"},
         {"too many inputs", encodeReplay(big), "too"},
-        {"an overlong number", std::string(1, '\x01') + std::string(12, '\xff'), "overlong"},
+        {"an overlong number",
+         sealed(std::string(1, static_cast<char>(kRulesVersion)) + std::string(12, '\xff')),
+         "overlong"},
+        // A change of one input's time could play to the same game: the checksum refuses it.
+        {"one byte changed", oneByte, "checksum"},
+        {"no checksum", bodyOf(good), "checksum"},
         {"a score goal out of range", encodeReplay({kRulesVersion, {7, 0, 9}, 1, 0, 0, {}}),
          "out of range"},
     };
@@ -66,7 +87,7 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
 }
 
 TEST(ReplayVerdict, AGamePlayedAgainPassesAndRanksItsScore) {
-    const Replay replay = playByBot(kVantor, 12);
+    const Replay replay = playByBot(kVantor, kClearingSeed);
     const ReplayVerdict verdict = playReplay(replay);
     ASSERT_EQ(verdict.check, ReplayCheck::Passed) << verdict.message;
     ASSERT_EQ(verdict.state.outcome, Outcome::Cleared);
@@ -77,7 +98,7 @@ TEST(ReplayVerdict, AGamePlayedAgainPassesAndRanksItsScore) {
 }
 
 TEST(ReplayVerdict, EachBrokenRuleIsNamed) {
-    const Replay good = playByBot(kVantor, 12);
+    const Replay good = playByBot(kVantor, kClearingSeed);
     ASSERT_GT(good.inputs.size(), 10u);
     const struct {
         const char* name;
