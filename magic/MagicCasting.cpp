@@ -56,7 +56,7 @@ void GameManager::findMagicBar() {
 }
 
 magic::Unready GameManager::unready(int n) const {
-    return unreadyIn(castingState(), n);
+    return unreadyIn(state, n);
 }
 
 // A skill's control is lit only while it can be cast: the mana covers the cost and an item
@@ -64,10 +64,9 @@ magic::Unready GameManager::unready(int n) const {
 // a press, with the reason (whyNotMagic).
 void GameManager::refreshReadyControls() {
     if (tutorialGame()) return;
-    const rules::GameState s = castingState();
     for (int n = 1; n <= rules::kSkillCount; ++n) {
         if (GameObject* control = mana.readyControls[static_cast<std::size_t>(n - 1)])
-            control->setActive(unreadyIn(s, n) == magic::Unready::None);
+            control->setActive(unreadyIn(state, n) == magic::Unready::None);
     }
 }
 
@@ -78,9 +77,8 @@ void GameManager::MagicOn() {
             shown[i] = mana.readyControls[i] && mana.readyControls[i]->activeSelf();
         // The ready sound is for a skill that lights up: carried and castable but for mana.
         rules::SkillFlags castable = carriedSkills();
-        const rules::GameState s = castingState();
         for (int n = 1; n <= rules::kSkillCount; ++n) {
-            const magic::Unready why = unreadyIn(s, n);
+            const magic::Unready why = unreadyIn(state, n);
             castable[static_cast<std::size_t>(n - 1)] &=
                 why == magic::Unready::None || why == magic::Unready::ShortOfMana;
         }
@@ -122,7 +120,7 @@ void GameManager::useMagic(int n) {
     // One cast at a time, and none once the game has ended.
     if (board.stop || mana.casts.waiting != 0 || mana.castPending || !mana.shuffled.empty()) return;
     if (GameObject* panel = object("MagicchkUI"); panel && panel->activeSelf()) return;
-    switch (magic::judgeTap(rules::tapCheck(castingState(), n), magic::MagicItems::held(n))) {
+    switch (magic::judgeTap(rules::tapCheck(state, n), magic::MagicItems::held(n))) {
         case magic::TapResult::Magic3Error:
             show("Magic3ErrorUI", true);
             animate("Magic3ErrorUI", "magic3error");
