@@ -20,9 +20,9 @@ namespace {
 
 using nlohmann::json;
 
-// Seed 3 of the Vantor mode: the bot plays 305 moves before the board is stuck.
+// Seed 21 of the Vantor mode: the bot plays 303 moves before the game ends.
 rules::Replay threeHundredMoveGame() {
-    return testing::playByBot({MissionCode::kVantor, 0, 1}, 3, 400);
+    return testing::playByBot({MissionCode::kVantor, 0, 1}, 21, 400);
 }
 
 void BM_VerifyReplay300Moves(benchmark::State& state) {

@@ -300,9 +300,6 @@ void GameManager::showAfterMoveEvent(const rules::GameEvent& e) {
         case rules::EventKind::Spawn:
             showSpawn(e.to);
             break;
-        case rules::EventKind::ObstacleOn:
-            switchObstacleOn(kObstacleKinds[e.level]);
-            break;
         case rules::EventKind::ManaChanged:
             manaStep();
             break;
@@ -323,6 +320,7 @@ void GameManager::showAfterMoveEvent(const rules::GameEvent& e) {
                 board.over = 1;
             break;
         default:
+            showObstacleEvent(e);
             break;
     }
 }
@@ -384,11 +382,10 @@ void GameManager::finishMoveWithoutSpawn() {
     endMergeMarks();
 }
 
-// What the scene still does after the spawn, in the place the rules will take them: the magic
-// bar, the obstacles' countdowns and the move counter's display.
+// What the scene still does after the spawn, at the obstacles' place in the order: the magic
+// bar, the obstacles' gauges (the rules have counted down) and the move counter's display.
 void GameManager::sceneStepsAfterSpawn() {
     MagicCool();
-    MoveGameObstacle();
     DiconCool();
     ScoreChk();
     if (mode.gamemode == 1) movegame();

@@ -64,12 +64,16 @@ void GameManager::showClockEvents(const std::vector<rules::GameEvent>& events) {
             setText("ComboTxt", "0");
             show("ComboUI", false);
         } else if (e.kind == rules::EventKind::GameOver) {
-            if (state.selection.mission == MissionCode::kTimeAttack) {
+            if (e.value == static_cast<int>(rules::EndCause::BoundRunesMet)) {
+                gameover();  // a bind left no free rune: nothing can be played
+            } else if (state.selection.mission == MissionCode::kTimeAttack) {
                 showTimeAttackClock();  // 10:00
                 GameResult();           // time attack goes straight to its result
             } else {
                 board.over = 1;  // the clock has run out: the game-set panel comes next frame
             }
+        } else {
+            showObstacleEvent(e);  // the binds the still board let come
         }
     }
 }

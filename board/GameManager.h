@@ -17,9 +17,10 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "rules/BoardModel.h"
-#include "rules/GameState.h"
 #include "rules/GameEvent.h"
+#include "rules/GameState.h"
 #include "rules/ObstacleKind.h"
+#include "rules/ObstacleState.h"
 #include "rules/Replay.h"
 #include "rules/ReplayRecorder.h"
 #include "rules/ScoreRules.h"
@@ -94,36 +95,6 @@ struct ModeState {
     bool timeAttackRunning = false;
     bool resultDecided = false;  // GameResult has chosen clear or failure
     bool resultShown = false;    // gameover has put up the result panel
-};
-
-// The five obstacle kinds: switches (set by the mode rules; 1 once on), countdowns in moves
-// (the kind fires when its countdown runs out), and state. "banghae" is the obstruction rune.
-struct ObstacleState {
-    int blackgame = 0;
-    int blackM = kBlackPreset;
-    int cloudgame = 0;
-    int cloudM = 0;
-    int xblockgame = 0;
-    int xblockM = 0;
-    int bindgame = 0;
-    int bindM = 0;
-    int banghaegame = 0;
-    int banghaeM = 0;
-    int xblockChk = 0;     // 1 while an X-block stands; its countdown waits meanwhile
-    int banghaecount = 0;  // obstruction runes placed, less two for each one scored
-    int smokecount = 0;    // 1 while the clouds cover the board
-
-    int& switchOf(ObstacleKind kind) {
-        int* switches[] = {&blackgame, &cloudgame, &xblockgame, &bindgame, &banghaegame};
-        return *switches[indexOf(kind)];
-    }
-    int& countdownOf(ObstacleKind kind) {
-        int* countdowns[] = {&blackM, &cloudM, &xblockM, &bindM, &banghaeM};
-        return *countdowns[indexOf(kind)];
-    }
-    // Black's first countdown: 0 makes it fire on the first move after it is switched on,
-    // like every other kind.
-    static constexpr int kBlackPreset = 0;
 };
 
 // Mana, and the casts that wait for the player or for a delayed step (magic/).
@@ -268,7 +239,6 @@ public:
     void timegame();
     void movegame();
     void BounsGame();
-    void switchObstacleOn(ObstacleKind kind);
     void GameRule2();
     void MoveOver();
     void ClearChk();
@@ -322,6 +292,15 @@ public:
     int scanCells();
     // After an obstacle placement: the warning background, and the end when nothing can merge.
     void checkFullAfterPlacement(bool obstructionHints);
+    // The object of a cell the rules just placed, restarting `animation` on it.
+    void showPlacement(std::optional<CellPos> cell, const char* animation);
+    // What the obstacles' rules did, shown (obstacles/ObstacleEvents.cpp); a placement shows
+    // 0.1 s later.
+    void showObstacleEvent(const rules::GameEvent& event);
+    void showClouds();
+    void showRuneBound(const rules::GameEvent& bound);
+    void showXblockPlaced(CellPos cell);
+    void showObstructionPlaced(CellPos cell);
 
     // --- The tutorial (board/Tutorial.cpp) ---
     void Tutorial();
@@ -341,13 +320,12 @@ public:
     // The video's free deletion, if one waits, is used up (made or turned down).
     bool spendHelpDeletion();
 
-
     // The game: its rules' state (the truth the scene shows) and what the scene calls it by.
     rules::GameState state;
     BoardState board{state};
     ScoreState scoring{state};
     ModeState mode{state};
-    ObstacleState obstacles;
+    rules::ObstacleState& obstacles = state.obstacles;  // switches, countdowns, clouds
     ManaState mana{state};
     // The tutorial's steps and pages, and the help video (`adv`): the state's.
     rules::TutorialState& tutorial = state.tutorial;

@@ -7,25 +7,22 @@
 #include "app/DataController.h"
 #include "board/GameManager.h"
 #include "rules/ModeRules.h"
+#include "rules/Obstacles.h"
 
 namespace vantor {
 
 void GameManager::GameRule2() {
     const GameData& data = DataController::Instance().gameData();
-    for (ObstacleKind kind :
-         rules::campaignObstaclesOn(data.mission, data.level, scoring.clearrune))
-        switchObstacleOn(kind);
+    std::vector<rules::GameEvent> events;
+    rules::switchObstaclesOn(
+        obstacles, rules::campaignObstaclesOn(data.mission, data.level, scoring.clearrune), events);
 }
 
 void GameManager::BounsGame() {
     const GameData& data = DataController::Instance().gameData();
-    for (ObstacleKind kind : rules::freeModeObstaclesOn(data.mission, scoring.clearrune))
-        switchObstacleOn(kind);
-}
-
-void GameManager::switchObstacleOn(ObstacleKind kind) {
-    obstacles.switchOf(kind) = 1;
-    state.obstaclesOn[indexOf(kind)] = true;
+    std::vector<rules::GameEvent> events;
+    rules::switchObstaclesOn(obstacles, rules::freeModeObstaclesOn(data.mission, scoring.clearrune),
+                             events);
 }
 
 }  // namespace vantor

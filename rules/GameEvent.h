@@ -27,6 +27,22 @@ enum class EventKind {
     ClearBonus,    // value: the points for the runes and the limit left
     GameOver,      // value: the EndCause; level: 1 for a clear, 0 for a failure
 
+    // The obstacles (rules/Obstacles). `level` names the kind by indexOf(ObstacleKind).
+    ObstacleCountdown,   // level: the kind; value: its countdown after this move's step
+    ObstacleFired,       // level: the kind whose countdown ran out
+    RuneDarkened,        // to: a free rune the black obstacle darkened
+    BoardDarkened,       // black fell on the free runes; value: how many it darkened now
+    CloudsMoved,         // from, to: the cells the first and the second cloud cover now
+    CloudsCleared,       // the clouds are gone
+    ObstaclePlaced,      // level: the kind (X-block or obstruction rune); to: its cell
+    BindWaits,           // value: the binds waiting; the board is still at the time in `level`
+    RuneBound,           // to: the rune bound; value: the free runes there were before
+    RuneFreed,           // to: a bound rune set free
+    DarknessLifted,      // to: a free rune whose darkness went (dark or not)
+    ObstructionRemoved,  // to: the cell of the obstruction rune removed
+    XblockChecked,       // value: 1 while an X-block stands, else 0
+    ObstructionScored,   // value: the points
+
     // The guided tutorial and the help video (rules/Tutorial.h).
     TutorialPage,         // value: the page shown; the page before it goes
     TutorialHighlight,    // value: the magic highlight shown (tutoMagic[value])

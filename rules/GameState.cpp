@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "rules/MissionCodes.h"
 #include "rules/ModeRules.h"
+#include "rules/Obstacles.h"
 #include "rules/ScoreRules.h"
 #include "rules/Tutorial.h"
 
@@ -49,16 +50,6 @@ void finish(GameState& s, EndCause cause, std::vector<GameEvent>& events) {
          s.outcome == Outcome::Cleared ? 1 : 0);
 }
 
-void switchOn(GameState& s, const std::vector<ObstacleKind>& kinds,
-              std::vector<GameEvent>& events) {
-    for (ObstacleKind kind : kinds) {
-        bool& on = s.obstaclesOn[indexOf(kind)];
-        if (on) continue;
-        on = true;
-        emit(events, EventKind::ObstacleOn, 0, indexOf(kind));
-    }
-}
-
 // The merge into `level`: its points, the level-4 reward, the best rune, the goal.
 void scoreMerge(GameState& s, int level, std::vector<GameEvent>& events) {
     s.score += mergePoints(level);
@@ -95,6 +86,7 @@ void advance(GameState& s, int atMs, std::vector<GameEvent>& events) {
         const int comboEnds =
             s.comboCount > 0 ? s.comboCountedAtMs + kComboWindowMilliseconds + 1 : atMs + 1;
         until = std::min(until, comboEnds);
+        until = std::min(until, bindsDueMs(s.obstacles, atMs));
         if (!s.paused && s.gamemode == kTimeGame)
             until = std::min(until, s.nowMs + std::max(0, s.timeLeftMs - kLastSecondMs + 1));
         const bool timeAttack = s.selection.mission == MissionCode::kTimeAttack;
@@ -112,6 +104,7 @@ void advance(GameState& s, int atMs, std::vector<GameEvent>& events) {
             s.score += bonus;
             s.comboCount = 0;
         }
+        if (auto end = bindWhenStill(s, events)) finish(s, *end, events);
         if (!s.paused && s.gamemode == kTimeGame && s.timeLeftMs < kLastSecondMs)
             finish(s, EndCause::OutOfTime, events);
         if (!s.paused && timeAttack && s.playedMs >= kTimeAttackMs)
@@ -232,7 +225,7 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
     s.board.set(p, Cell::rune(0));
     events.push_back({EventKind::Spawn, {}, p, 0, 0});
 
-    switchOn(s, freeModeObstaclesOn(s.selection.mission, s.clearrune), events);
+    switchObstaclesOn(s.obstacles, freeModeObstaclesOn(s.selection.mission, s.clearrune), events);
 
     s.mp = std::min(kMaxMana, s.mp + 1);
     emit(events, EventKind::ManaChanged, s.mp);
@@ -242,11 +235,15 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
         emit(events, EventKind::MovesChanged, s.moveCounter);
     }
 
+    if (auto end = obstacleStep(s, random, events)) finish(s, *end, events);
+
     checkGoal(s, events);
 
     tutorialStep(s, random, events);
 
-    switchOn(s, campaignObstaclesOn(s.selection.mission, s.selection.level, s.clearrune), events);
+    switchObstaclesOn(s.obstacles,
+                      campaignObstaclesOn(s.selection.mission, s.selection.level, s.clearrune),
+                      events);
 
     // The stuck check; the help video's offer reads the full board. Moves used up tell the
     // failure before a stuck board does.

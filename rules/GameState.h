@@ -7,10 +7,10 @@
 // is judged on those times, never on frames. Only the rules draw from the generator passed in.
 //
 // Rules held here so far: the board, the spawn, merge points, the best rune and the goal, the
-// level-4 reward, the move and time limits, combos and their bonus, mana, the obstacle switches,
-// the stuck check, the clear bonus and the end with its cause, the tutorial's steps and the help
-// video (rules/Tutorial.h). The obstacles' countdowns and placements and the skills are still
-// the scene's (board/).
+// level-4 reward, the move and time limits, combos and their bonus, mana, the obstacles
+// (rules/Obstacles), the stuck check, the clear bonus and the end with its cause, the
+// tutorial's steps and the help video (rules/Tutorial.h). The skills are still the scene's
+// (board/).
 
 #include <array>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "rules/BoardModel.h"
 #include "rules/GameEvent.h"
 #include "rules/ObstacleKind.h"
+#include "rules/ObstacleState.h"
 #include "rules/TutorialState.h"
 
 namespace vantor {
@@ -60,12 +61,12 @@ struct GameState {
     int bonus = 0;             // the clear bonus, once cleared
 
     int mp = 0;
-    std::array<bool, 5> obstaclesOn{};  // by indexOf(ObstacleKind)
-    int moves = 0;                      // moves that changed the board
+    ObstacleState obstacles;
+    int moves = 0;  // moves that changed the board
     // A rune removed outside a move (an obstruction rune cleared) has made room: the next swipe
     // spawns even when nothing slides.
     bool roomMade = false;
-    TutorialState tutorial;             // the guided tutorial and the help video
+    TutorialState tutorial;  // the guided tutorial and the help video
 
     bool operator==(const GameState&) const = default;
 };
@@ -100,8 +101,9 @@ Step scoreMergeInto(const GameState& state, int level);
 Step endGame(const GameState& state, EndCause cause);
 
 // The steps after a move that changed the board, in their order: the spawn, the free mode's
-// obstacle switch, mana, the move counter, the goal check, the tutorial step, the campaign's
-// obstacle switch, the stuck check and the help offer. `state` has the move's slides and
+// obstacle switch, mana, the move counter, the obstacles' countdowns with what fires, the goal
+// check, the tutorial step, the campaign's obstacle switch, the stuck check and the help offer.
+// `state` has the move's slides and
 // merges already.
 void afterMove(GameState& state, Random& random, std::vector<GameEvent>& events);
 

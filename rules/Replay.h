@@ -24,7 +24,7 @@ namespace vantor::rules {
 
 // Raised whenever a change of the rules would play a recorded game differently: a replay of
 // another version is refused rather than judged by rules it was not played under.
-constexpr int kRulesVersion = 2;
+constexpr int kRulesVersion = 3;  // 3: the obstacles are played by the rules
 
 // Bounds of what a decoder accepts: a ten-minute game of swipes every 50 ms is 12,000 inputs.
 constexpr std::size_t kMaxReplayInputs = 20000;

@@ -1,6 +1,7 @@
 #include "server/PostgresStore.h"
 
 #include "server/DisplayName.h"
+#include "server/UsableCpus.h"
 
 #include <algorithm>
 #include <limits>
@@ -257,7 +258,11 @@ PostgresStore::PostgresStore(const PostgresStoreOptions& options)
           std::make_shared<PgConnectionPool>(options.connectionString, options.poolSize)) {}
 
 PostgresStore::PostgresStore(std::shared_ptr<PgConnectionPool> pool)
-    : pool_(std::move(pool)), versions_(std::make_unique<PgVersionReader>(pool_)) {
+    : pool_(std::move(pool)),
+      // One query in flight per CPU this process may use (at least two), and never more than
+      // a quarter of the pool, which the workers need too.
+      versions_(std::make_unique<PgVersionReader>(
+          pool_, std::clamp(usableCpus(), 2, std::max(2, pool_->size() / 4)))) {
     migrate();
 }
 

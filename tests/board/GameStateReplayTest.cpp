@@ -1,12 +1,14 @@
 // The rules library against the Game scene: a game played through the scene with the keys,
 // with the clocks stopped now and then, its inputs recorded with their times; played again on
 // the game state alone from the recorded selection and seed, it reaches the same state after
-// every move, and the scene's final score. (Modes without obstacles: the obstacles' countdowns
-// are still the scene's.)
+// every move, and the scene's final score. The free mode and campaign levels bring each obstacle
+// kind in (countdowns, placements, clouds, binds), the bind's level also with moves made while
+// the runes still slide.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 
 #include "app/DataController.h"
@@ -18,27 +20,37 @@
 #include "platform/GameSetup.h"
 #include "rules/GameState.h"
 #include "rules/MissionCodes.h"
+#include "rules/ModeRules.h"
 #include "rules/Replay.h"
 #include "rules/ReplayCheck.h"
 
 namespace vantor {
 namespace {
 
-class GameStateReplay : public ::testing::TestWithParam<int> {
+struct ReplayCase {
+    const char* name;
+    int mission;
+    int level;
+    int gap;  // frames between moves; 0: quick runs of seven, then a pause
+};
+
+class GameStateReplay : public ::testing::TestWithParam<ReplayCase> {
 protected:
     void TearDown() override {
         engine_.reset();
         DataController::destroyInstance();
         std::filesystem::remove_all(dir_);
     }
-    void startScene(int mission) {
+    void startScene(int mission, int level) {
         dir_ = std::filesystem::temp_directory_path() /
-               ("vantor-replay-" + std::to_string(::getpid()) + "-" + std::to_string(mission));
+               ("vantor-replay-" + std::to_string(::getpid()) + "-" + std::to_string(mission) +
+                "-" + std::to_string(level));
         std::filesystem::create_directories(dir_);
         DataController::destroyInstance();
         DataController::setDataDirectory((dir_ / "data").string());
         GameData& data = DataController::Instance().gameData();
         data.mission = mission;
+        data.level = level;
         data.scoreselect = 1;
         EngineConfig config;
         config.assetDir = VANTOR_TEST_ASSETS;
@@ -83,28 +95,25 @@ std::size_t playRecorded(const rules::Replay& replay, std::size_t from, rules::G
 }
 
 TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
-    const int mission = GetParam();
-    startScene(mission);
+    const ReplayCase& c = GetParam();
+    startScene(c.mission, c.level);
     ASSERT_NE(GameManager::instance, nullptr);
     game().startTimer();  // as the banner's start does
 
     // The state alone, from the recorded selection and seed.
     const rules::Replay& recorded = game().recorded();
-    EXPECT_EQ(recorded.selection.mission, mission);
+    EXPECT_EQ(recorded.selection.mission, c.mission);
     Random random(recorded.seed);
     rules::GameState shadow = rules::start(recorded.selection, random).state;
     std::size_t played = 0;
 
     const Key keys[] = {Key::Left, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up};
     int moves = 0;
-    // The free mode's first obstacle comes (and fires) in the move that makes the level-5
-    // rune, and the obstacles are still the scene's: its game is compared up to that move.
-    const int obstaclesAt = mission == MissionCode::kVantor ? 5 : 12;
-    bool obstaclesCame = false;
+    std::array<bool, 5> fired{};
     for (int i = 0; i < 400 && !game().board.stop && game().board.over == 0; ++i) {
         // Quick moves in runs of seven, then a pause that closes the combo window; now and
         // then the clocks stop for a while, as a menu stops them.
-        const int gap = i % 7 == 6 ? 80 : 5;
+        const int gap = c.gap > 0 ? c.gap : (i % 7 == 6 ? 80 : 5);
         frames(gap, &keys[i % 6]);
         if (i % 50 == 49) {
             game().stopTimer();
@@ -112,27 +121,30 @@ TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
             game().startTimer();
             frames(1);  // the restart is recorded as the next frame's clock takes it
         }
-        if (game().state.clearrune >= obstaclesAt) {
-            obstaclesCame = true;
-            break;
-        }
         ++moves;
         played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
         ASSERT_EQ(formatBoard(shadow.board), formatBoard(game().state.board)) << "move " << i;
         ASSERT_EQ(shadow, game().state) << "move " << i;
+        for (ObstacleKind kind : kObstacleKinds)
+            fired[indexOf(kind)] |= shadow.obstacles.on(kind);
     }
     EXPECT_GT(moves, 30);
-    if (obstaclesCame) return;
     frames(5);
     played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
     EXPECT_EQ(shadow, game().state);
     EXPECT_EQ(shadow.score, game().scoring.score);  // the scene's final score
+    // A campaign level's first kind came on (at rune 3 at the latest), so it fired.
+    const std::vector<ObstacleKind> kinds =
+        rules::campaignObstaclesOn(c.mission, c.level, BoardModel::kTopLevel);
+    if (!kinds.empty()) {
+        EXPECT_TRUE(fired[indexOf(kinds.front())]) << c.name;
+    }
 }
 
 // A time-limited game played through the scene to its end: its recording, with the score the
 // player saw and the clock at the end, passes the server's check and plays to that score.
 TEST_F(GameStateReplay, AGamePlayedToItsEndPassesTheServersCheck) {
-    startScene(MissionCode::kTimeMode);
+    startScene(MissionCode::kTimeMode, 0);
     ASSERT_NE(GameManager::instance, nullptr);
     game().startTimer();
     const Key keys[] = {Key::Left, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up};
@@ -149,10 +161,18 @@ TEST_F(GameStateReplay, AGamePlayedToItsEndPassesTheServersCheck) {
     EXPECT_EQ(verdict.state.board, game().state.board);
 }
 
-INSTANTIATE_TEST_SUITE_P(ModesWithoutObstacles, GameStateReplay,
-                         ::testing::Values(MissionCode::kPractice, MissionCode::kMoveMode,
-                                           MissionCode::kTimeMode, MissionCode::kTimeAttack,
-                                           MissionCode::kVantor));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GameStateReplay,
+    ::testing::Values(ReplayCase{"practice", MissionCode::kPractice, 0, 0},
+                      ReplayCase{"moves", MissionCode::kMoveMode, 0, 0},
+                      ReplayCase{"time", MissionCode::kTimeMode, 0, 0},
+                      ReplayCase{"time_attack", MissionCode::kTimeAttack, 0, 0},
+                      ReplayCase{"vantor", MissionCode::kVantor, 0, 0},
+                      ReplayCase{"clouds", 1, 1, 15}, ReplayCase{"black", 1, 2, 15},
+                      ReplayCase{"xblock", 1, 3, 15}, ReplayCase{"bind", 1, 4, 15},
+                      ReplayCase{"bind_while_sliding", 1, 4, 7},
+                      ReplayCase{"obstruction", 1, 5, 15}, ReplayCase{"four_kinds", 6, 1, 0}),
+    [](const ::testing::TestParamInfo<ReplayCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vantor

@@ -101,8 +101,9 @@ protected:
     }
     // Another player's verified game: games on the server's seeds until the bot clears one.
     rules::Replay storeTopGame(BackendClient& bea) {
-        // The bot clears about one Vantor game in twelve: 200 fail together once in ten million.
-        for (int tries = 0; tries < 200; ++tries) {
+        // The bot clears about one Vantor game in forty with the obstacles on: 400 fail together
+        // about once in thirty thousand.
+        for (int tries = 0; tries < 400; ++tries) {
             const auto issued = callAndWait(
                 bea, server_functions::kCall,
                 server_functions::request(server_functions::kStartGame,

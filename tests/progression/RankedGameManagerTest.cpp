@@ -164,8 +164,9 @@ protected:
     }
     // Boards until the bot clears a Vantor game on the server's seed; the game, not yet sent.
     PlayedGame playRankedGame() {
-        // The bot clears about one Vantor game in twelve: 200 fail together once in ten million.
-        for (int tries = 0; tries < 200; ++tries) {
+        // The bot clears about one Vantor game in forty with the obstacles on: 400 fail together
+        // about once in thirty thousand.
+        for (int tries = 0; tries < 400; ++tries) {
             openBoard();
             if (!ranked().ticket()) return {};
             const std::uint32_t seed = ranked().seedFor(kVantor, 1);

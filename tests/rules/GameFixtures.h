@@ -61,6 +61,35 @@ inline const char* nameOf(EventKind kind) {
             return "HelpTaken";
         case EventKind::HelpUsed:
             return "HelpUsed";
+        // The obstacles.
+        case EventKind::ObstacleCountdown:
+            return "Countdown";
+        case EventKind::ObstacleFired:
+            return "Fired";
+        case EventKind::RuneDarkened:
+            return "Darkened";
+        case EventKind::BoardDarkened:
+            return "BoardDarkened";
+        case EventKind::CloudsMoved:
+            return "CloudsMoved";
+        case EventKind::CloudsCleared:
+            return "CloudsCleared";
+        case EventKind::ObstaclePlaced:
+            return "Placed";
+        case EventKind::BindWaits:
+            return "BindWaits";
+        case EventKind::RuneBound:
+            return "Bound";
+        case EventKind::RuneFreed:
+            return "Freed";
+        case EventKind::DarknessLifted:
+            return "DarknessLifted";
+        case EventKind::ObstructionRemoved:
+            return "ObstructionRemoved";
+        case EventKind::XblockChecked:
+            return "XblockChecked";
+        case EventKind::ObstructionScored:
+            return "ObstructionScored";
     }
     return "?";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,8 +19,9 @@ namespace {
 
 using testing::playByBot;
 
-// Seed 12 is one the bot clears the Vantor mode with (rune 8) in 335 moves.
+// Seed 4 is one the bot clears the Vantor mode with (rune 8) in 282 moves, its obstacles on.
 const Selection kVantor{MissionCode::kVantor, 0, 1};
+constexpr std::uint32_t kClearingSeed = 4;
 
 TEST(ReplayCodec, RoundTripsAndAThreeHundredMoveGameFitsInAKilobyte) {
     Replay replay = playByBot(kVantor, 12, 1500, 300);
@@ -85,7 +87,7 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
 }
 
 TEST(ReplayVerdict, AGamePlayedAgainPassesAndRanksItsScore) {
-    const Replay replay = playByBot(kVantor, 12);
+    const Replay replay = playByBot(kVantor, kClearingSeed);
     const ReplayVerdict verdict = playReplay(replay);
     ASSERT_EQ(verdict.check, ReplayCheck::Passed) << verdict.message;
     ASSERT_EQ(verdict.state.outcome, Outcome::Cleared);
@@ -96,7 +98,7 @@ TEST(ReplayVerdict, AGamePlayedAgainPassesAndRanksItsScore) {
 }
 
 TEST(ReplayVerdict, EachBrokenRuleIsNamed) {
-    const Replay good = playByBot(kVantor, 12);
+    const Replay good = playByBot(kVantor, kClearingSeed);
     ASSERT_GT(good.inputs.size(), 10u);
     const struct {
         const char* name;

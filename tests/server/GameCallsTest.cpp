@@ -42,9 +42,10 @@ struct Game {
 };
 
 // Games from the server until the bot clears one (the server draws the seed): its id and its
-// replay. The clock moves on by the game's length, as it would while the player plays.
+// replay. The clock moves on by the game's length, as it would while the player plays. The bot
+// clears about one game in forty, with the obstacles on.
 Game clearedGame(TestServer& server, const Player& player) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
         const Reply started = server.call(
             "ExecuteCloudScript",
             cloud("startGame", {{"Mission", 7}, {"Level", 0}, {"ScoreSelect", 1}}), player);
@@ -56,7 +57,7 @@ Game clearedGame(TestServer& server, const Player& player) {
             return {result["GameId"], replay};
         }
     }
-    ADD_FAILURE() << "the bot cleared none of 200 games";
+    ADD_FAILURE() << "the bot cleared none of 400 games";
     return {};
 }
 
