@@ -45,7 +45,7 @@ void GameManager::awake() {
     // The game of the record's selection: its limits and goal; the start runes come with the
     // board (startSpawn).
     const GameData& data = DataController::Instance().gameData();
-    state = rules::newGame({data.mission, data.level, data.scoreselect});
+    state = rules::newGame({data.mission, data.level, data.scoreselect, data.tutorial == 1});
     recordedPaused_ = state.paused;
     for (int level = 0; level < kRuneLevels; ++level)
         rune[level] = runeTemplate(level);
@@ -71,7 +71,6 @@ void GameManager::start() {
     } else {
         setText("EnergyCountTxt", "3");
     }
-    tutorial.guided = data.tutorial == 1;
     if (data.tutorial == 1) {
         show("pauseBtn", false);
         show("RestartBtn", false);
