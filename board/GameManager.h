@@ -53,7 +53,6 @@ struct BoardState {
     std::array<std::array<GameObject*, 4>, 4> CopySquare{};  // the board kept by skill 1
     bool move = false;   // something slid or merged in this move (or a removal made room)
     int combine = 0;     // 1: this move merged
-    int combocheck = 0;  // merging moves of this frame (the rules count them at the move)
     int mc = 0;          // something is still moving this frame
     bool wait = false;   // a press is down and has not made its move
     bool stop = false;   // input closed for the rest of the game
