@@ -97,10 +97,11 @@ void GameManager::forcedClear(const rules::GameEvent& cleared) {
 }
 
 void GameManager::TutoMagicUI() {
-    // The page's own control has hidden it; the rules say whether a highlight waits under it.
-    std::vector<rules::GameEvent> events;
-    rules::closeTutorialPage(tutorial, events);
-    presentTutorial(events);
+    // The page's own control has hidden it. Closing it is an input of the game at the clock's
+    // time; the rules say whether a highlight waits under it.
+    rules::Step step = rules::closePage(state, state.nowMs);
+    state = step.state;
+    presentTutorial(step.events);
 }
 
 void GameManager::describeTutorial(Binder& b) {
