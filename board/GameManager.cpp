@@ -178,7 +178,6 @@ void GameManager::describe(Binder& b) {
 
     b.field("move", board.move);
     b.field("combine", board.combine);
-    b.field("combocheck", board.combocheck);
     b.field("mc", board.mc);
     b.field("wait", board.wait);
     b.field("stop", board.stop);

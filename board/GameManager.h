@@ -2,8 +2,8 @@
 // The board controller of the Game scene. The game is the rules' state (rules::GameState): a
 // swipe is rules::playMove, the frames feed the game clock that rules::tick judges, and this
 // component shows what they return (objects, animations, sounds, texts). What the rules do
-// not hold yet (obstacles' countdowns, skills, the tutorial) it still runs itself, on the same
-// state. Its operations live in files named after their concern.
+// not hold yet (the skills) it still runs itself, on the same state. Its operations live in
+// files named after their concern.
 
 #include <array>
 #include <optional>
@@ -50,7 +50,6 @@ struct BoardState {
     std::array<std::array<GameObject*, 4>, 4> CopySquare{};  // the board kept by skill 1
     bool move = false;   // something slid or merged in this move (or a removal made room)
     int combine = 0;     // 1: this move merged
-    int combocheck = 0;  // merging moves of this frame (the rules count them at the move)
     int mc = 0;          // something is still moving this frame
     bool wait = false;   // a press is down and has not made its move
     bool stop = false;   // input closed for the rest of the game
@@ -324,7 +323,7 @@ public:
     void Tutorial();
     void TutoMagicUI();  // a page closed: tutoMagicUI shows while any magic highlight does
     void presentTutorial(const std::vector<rules::GameEvent>& events);
-    void demonstrate(ObstacleKind kind);
+    void demonstrate(const rules::GameEvent& demo);
     void showTutorialPage(int page);
     // The closing row: a level-10 rune, 12000 points and the clear.
     void forcedClear(const rules::GameEvent& cleared);
@@ -379,7 +378,7 @@ private:
     void readInput();
     void readPress(bool released, Vec3 releasedAt);
     void showMove(const rules::Step& step);
-    // The after-move steps still the scene's (at the obstacles' place in the order), then how
+    // The after-move displays still the scene's (at the obstacles' place in the order), then how
     // the board looks after the move.
     void sceneStepsAfterSpawn();
     void showBoardAfterMove();
