@@ -13,8 +13,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneHelpers.h"
-#include "magic/SkillTable.h"
 #include "progression/AchieveManager.h"
+#include "rules/SkillTable.h"
 
 namespace vantor {
 
@@ -158,7 +158,7 @@ void Admob::castFreeDelete() {
     game->startTimer();
     showObject(engine(), pausedPanel, false);
     // The deletion skill with adv at 1 costs neither an item nor mana.
-    game->castMagic(static_cast<int>(magic::Skill::Delete));
+    game->castMagic(static_cast<int>(rules::Skill::Delete));
 }
 
 void Admob::describe(Binder& b) {

@@ -45,7 +45,7 @@ void GameManager::awake() {
     // The game of the record's selection: its limits and goal; the start runes come with the
     // board (startSpawn).
     const GameData& data = DataController::Instance().gameData();
-    state = rules::newGame({data.mission, data.level, data.scoreselect});
+    state = rules::newGame({data.mission, data.level, data.scoreselect, data.tutorial == 1});
     recordedPaused_ = state.paused;
     for (int level = 0; level < kRuneLevels; ++level)
         rune[level] = runeTemplate(level);
@@ -71,7 +71,6 @@ void GameManager::start() {
     } else {
         setText("EnergyCountTxt", "3");
     }
-    tutorial.guided = data.tutorial == 1;
     if (data.tutorial == 1) {
         show("pauseBtn", false);
         show("RestartBtn", false);
@@ -179,7 +178,6 @@ void GameManager::describe(Binder& b) {
 
     b.field("move", board.move);
     b.field("combine", board.combine);
-    b.field("combocheck", board.combocheck);
     b.field("mc", board.mc);
     b.field("wait", board.wait);
     b.field("stop", board.stop);

@@ -2,8 +2,8 @@
 // The board controller of the Game scene. The game is the rules' state (rules::GameState): a
 // swipe is rules::playMove, the frames feed the game clock that rules::tick judges, and this
 // component shows what they return (objects, animations, sounds, texts). What the rules do
-// not hold yet (obstacles' countdowns, skills, the tutorial) it still runs itself, on the same
-// state. Its operations live in files named after their concern.
+// not hold yet (the skills) it still runs itself, on the same state. Its operations live in
+// files named after their concern.
 
 #include <array>
 #include <optional>
@@ -31,6 +31,10 @@ namespace vantor {
 namespace magic {
 enum class Unready;
 }
+namespace rules {
+struct CastTarget;
+enum class CastRefusal;
+}  // namespace rules
 
 class GameObject;
 class Text;
@@ -46,7 +50,6 @@ struct BoardState {
     std::array<std::array<GameObject*, 4>, 4> CopySquare{};  // the board kept by skill 1
     bool move = false;   // something slid or merged in this move (or a removal made room)
     int combine = 0;     // 1: this move merged
-    int combocheck = 0;  // merging moves of this frame (the rules count them at the move)
     int mc = 0;          // something is still moving this frame
     bool wait = false;   // a press is down and has not made its move
     bool stop = false;   // input closed for the rest of the game
@@ -100,10 +103,10 @@ struct ModeState {
 
 // Mana, and the casts that wait for the player or for a delayed step (magic/).
 struct ManaState {
-    explicit ManaState(rules::GameState& game) : mp(game.mp) {}
+    explicit ManaState(rules::GameState& game) : mp(game.mp), casts(game.casts) {}
     int& mp;                   // the rules' mana
     int magicchk = 0;          // the skill waiting on the confirmation panel (kept after it)
-    bool deleteArmed = false;  // skill 4 waits for a cell
+    rules::CastState& casts;   // the rules' picker that waits for a cell (skills 2 and 4)
     bool castPending = false;  // a confirmed skill waits the moment before its cast
     // The free runes skill 1 has lifted and not yet put back, each with the cell it goes to.
     std::vector<std::pair<Cell, CellPos>> shuffled;
@@ -214,15 +217,28 @@ public:
     void UseMagicChk();
     void DelayUseMagic();
     void UseMagic();
-    void closeMagicChk();               // the way out of the confirmation panel
-    void payForCast(int n, bool mpfx);  // mana, one item, the displays
+    void closeMagicChk();            // the way out of the confirmation panel
+    void payForCast(int n, int mp);  // the payment shown: one item, the mana, the displays
     // A full board held only by obstacle pairs that nothing can free any more ends the game.
     bool trappedByObstaclePairs() const;
     void describeMagic(Binder& binder);
     void findMagicBar();
+    // The game as the skills' rules read it (the state, over once the board has closed its
+    // input), and a cast's state taken in (magic/CastingState.cpp).
+    rules::GameState castingState() const;
+    void takeCastState(const rules::GameState& next);
+    bool castingOver() const;  // the game has ended, or the board has closed its input
 
     // --- The eight effects (magic/MagicEffects.cpp) ---
     void castMagic(int n);  // Magic1 ... Magic8
+    // Casts skill n on `target` through the rules and shows what it did: true when the skill
+    // acted (and was paid for).
+    bool playCast(int n, const rules::CastTarget& target);
+    bool showCast(const rules::Step& step, int n);
+    void showRefusal(rules::CastRefusal why);
+    void showSkillLook(int n);
+    void showDeletePicker(bool open);  // skill 4's cell picker and its look
+    void finishCast(int n);
     void skill1a();
     void magic5rune();
     void Del(int x, int y);  // Del00 ... Del33
@@ -307,7 +323,7 @@ public:
     void Tutorial();
     void TutoMagicUI();  // a page closed: tutoMagicUI shows while any magic highlight does
     void presentTutorial(const std::vector<rules::GameEvent>& events);
-    void demonstrate(ObstacleKind kind);
+    void demonstrate(const rules::GameEvent& demo);
     void showTutorialPage(int page);
     // The closing row: a level-10 rune, 12000 points and the clear.
     void forcedClear(const rules::GameEvent& cleared);
@@ -362,7 +378,7 @@ private:
     void readInput();
     void readPress(bool released, Vec3 releasedAt);
     void showMove(const rules::Step& step);
-    // The after-move steps still the scene's (at the obstacles' place in the order), then how
+    // The after-move displays still the scene's (at the obstacles' place in the order), then how
     // the board looks after the move.
     void sceneStepsAfterSpawn();
     void showBoardAfterMove();

@@ -1,6 +1,7 @@
 // The help video of a full board as the board shows it: the offer (ADview), the press that
 // plays the video, and its reward, one free deletion. The rules are rules/Tutorial.h's.
 
+#include <algorithm>
 #include <vector>
 
 #include "board/GameManager.h"
@@ -34,8 +35,13 @@ void GameManager::HelpVideo() {
 }
 
 bool GameManager::takeHelpVideo() {
-    std::vector<rules::GameEvent> events;
-    return rules::takeHelp(tutorial, board.stop, events);
+    if (board.stop) return false;
+    // An input of the game at the clock's time.
+    rules::Step step = rules::watchHelpVideo(state, state.nowMs);
+    state = step.state;
+    return std::any_of(step.events.begin(), step.events.end(), [](const rules::GameEvent& e) {
+        return e.kind == rules::EventKind::HelpTaken;
+    });
 }
 
 bool GameManager::spendHelpDeletion() {

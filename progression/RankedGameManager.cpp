@@ -4,6 +4,7 @@
 
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
+#include "board/ReplayViewer.h"
 #include "engine/Binder.h"
 #include "engine/Crypto.h"
 #include "engine/Engine.h"
@@ -74,7 +75,10 @@ void RankedGameManager::awake() {
 
 void RankedGameManager::start() {
     const GameData& d = record();
-    if (scene().name() == "Game" && ranked::ranksOnline(d.mission, d.level, loginKind()))
+    // A board that shows another player's stored game plays none of this player's.
+    const bool watching = ReplayViewer::instance && ReplayViewer::instance->watching();
+    if (scene().name() == "Game" && !watching &&
+        ranked::ranksOnline(d.mission, d.level, loginKind()))
         askForGame({d.mission, d.level, d.scoreselect});
     SendUnsentGames();
 }

@@ -46,13 +46,27 @@ enum class EventKind {
     // The guided tutorial and the help video (rules/Tutorial.h).
     TutorialPage,         // value: the page shown; the page before it goes
     TutorialHighlight,    // value: the magic highlight shown (tutoMagic[value])
-    TutorialDemo,         // value: indexOf(ObstacleKind) of the obstacle demonstrated
+    TutorialDemo,         // value: indexOf(ObstacleKind) of the obstacle demonstrated; for the
+                          // X-block and the obstruction rune, level 1 and to: the cell it took
     TutorialIconsHidden,  // the obstacle icons stay hidden after the demonstration
     TutorialCleared,      // to: the closing rune's cell; level: its level; value: the score
     TutorialPageClosed,   // value: the page closed; level: 1 when a magic highlight shows
     HelpOffered,          // the full board offers the help video; value: its pairs
     HelpTaken,            // the video was watched: its free deletion waits for a cell
     HelpUsed,             // the free deletion was made or turned down
+
+    // The skills (rules/Casts.h); level is the skill 1 to 8 unless said otherwise. A cast's
+    // changes of the limits and the mana come as LimitAdded and ManaChanged, the clouds it
+    // clears and the runes it cures as the obstacles' CloudsCleared, RuneFreed, DarknessLifted.
+    CastRefused,       // value: the CastRefusal; nothing changed but a refused choice's picker
+    PickerOpened,      // the swap's or the deletion's picker waits for a cell; the clocks stand
+    SwapSourceChosen,  // from: the swap's source; its free neighbours are the targets
+    PickerClosed,      // the picker is gone (cast, refused or turned down); the clocks as before
+    SkillCast,         // the skill acts; value: the mana it takes (0 in the tutorial, or free)
+    RuneShuffled,      // from -> to, level: the rune's (every free rune, in scan order)
+    RunesSwapped,      // from <-> to
+    CellCleared,       // to: the cell emptied (an obstruction rune cleared, anything deleted)
+    RuneSummoned,      // to, level: the summoned rune
 };
 
 struct GameEvent {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Random.h"
+#include "rules/ManaRules.h"
 #include "rules/MissionCodes.h"
 #include "rules/ModeRules.h"
 #include "rules/Obstacles.h"
@@ -12,7 +13,6 @@
 namespace vantor::rules {
 namespace {
 
-constexpr int kMaxMana = 60;
 constexpr int kTimeAttackMs = 600 * 1000;
 // A time-limited game ends in the moment less than a whole second is left.
 constexpr int kLastSecondMs = 1000;
@@ -118,6 +118,10 @@ bool refused(const GameState& s) {
 }
 
 }  // namespace
+
+void endGame(GameState& state, EndCause cause, std::vector<GameEvent>& events) {
+    finish(state, cause, events);
+}
 
 void checkGoal(GameState& s, std::vector<GameEvent>& events) {
     if (s.over || s.clearrune < s.levelclearrune) return;
@@ -227,7 +231,7 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
 
     switchObstaclesOn(s.obstacles, freeModeObstaclesOn(s.selection.mission, s.clearrune), events);
 
-    s.mp = std::min(kMaxMana, s.mp + 1);
+    s.mp = manaAfterSpawn(s.mp);
     emit(events, EventKind::ManaChanged, s.mp);
 
     if (s.gamemode == kMoveGame) {
@@ -235,7 +239,7 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
         emit(events, EventKind::MovesChanged, s.moveCounter);
     }
 
-    if (auto end = obstacleStep(s, random, events)) finish(s, *end, events);
+    obstacleStep(s, random, events);
 
     checkGoal(s, events);
 

@@ -9,13 +9,13 @@
 // Rules held here so far: the board, the spawn, merge points, the best rune and the goal, the
 // level-4 reward, the move and time limits, combos and their bonus, mana, the obstacles
 // (rules/Obstacles), the stuck check, the clear bonus and the end with its cause, the
-// tutorial's steps and the help video (rules/Tutorial.h). The skills are still the scene's
-// (board/).
+// tutorial's steps and the help video (rules/Tutorial.h), the eight skills (rules/Casts.h).
 
 #include <array>
 #include <vector>
 
 #include "rules/BoardModel.h"
+#include "rules/CastState.h"
 #include "rules/GameEvent.h"
 #include "rules/ObstacleKind.h"
 #include "rules/ObstacleState.h"
@@ -66,6 +66,7 @@ struct GameState {
     // A rune removed outside a move (an obstruction rune cleared) has made room: the next swipe
     // spawns even when nothing slides.
     bool roomMade = false;
+    CastState casts;
     TutorialState tutorial;  // the guided tutorial and the help video
 
     bool operator==(const GameState&) const = default;
@@ -106,6 +107,10 @@ Step endGame(const GameState& state, EndCause cause);
 // `state` has the move's slides and
 // merges already.
 void afterMove(GameState& state, Random& random, std::vector<GameEvent>& events);
+
+// The end of a game, however it came (a move, the clocks, a cast): a game whose best rune
+// reached the goal is a clear and pays its bonus; any other is a failure with `cause`.
+void endGame(GameState& state, EndCause cause, std::vector<GameEvent>& events);
 
 // The goal check: a best rune at the goal ends the game as a clear (for steps that set the
 // best rune other than by a merge).

@@ -3,7 +3,7 @@
 // only then raises the verified statistic; "getReplay" gives a ranked player's best game, and
 // "listReplays" says which of some players have one.
 
-#include "server/Base64.h"
+#include "encoding/Base64.h"
 #include "server/Calls.h"
 #include "server/Credentials.h"
 #include "server/RequestReader.h"
@@ -68,7 +68,7 @@ json submitGame(CallContext& context, const json& parameter) {
         return refused("NotYourGame", "This game was issued to another player.");
     if (game->expires <= context.now) return refused("GameExpired", "This game is too old.");
 
-    const auto bytes = base64Decode(text);
+    const auto bytes = encoding::base64Decode(text);
     if (!bytes) return refused("BadReplay", "The replay is not Base64.");
     const rules::DecodedReplay decoded = rules::decodeReplay(*bytes);
     if (!decoded.replay) return refused("BadReplay", "The replay is unreadable: " + decoded.error);

@@ -3,7 +3,7 @@
 // the game state alone from the recorded selection and seed, it reaches the same state after
 // every move, and the scene's final score. The free mode and campaign levels bring each obstacle
 // kind in (countdowns, placements, clouds, binds), the bind's level also with moves made while
-// the runes still slide.
+// the runes still slide. The tutorial brings its pages and demonstrations.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,6 +32,7 @@ struct ReplayCase {
     int mission;
     int level;
     int gap;  // frames between moves; 0: quick runs of seven, then a pause
+    bool tutorial = false;
 };
 
 class GameStateReplay : public ::testing::TestWithParam<ReplayCase> {
@@ -41,7 +42,7 @@ protected:
         DataController::destroyInstance();
         std::filesystem::remove_all(dir_);
     }
-    void startScene(int mission, int level) {
+    void startScene(int mission, int level, bool tutorial = false) {
         dir_ = std::filesystem::temp_directory_path() /
                ("vantor-replay-" + std::to_string(::getpid()) + "-" + std::to_string(mission) +
                 "-" + std::to_string(level));
@@ -52,6 +53,7 @@ protected:
         data.mission = mission;
         data.level = level;
         data.scoreselect = 1;
+        data.tutorial = tutorial ? 1 : 0;
         EngineConfig config;
         config.assetDir = VANTOR_TEST_ASSETS;
         config.audio = &audio_;
@@ -96,13 +98,14 @@ std::size_t playRecorded(const rules::Replay& replay, std::size_t from, rules::G
 
 TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
     const ReplayCase& c = GetParam();
-    startScene(c.mission, c.level);
+    startScene(c.mission, c.level, c.tutorial);
     ASSERT_NE(GameManager::instance, nullptr);
     game().startTimer();  // as the banner's start does
 
     // The state alone, from the recorded selection and seed.
     const rules::Replay& recorded = game().recorded();
     EXPECT_EQ(recorded.selection.mission, c.mission);
+    EXPECT_EQ(recorded.selection.tutorial, c.tutorial);
     Random random(recorded.seed);
     rules::GameState shadow = rules::start(recorded.selection, random).state;
     std::size_t played = 0;
@@ -129,6 +132,10 @@ TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
             fired[indexOf(kind)] |= shadow.obstacles.on(kind);
     }
     EXPECT_GT(moves, 30);
+    if (c.tutorial) {
+        // Its pages and demonstrations came, on the state as in the scene.
+        EXPECT_GE(shadow.tutorial.tuto, 5);
+    }
     frames(5);
     played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
     EXPECT_EQ(shadow, game().state);
@@ -171,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplayCase{"clouds", 1, 1, 15}, ReplayCase{"black", 1, 2, 15},
                       ReplayCase{"xblock", 1, 3, 15}, ReplayCase{"bind", 1, 4, 15},
                       ReplayCase{"bind_while_sliding", 1, 4, 7},
-                      ReplayCase{"obstruction", 1, 5, 15}, ReplayCase{"four_kinds", 6, 1, 0}),
+                      ReplayCase{"obstruction", 1, 5, 15}, ReplayCase{"four_kinds", 6, 1, 0},
+                      ReplayCase{"tutorial", MissionCode::kPractice, 0, 0, true}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return info.param.name; });
 
 }  // namespace

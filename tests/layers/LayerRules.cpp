@@ -33,13 +33,15 @@ const std::vector<LibraryRule>& libraryRules() {
 // Folders that are not the game's: what each may include, as folders or single headers. The
 // game's own folders may include the engine, the rules and each other (without a circle). The
 // rules are plain values that the server links too: nothing of the scene or the platform, only
-// the random generator's header.
+// the random generator's header. The encodings are shared by the game and the server and
+// include nothing of either.
 const std::map<std::string, std::set<std::string>>& layerIncludes() {
     static const std::map<std::string, std::set<std::string>> layers = {
         {"engine", {"engine"}},
         {"art", {"art", "engine"}},
         {"sound", {"sound", "engine"}},
         {"rules", {"rules", "engine/Random.h"}},
+        {"encoding", {"encoding"}},
     };
     return layers;
 }

@@ -59,6 +59,12 @@ TEST(LayerRules, EachBrokenRuleIsReportedWithItsFileAndLine) {
         {{{"rules/GameState.h", "#include \"engine/Scene.h\"\n#include \"board/GameManager.h\"\n"}},
          "rules/GameState.h:1: includes engine/ (rules/ may include engine/Random.h, rules/)\n"
          "rules/GameState.h:2: includes board/ (rules/ may include engine/Random.h, rules/)\n"},
+        // The encodings stand on nothing: the server links them as the browser build does.
+        {{{"platform/web/WebCrypto.cpp", "#include \"encoding/Base64.h\"\n"},
+          {"encoding/Base64.cpp", "#include \"encoding/Base64.h\"\n#include <cstdint>\n"}},
+         ""},
+        {{{"encoding/Base64.cpp", "#include \"engine/Log.h\"\n"}},
+         "encoding/Base64.cpp:1: includes engine/ (encoding/ may include encoding/)\n"},
         // obstacles/ builds with board/, so obstacles -> app -> board is a circle.
         {{{"app/GameComponents.cpp", "#include \"obstacles/ObstacleComponents.h\"\n"},
           {"board/GameManager.h", "#include \"app/GameData.h\"\n"}},

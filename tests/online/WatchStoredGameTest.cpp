@@ -29,6 +29,7 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/EmbeddedBackend.h"
 #include "platform/GameSetup.h"
+#include "progression/RankedGameManager.h"
 #include "rules/MissionCodes.h"
 #include "rules/ReplayCheck.h"
 #include "tests/rules/ReplayBot.h"
@@ -207,6 +208,10 @@ TEST_F(WatchStoredGame, TheRankingPlaysAStoredTopGameToItsEndAndShowsItsScore) {
     }
     ASSERT_TRUE(framesUntil([&] { return viewer.ended(); }));
     frames(2);
+    // Watching is no game of the watcher's: the server was asked for none.
+    ASSERT_NE(RankedGameManager::instance, nullptr);
+    EXPECT_FALSE(RankedGameManager::instance->ticket());
+    EXPECT_FALSE(RankedGameManager::instance->playingRanked());
     GameManager& game = *GameManager::instance;
     EXPECT_EQ(formatBoard(game.board.cells), formatBoard(end.board));
     EXPECT_EQ(game.scoring.score, top.claimedScore);

@@ -90,6 +90,24 @@ inline const char* nameOf(EventKind kind) {
             return "XblockChecked";
         case EventKind::ObstructionScored:
             return "ObstructionScored";
+        case EventKind::CastRefused:
+            return "CastRefused";
+        case EventKind::PickerOpened:
+            return "PickerOpened";
+        case EventKind::SwapSourceChosen:
+            return "SwapSourceChosen";
+        case EventKind::PickerClosed:
+            return "PickerClosed";
+        case EventKind::SkillCast:
+            return "SkillCast";
+        case EventKind::RuneShuffled:
+            return "RuneShuffled";
+        case EventKind::RunesSwapped:
+            return "RunesSwapped";
+        case EventKind::CellCleared:
+            return "CellCleared";
+        case EventKind::RuneSummoned:
+            return "RuneSummoned";
     }
     return "?";
 }

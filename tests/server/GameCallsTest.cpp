@@ -3,7 +3,7 @@
 
 #include "tests/server/TestServer.h"
 
-#include "server/Base64.h"
+#include "encoding/Base64.h"
 
 #include "rules/MissionCodes.h"
 #include "rules/ReplayCheck.h"
@@ -31,7 +31,7 @@ json cloud(const std::string& function, const json& parameter) {
 }
 
 std::string base64(const std::string& bytes) {
-    return backend::base64Encode(bytes);
+    return encoding::base64Encode(bytes);
 }
 
 const rules::Selection kVantor{MissionCode::kVantor, 0, 1};

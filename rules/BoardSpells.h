@@ -12,7 +12,7 @@ namespace vantor {
 class Random;
 }
 
-namespace vantor::magic {
+namespace vantor::rules {
 
 // One free rune carried from one cell to another by the shuffle.
 struct RuneMove {
@@ -58,4 +58,4 @@ std::vector<CellPos> swapTargets(const BoardModel& board, CellPos source);
 // Exchanges two neighbouring free runes; false (and no change) for anything else.
 bool swapRunes(BoardModel& board, CellPos a, CellPos b);
 
-}  // namespace vantor::magic
+}  // namespace vantor::rules

@@ -1,10 +1,10 @@
-#include "magic/BoardSpells.h"
+#include "rules/BoardSpells.h"
 
 #include <cstdlib>
 
 #include "engine/Random.h"
 
-namespace vantor::magic {
+namespace vantor::rules {
 
 ShuffleResult shuffleFreeRunes(const BoardModel& board, Random& random) {
     ShuffleResult result;
@@ -72,4 +72,4 @@ bool swapRunes(BoardModel& board, CellPos a, CellPos b) {
     return true;
 }
 
-}  // namespace vantor::magic
+}  // namespace vantor::rules

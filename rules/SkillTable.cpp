@@ -1,8 +1,8 @@
-#include "magic/SkillTable.h"
+#include "rules/SkillTable.h"
 
 #include <algorithm>
 
-namespace vantor::magic {
+namespace vantor::rules {
 namespace {
 
 // Skill 3's factor is 0.0334 rather than 1/30, so its gauge reads just over full at 30.
@@ -27,4 +27,4 @@ float gaugeFill(int n, int mp) {
     return static_cast<float>(mp) * skillRule(n).gaugeFactor;
 }
 
-}  // namespace vantor::magic
+}  // namespace vantor::rules

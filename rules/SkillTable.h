@@ -1,16 +1,15 @@
 #pragma once
-// The eight magic skills as numbers: what each costs in mana, how its charge gauge fills, and
-// which loadout group it belongs to. Every per-skill family of names (useMagic1, magic1,
-// totalMagic1 ...) counts the skills 1 to 8 in this order.
+// The eight magic skills as numbers: what each costs in mana and how its charge gauge fills.
+// Every per-skill family of names (useMagic1, magic1, totalMagic1 ...) counts the skills 1 to 8
+// in this order.
 
 #include <array>
 #include <cstddef>
 
-namespace vantor::magic {
+namespace vantor::rules {
 
 inline constexpr int kSkillCount = 8;
 inline constexpr int kMaxMana = 60;
-inline constexpr int kGroupSize = 2;  // skills one group may carry
 
 enum class Skill : int {
     Shuffle = 1,
@@ -37,13 +36,7 @@ inline bool validSkill(int n) {
     return n >= 1 && n <= kSkillCount;
 }
 
-// Group A is skills 1 to 4 (the board changers), group B skills 5 to 8 (summon, cure and the
-// two limits); the first skill of n's group.
-inline int groupStart(int n) {
-    return n <= 4 ? 1 : 5;
-}
-
 // The charge gauge of skill n at `mp` mana: mp x factor, 1 at the cost (more shows as full).
 float gaugeFill(int n, int mp);
 
-}  // namespace vantor::magic
+}  // namespace vantor::rules

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "magic/SkillTable.h"
+#include "rules/SkillTable.h"
 
-namespace vantor::magic {
+namespace vantor::rules {
 
 using SkillFlags = std::array<bool, kSkillCount>;  // [n-1] for skill n
 
@@ -29,4 +29,4 @@ inline int manaAfterCast(int mp, int n, bool tutorial) {
     return tutorial ? mp : mp - costOf(n);
 }
 
-}  // namespace vantor::magic
+}  // namespace vantor::rules

@@ -1,6 +1,6 @@
-#include "magic/ManaRules.h"
+#include "rules/ManaRules.h"
 
-namespace vantor::magic {
+namespace vantor::rules {
 
 std::optional<int> readySoundSkill(int mp, const SkillFlags& carried, const SkillFlags& shown) {
     for (int n = 1; n <= kSkillCount; ++n) {
@@ -10,4 +10,4 @@ std::optional<int> readySoundSkill(int mp, const SkillFlags& carried, const Skil
     return std::nullopt;
 }
 
-}  // namespace vantor::magic
+}  // namespace vantor::rules

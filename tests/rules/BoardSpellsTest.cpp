@@ -1,19 +1,23 @@
 // What the skills do to the board model: shuffle, summon, clear, delete, cure and the swap.
 
-#include "magic/BoardSpells.h"
+#include "rules/BoardSpells.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
-#include "board/BoardNotation.h"
 #include "engine/Random.h"
-#include "tests/board/BoardOf.h"
+#include "rules/BoardText.h"
 
-namespace vantor::magic {
+namespace vantor::rules {
 namespace {
 
-using testing::boardOf;
+BoardModel boardOf(const std::string& notation) {
+    BoardModel board;
+    EXPECT_EQ(parseBoard(notation, board), "") << notation;
+    return board;
+}
 
 std::multiset<int> freeLevels(const BoardModel& b) {
     std::multiset<int> levels;
@@ -98,4 +102,4 @@ TEST(BoardSpells, TheSwapExchangesTwoNeighbouringFreeRunesOnly) {
 }
 
 }  // namespace
-}  // namespace vantor::magic
+}  // namespace vantor::rules
