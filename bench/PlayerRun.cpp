@@ -84,13 +84,10 @@ double secondsSince(Clock::time_point t) {
 
 // Runs the platform's loop (as SdlPlatform::run paces it) until `done` says so.
 bool loopUntil(SdlPlatform& platform, Engine& engine, const std::function<bool()>& done) {
-    const auto frameTime = std::chrono::duration<double>(Engine::kFrameSeconds);
     const auto giveUp = Clock::now() + std::chrono::duration<double>(kGiveUpSeconds);
     while (!done()) {
-        const auto start = Clock::now();
-        if (!platform.runOnce(engine) || start > giveUp) return false;
-        auto spent = Clock::now() - start;
-        if (spent < frameTime / 2) std::this_thread::sleep_for(frameTime / 2 - spent);
+        if (!platform.runOnce(engine) || Clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(platform.untilNextFrame());
     }
     return true;
 }

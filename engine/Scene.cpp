@@ -132,7 +132,12 @@ void Scene::updateComponents() {
     size_t count = objects_.size();
     for (size_t i = 0; i < count && i < objects_.size(); ++i) {
         GameObject* o = objects_[i].get();
-        if (!o->activeInHierarchy()) continue;
+        // Most frames start nothing: the components are looked at before the hierarchy is.
+        const auto& components = o->components_;
+        if (std::all_of(components.begin(), components.end(),
+                        [](const auto& c) { return c->started_; }) ||
+            !o->activeInHierarchy())
+            continue;
         for (size_t c = 0; c < o->components_.size(); ++c) {
             Component* component = o->components_[c].get();
             if (!component->started_) {
@@ -144,7 +149,7 @@ void Scene::updateComponents() {
     }
     for (size_t i = 0; i < count && i < objects_.size(); ++i) {
         GameObject* o = objects_[i].get();
-        if (!o->activeInHierarchy()) continue;
+        if (o->components_.empty() || !o->activeInHierarchy()) continue;
         for (size_t c = 0; c < o->components_.size(); ++c) {
             Component* component = o->components_[c].get();
             if (!component->started_) continue;

@@ -14,15 +14,17 @@ class BackendServer;
 
 class EmbeddedBackend {
 public:
-    // An empty `titleConfigPath` uses the title.json shipped with the server. The shipped
-    // title names its free-set currency "FM"; a game configured with another code gets a copy
-    // of the title under that code, written beside the database. Throws std::runtime_error
-    // when the database or the title cannot be opened.
+    // An empty `titleConfigPath` uses a copy of the title.json shipped with the server, written
+    // beside the database (see embeddedTitle). Throws std::runtime_error when the database or
+    // the title cannot be opened.
     EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath = {},
                     const std::string& freeCurrencyCode = "FM");
 
     // The title text with the free-set currency "FM" renamed to `code` (currencies and prices).
     static std::string renameFreeCurrency(const std::string& titleJson, const std::string& code);
+    // The shipped title as the game serves it to itself: the free-set currency under `code`
+    // and passwords hashed at a cost that fits beside the game in memory.
+    static std::string embeddedTitle(const std::string& titleJson, const std::string& code);
     ~EmbeddedBackend();
     EmbeddedBackend(const EmbeddedBackend&) = delete;
     EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;

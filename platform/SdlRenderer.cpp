@@ -56,6 +56,9 @@ float paintStep(float scale) {
 constexpr long kLargeLookPixels = 200 * 200;
 // A frame whose changes cover at most this share of the picture draws only them again.
 constexpr long kChangedRegionShare = 4;
+// A screen that has not changed for 2 s lets go of its full-window textures (the static layer,
+// the kept frame): 2 MiB each at 540 x 960.
+constexpr long kRestingFrames = 100;
 
 int side(float pixels) {
     return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxTextureSide);
@@ -143,6 +146,7 @@ void SdlRenderer::endFrame() {
         age();
         return;
     }
+    waitForFrameOnScreen();
     std::optional<SDL_Rect> changed = changedRegion();
     onScreen_ = frameDraws_;
     onScreenPicture_ = picture_;
@@ -153,7 +157,7 @@ void SdlRenderer::endFrame() {
     if (changed && drawThroughFrameTexture(*changed)) {
         SDL_RenderPresent(renderer_);
         ++presented_;
-        presentedFrame_ = frame_;
+        presentedFrame_ = changedFrame_ = frame_;
         onScreenLayerDraws_ = layerDrawsShown_ = 0;
         age();
         return;
@@ -166,9 +170,21 @@ void SdlRenderer::endFrame() {
     if (!targetPrepared_) prepareTarget(nullptr);
     SDL_RenderPresent(renderer_);
     ++presented_;
-    presentedFrame_ = frame_;
+    presentedFrame_ = changedFrame_ = frame_;
     onScreenLayerDraws_ = layerDrawsShown_;
     age();
+}
+
+void SdlRenderer::waitForFrameOnScreen() {
+#ifndef __EMSCRIPTEN__
+    // Reading a pixel waits until the renderer has finished what it was given. Without it a
+    // renderer that draws on the CPU (llvmpipe) queues frame after frame while it falls behind,
+    // each holding its binned draws: some 50 MiB more while a screen animates.
+    if (presented_ == 0) return;
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+#endif
 }
 
 namespace {
@@ -261,6 +277,7 @@ void SdlRenderer::keepOnScreenInUse() {
 }
 
 void SdlRenderer::age() {
+    if (frame_ - changedFrame_ > kRestingFrames) releaseFullWindowTextures();
     sprites_.trim(frame_);
     closeUnusedFonts();
     logCacheSize();
@@ -275,6 +292,20 @@ void SdlRenderer::age() {
                 ++it;
             }
         }
+    }
+}
+
+void SdlRenderer::releaseFullWindowTextures() {
+    // The window keeps what it shows; the next change draws the frame whole and makes them again.
+    if (layerTexture_) {
+        SDL_DestroyTexture(layerTexture_);
+        layerTexture_ = nullptr;
+        layer_.invalidate();
+    }
+    if (frameTexture_) {
+        SDL_DestroyTexture(frameTexture_);
+        frameTexture_ = nullptr;
+        frameTextureHolds_ = false;
     }
 }
 
@@ -301,6 +332,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.textBytes = textBytes_;
     s.layerDraws = layerDrawsShown_;
     s.presented = presented_;
+    s.windowTextures = (layerTexture_ ? 1 : 0) + (frameTexture_ ? 1 : 0);
     return s;
 }
 

@@ -49,6 +49,7 @@ public:
         size_t fonts = 0;       // open, one per size and weight
         size_t layerDraws = 0;  // draws the static layer stood for in the last frame
         long presented = 0;     // frames drawn and presented (a repeated frame is not)
+        int windowTextures = 0;  // full-window textures kept (the static layer, the frame)
     };
     Stats stats() const;
     // Texts from now on in these fonts (the browser's full fonts, once they have arrived): the
@@ -73,12 +74,15 @@ private:
     const SpriteCache::Entry* sprite(const SpriteDraw& draw);
     void paintMissing();
     void keepOnScreenInUse();
+    // Waits until the frame last presented is drawn, so that at most one frame is queued.
+    void waitForFrameOnScreen();
     // Where this frame differs from the one on screen, when only a few sprites changed.
     std::optional<SDL_Rect> changedRegion() const;
     // Draws the frame into the frame texture (only `region` again when it holds the frame on
     // screen) and shows it. false: this renderer cannot, nothing was drawn.
     bool drawThroughFrameTexture(const SDL_Rect& region);
     void age();  // lets go of what the last frames did not use
+    void releaseFullWindowTextures();
     void executeSprite(const SpriteDraw& draw);
     void executeText(const TextDraw& draw);
     // Called before the first draw into the current target: clears it unless the draw is an
@@ -130,6 +134,7 @@ private:
     bool onScreenValid_ = false;
     long presented_ = 0;
     long presentedFrame_ = 0;
+    long changedFrame_ = 0;  // the last frame drawn (not repeated)
     // The frame on screen, kept while a few small things change from frame to frame.
     SDL_Texture* frameTexture_ = nullptr;
     bool frameTextureHolds_ = false;

@@ -162,10 +162,18 @@ TEST(SdlRenderer, AFewSmallChangesRedrawnAloneGiveThePixelsOfTheWholeFrame) {
     ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
     SdlRenderer renderer(w.renderer);
     // A glow under a panel pulses, a rune above it turns, another slides: each frame must look
-    // as if drawn whole, though after the first only the changed part is drawn again.
+    // as if drawn whole, though after the first only the changed part is drawn again. Before
+    // frame 5 the screen rests for 3 s, and lets go of the frame it kept.
+    std::vector<SpriteDraw> draws;
     for (int frame = 0; frame < 8; ++frame) {
         SCOPED_TRACE(frame);
-        std::vector<SpriteDraw> draws = kStillFrame;
+        if (frame == 5) {
+            EXPECT_EQ(renderer.stats().windowTextures, 1);
+            for (int i = 0; i < 150; ++i)
+                render(renderer, draws);
+            EXPECT_EQ(renderer.stats().windowTextures, 0);
+        }
+        draws = kStillFrame;
         draws.insert(draws.begin() + 2,
                      draw("glow", {60, 190, 90, 90}, {1, 0.9f, 0.5f, 0.3f + 0.08f * frame}));
         draws[5].rotation = 11.0f * frame;
