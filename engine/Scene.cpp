@@ -92,6 +92,7 @@ void Scene::destroyTree(GameObject* object) {
     for (GameObject* child : children)
         destroyTree(child);
     object->destroyed_ = true;
+    GameObject::hierarchyChanged();
     unindex(object, object->name_);
     for (auto& c : object->components_) {
         engine_.componentDestroyed(*c);

@@ -48,7 +48,8 @@ std::string EmbeddedBackend::renameFreeCurrency(const std::string& titleJson,
 }
 
 std::string EmbeddedBackend::embeddedTitle(const std::string& titleJson, const std::string& code) {
-    nlohmann::json title = nlohmann::json::parse(renameFreeCurrency(titleJson, code));
+    nlohmann::json title = nlohmann::json::parse(
+        code == kShippedFreeCurrency ? titleJson : renameFreeCurrency(titleJson, code));
     title["PasswordHash"] = {{"OpsLimit", kPasswordHashOps}, {"MemLimitKiB", kPasswordHashKiB}};
     return title.dump(2);
 }

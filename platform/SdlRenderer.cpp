@@ -56,9 +56,9 @@ float paintStep(float scale) {
 constexpr long kLargeLookPixels = 200 * 200;
 // A frame whose changes cover at most this share of the picture draws only them again.
 constexpr long kChangedRegionShare = 4;
-// A screen that has not changed for 2 s lets go of its full-window textures (the static layer,
+// A screen that has not changed for 1 s lets go of its full-window textures (the static layer,
 // the kept frame): 2 MiB each at 540 x 960.
-constexpr long kRestingFrames = 100;
+constexpr long kRestingFrames = 50;
 
 int side(float pixels) {
     return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxTextureSide);

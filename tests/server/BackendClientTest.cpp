@@ -284,7 +284,15 @@ TEST(EmbeddedBackendTitle, PasswordsAreHashedAtACostThatFitsBesideTheGame) {
         EXPECT_LT(title.passwordHash.memLimitBytes, shipped.passwordHash.memLimitBytes);
         EXPECT_GE(title.passwordHash.memLimitBytes, 19u << 20);
         EXPECT_GE(title.passwordHash.opsLimit, 2u);
-        EXPECT_EQ(title.catalogs.size(), shipped.catalogs.size());
+        // Every price is kept, the free set's under its code.
+        ASSERT_EQ(title.catalogs.size(), shipped.catalogs.size());
+        for (const auto& item : title.catalogs.front().items) {
+            const auto* before = shipped.catalogs.front().findItem(item.itemId);
+            ASSERT_NE(before, nullptr) << item.itemId;
+            EXPECT_EQ(item.prices.size(), before->prices.size()) << item.itemId;
+            EXPECT_EQ(item.prices.at(code), before->prices.at("FM")) << item.itemId;
+            EXPECT_EQ(item.prices.at("RB"), before->prices.at("RB")) << item.itemId;
+        }
     }
 }
 
