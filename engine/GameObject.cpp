@@ -115,6 +115,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    updating_ = true;
     scene_->engine().componentAttached(*raw);
 }
 

@@ -129,6 +129,7 @@ private:
     std::string templateName_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool updating_ = true;  // some component may do something in update()
     mutable bool activeCached_ = false;
     mutable std::uint64_t activeVersion_ = 0;  // the hierarchy version activeCached_ is of
     bool persistent_ = false;

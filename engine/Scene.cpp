@@ -150,13 +150,23 @@ void Scene::updateComponents() {
     }
     for (size_t i = 0; i < count && i < objects_.size(); ++i) {
         GameObject* o = objects_[i].get();
-        if (o->components_.empty() || !o->activeInHierarchy()) continue;
+        if (!o->updating_ || !o->activeInHierarchy()) continue;
+        // An object whose components all do nothing each frame is passed by from now on.
+        bool updating = false;
         for (size_t c = 0; c < o->components_.size(); ++c) {
             Component* component = o->components_[c].get();
-            if (!component->started_) continue;
+            if (!component->started_) {
+                updating = true;
+                continue;
+            }
             component->update();
-            if (o->destroyed_ || !o->activeInHierarchy()) break;
+            updating = updating || component->updates_;
+            if (o->destroyed_ || !o->activeInHierarchy()) {
+                updating = true;
+                break;
+            }
         }
+        if (!updating) o->updating_ = false;
     }
 }
 

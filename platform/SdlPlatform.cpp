@@ -363,12 +363,15 @@ void SdlPlatform::giveBackFreedMemory(const Engine& engine) {
 #ifdef __GLIBC__
     // What is freed stays with the allocator until it is trimmed. A screen left behind (its
     // objects as the next one loads, its pictures once they age out of the caches) is handed
-    // back to the system when it has gone.
+    // back to the system when it has gone, and what drawing took when the screen comes to rest.
     constexpr size_t kTrimAfterBytes = size_t{1} << 20;
     const SdlRenderer::Stats stats = drawer_->stats();
     const size_t held = stats.sprites.bytes + stats.textBytes;
     const bool sceneChanged = engine.sceneName() != trimmedScene_;
-    if (sceneChanged || held + kTrimAfterBytes < heldSinceTrim_) {
+    if (sceneChanged) drawer_->screenChanged();
+    const bool cameToRest = stats.resting && !trimmedAtRest_;
+    trimmedAtRest_ = stats.resting;
+    if (sceneChanged || cameToRest || held + kTrimAfterBytes < heldSinceTrim_) {
         malloc_trim(0);
         trimmedScene_ = engine.sceneName();
         heldSinceTrim_ = held;

@@ -68,6 +68,7 @@ private:
     std::vector<SDL_Event> pending_;
     std::string trimmedScene_;
     size_t heldSinceTrim_ = 0;  // the most the renderer's caches held since the last trim
+    bool trimmedAtRest_ = false;
 };
 
 }  // namespace vantor

@@ -41,15 +41,19 @@ public:
     // The next frame is drawn and presented even if it is the same as the one on screen (the
     // window was uncovered or resized; its pixels are to be read).
     void redrawNextFrame() { onScreenValid_ = false; }
+    // The game went on to another screen: the pictures it has not drawn a second later (the
+    // last screen's) are let go of then, rather than after the usual five seconds.
+    void screenChanged() { screenChangedFrame_ = frame_; }
 
     struct Stats {
         SpriteCache::Stats sprites;
         size_t texts = 0;
         size_t textBytes = 0;
-        size_t fonts = 0;       // open, one per size and weight
-        size_t layerDraws = 0;  // draws the static layer stood for in the last frame
-        long presented = 0;     // frames drawn and presented (a repeated frame is not)
+        size_t fonts = 0;        // open, one per size and weight
+        size_t layerDraws = 0;   // draws the static layer stood for in the last frame
+        long presented = 0;      // frames drawn and presented (a repeated frame is not)
         int windowTextures = 0;  // full-window textures kept (the static layer, the frame)
+        bool resting = false;    // nothing has changed for a second
     };
     Stats stats() const;
     // Texts from now on in these fonts (the browser's full fonts, once they have arrived): the
@@ -82,7 +86,7 @@ private:
     // screen) and shows it. false: this renderer cannot, nothing was drawn.
     bool drawThroughFrameTexture(const SDL_Rect& region);
     void age();  // lets go of what the last frames did not use
-    void releaseFullWindowTextures();
+    void comeToRest();
     void executeSprite(const SpriteDraw& draw);
     void executeText(const TextDraw& draw);
     // Called before the first draw into the current target: clears it unless the draw is an
@@ -135,6 +139,8 @@ private:
     long presented_ = 0;
     long presentedFrame_ = 0;
     long changedFrame_ = 0;  // the last frame drawn (not repeated)
+    long screenChangedFrame_ = -1;
+    bool resting_ = false;
     // The frame on screen, kept while a few small things change from frame to frame.
     SDL_Texture* frameTexture_ = nullptr;
     bool frameTextureHolds_ = false;

@@ -59,6 +59,8 @@ public:
     // Evicts the entries unused for too long, then the least recently used ones not used in
     // `frame` until the bytes are within the limit; returns how many went.
     int trim(long frame);
+    // Evicts the entries not used since `frame`; returns how many went.
+    int forgetUnusedSince(long frame);
     void clear();
     Stats stats() const;
 

@@ -58,7 +58,8 @@ TEST(Animation, OrnamentsComeToRestAtTheEndOfTheirCycleWhileThePlayerIsAwayAndGo
     GameObject& wait = *scene.findAny("Wait");
     f.engine->playAnimation(glow, "pulse");
     f.engine->playAnimation(wait, "spinner");
-    const int restFrames = static_cast<int>(Engine::kOrnamentsRestAfterSeconds / Engine::kFrameSeconds);
+    const int restFrames =
+        static_cast<int>(Engine::kOrnamentsRestAfterSeconds / Engine::kFrameSeconds);
     int done = 0;
     auto framesToward = [&](int frame) {
         f.frames(frame - done);
