@@ -160,6 +160,8 @@ void Engine::playAnimation(GameObject& object, const std::string& id) {
 void Engine::advanceAnimation(GameObject& object) {
     AnimationState& state = object.animation();
     if (!state.running) return;
+    const bool playerAway = input_.idleFrames() * kFrameSeconds >= kOrnamentsRestAfterSeconds;
+    if (state.settled && playerAway) return;
     const AnimationDef* def = animations_.find(state.current);
     if (!def) {
         state.running = false;
@@ -167,8 +169,7 @@ void Engine::advanceAnimation(GameObject& object) {
     }
     // After a few seconds without the player, an ornament ends its cycle and waits there; it
     // goes on from its start at the next touch.
-    if (def->ornament && input_.idleFrames() * kFrameSeconds >= kOrnamentsRestAfterSeconds) {
-        if (state.settled) return;
+    if (def->ornament && playerAway) {
         if (state.time + deltaTime() >= def->duration) {
             state.time = 0;
             state.settled = true;

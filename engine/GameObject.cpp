@@ -116,6 +116,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     components_.push_back(std::move(component));
     updating_ = true;
+    scene_->componentAdded(this);
     scene_->engine().componentAttached(*raw);
 }
 

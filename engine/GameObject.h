@@ -129,7 +129,8 @@ private:
     std::string templateName_;
     bool active_ = true;
     bool destroyed_ = false;
-    bool updating_ = true;  // some component may do something in update()
+    bool updating_ = true;   // some component may do something in update()
+    bool unstarted_ = true;  // some component may not have started yet
     mutable bool activeCached_ = false;
     mutable std::uint64_t activeVersion_ = 0;  // the hierarchy version activeCached_ is of
     bool persistent_ = false;

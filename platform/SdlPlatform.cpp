@@ -353,8 +353,17 @@ bool SdlPlatform::runOnce(Engine& engine) {
         if (engine.quitRequested()) return false;
     }
     if (stepped) {
-        render(engine);
-        giveBackFreedMemory(engine);
+        // A screen at rest is looked at ten times a second, not fifty: the first change after a
+        // rest shows up to 0.1 s late (nothing moved for a second before it), the player's
+        // touches at once.
+        constexpr int kRestingLookFrames = 5;
+        const bool look = !drawer_->resting() || engine.input().idleFrames() == 0 ||
+                          ++framesNotLooked_ >= kRestingLookFrames;
+        if (look) {
+            framesNotLooked_ = 0;
+            render(engine);
+            giveBackFreedMemory(engine);
+        }
     }
     return true;
 }
@@ -365,12 +374,11 @@ void SdlPlatform::giveBackFreedMemory(const Engine& engine) {
     // objects as the next one loads, its pictures once they age out of the caches) is handed
     // back to the system when it has gone, and what drawing took when the screen comes to rest.
     constexpr size_t kTrimAfterBytes = size_t{1} << 20;
-    const SdlRenderer::Stats stats = drawer_->stats();
-    const size_t held = stats.sprites.bytes + stats.textBytes;
+    const size_t held = drawer_->cachedBytes();
     const bool sceneChanged = engine.sceneName() != trimmedScene_;
     if (sceneChanged) drawer_->screenChanged();
-    const bool cameToRest = stats.resting && !trimmedAtRest_;
-    trimmedAtRest_ = stats.resting;
+    const bool cameToRest = drawer_->resting() && !trimmedAtRest_;
+    trimmedAtRest_ = drawer_->resting();
     if (sceneChanged || cameToRest || held + kTrimAfterBytes < heldSinceTrim_) {
         malloc_trim(0);
         trimmedScene_ = engine.sceneName();

@@ -69,6 +69,7 @@ private:
     std::string trimmedScene_;
     size_t heldSinceTrim_ = 0;  // the most the renderer's caches held since the last trim
     bool trimmedAtRest_ = false;
+    int framesNotLooked_ = 0;  // frames stepped at rest without drawing
 };
 
 }  // namespace vantor

@@ -40,7 +40,10 @@ public:
     void endFrame() override;
     // The next frame is drawn and presented even if it is the same as the one on screen (the
     // window was uncovered or resized; its pixels are to be read).
-    void redrawNextFrame() { onScreenValid_ = false; }
+    void redrawNextFrame() {
+        onScreenValid_ = false;
+        resting_ = false;
+    }
     // The game went on to another screen: the pictures it has not drawn a second later (the
     // last screen's) are let go of then, rather than after the usual five seconds.
     void screenChanged() { screenChangedFrame_ = frame_; }
@@ -56,6 +59,9 @@ public:
         bool resting = false;    // nothing has changed for a second
     };
     Stats stats() const;
+    // Bytes of pictures and labels kept (as in stats(), without counting them one by one).
+    size_t cachedBytes() const { return sprites_.bytes() + textBytes_; }
+    bool resting() const { return resting_; }
     // Texts from now on in these fonts (the browser's full fonts, once they have arrived): the
     // open fonts and the texts made with the old ones are let go of.
     void useFonts(const FontFiles& files);

@@ -63,6 +63,7 @@ public:
     int forgetUnusedSince(long frame);
     void clear();
     Stats stats() const;
+    size_t bytes() const { return bytes_; }
 
 private:
     static size_t bytesOf(const Entry& e);
