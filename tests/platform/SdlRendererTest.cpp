@@ -277,6 +277,60 @@ TEST(SdlRenderer, ASpriteScaledByAnAnimationIsPaintedOnce) {
     EXPECT_EQ(renderer.stats().sprites.textures, 2u);
 }
 
+TEST(SdlRenderer, AScreenAtRestClosesItsFontsAndItsLabelsStillShowAfterIt) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    SdlRenderer renderer(w.renderer);
+    TextDraw label;
+    label.text = "Gift!";
+    label.rect = {20, 300, 200, 60};
+    label.pixelSize = 30;
+    SpriteDraw rune = draw("rune01", {10, 10, 40, 40});
+    auto frame = [&](float runeX) {
+        rune.rect.x = runeX;
+        renderer.beginFrame(kPicture);
+        renderer.drawSprite(rune);
+        renderer.drawText(label);
+        renderer.endFrame();
+    };
+    frame(10);
+    EXPECT_EQ(renderer.stats().fonts, 1u);
+    for (int i = 0; i < 30; ++i)
+        frame(10);
+    EXPECT_FALSE(renderer.stats().resting);
+    EXPECT_EQ(renderer.stats().fonts, 1u);
+    for (int i = 0; i < 40; ++i)
+        frame(10);
+    EXPECT_TRUE(renderer.stats().resting);
+    EXPECT_EQ(renderer.stats().fonts, 0u);
+    std::vector<uint32_t> atRest = w.pixels();
+    // The rune moves away and back: the label is drawn again from its kept texture, no font
+    // opened, and the picture is the one from before the rest.
+    frame(60);
+    frame(10);
+    EXPECT_FALSE(renderer.stats().resting);
+    EXPECT_EQ(renderer.stats().fonts, 0u);
+    EXPECT_EQ(w.pixels(), atRest);
+}
+
+TEST(SdlRenderer, TheLastScreensPicturesGoASecondAfterTheNextScreenShows) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    SdlRenderer renderer(w.renderer);
+    render(renderer, {draw("bg1", kPicture), draw("rune01", {10, 10, 40, 40})});
+    EXPECT_EQ(renderer.stats().sprites.textures, 2u);
+    renderer.screenChanged();
+    // The next screen keeps the background and draws a rune of its own.
+    const std::vector<SpriteDraw> next = {draw("bg1", kPicture), draw("rune05", {60, 60, 40, 40})};
+    for (int i = 0; i < 40; ++i)
+        render(renderer, next);
+    EXPECT_EQ(renderer.stats().sprites.textures, 3u);
+    for (int i = 0; i < 20; ++i)
+        render(renderer, next);
+    EXPECT_EQ(renderer.stats().sprites.textures, 2u);
+    EXPECT_EQ(renderer.stats().sprites.evictions, 1);
+}
+
 TEST(SdlRenderer, TheSpriteCacheStaysWithinItsBound) {
     OffscreenWindow w;
     ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
