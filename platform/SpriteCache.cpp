@@ -56,6 +56,7 @@ int SpriteCache::forgetUnusedSince(long frame) {
             ++it;
         }
     }
+    evictions_ += evicted;
     return evicted;
 }
 
