@@ -7,9 +7,9 @@
 # None of these libraries sees the SDL or cairo include paths: only platform/ and art/ do.
 
 set(VANTOR_NOT_GAME_FOLDERS engine platform art sound server tests bench fuzz scripts assets)
-# The rules of a game as plain values (rules/): they link nothing of the engine, so the server
-# can link them too.
-set(VANTOR_PURE_FOLDERS rules)
+# The rules of a game as plain values (rules/) and the text encodings (encoding/): they link
+# nothing of the engine, so the server can link them too.
+set(VANTOR_PURE_FOLDERS rules encoding)
 set(VANTOR_SHARED_TARGET_obstacles board)
 set(VANTOR_SHARED_TARGET_magic board)
 
@@ -45,12 +45,13 @@ foreach(folder ${VANTOR_GAME_FOLDERS})
 endforeach()
 list(REMOVE_DUPLICATES VANTOR_GAME_TARGETS)
 
+list(JOIN VANTOR_PURE_FOLDERS "|" pure_folders)
 foreach(target ${VANTOR_GAME_TARGETS})
     set(sources ${${target}_FILES})
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-    if(NOT target MATCHES "^vantor_(${VANTOR_PURE_FOLDERS})$")
+    if(NOT target MATCHES "^vantor_(${pure_folders})$")
         target_link_libraries(${target} PUBLIC vantor_engine)
     endif()
 endforeach()

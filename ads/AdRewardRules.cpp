@@ -26,11 +26,12 @@ double reloadDelay(int attempts) {
     return std::min(delay, 60.0);
 }
 
-Reward takeReward(int& rewardAmount, std::string_view scene) {
+Reward takeReward(int& rewardAmount, std::string_view scene, VideoFor purpose) {
     if (rewardAmount <= 0) return Reward::None;
     rewardAmount = 0;
     if (scene == "menu") return Reward::RewardPanel;
-    if (scene == "Game") return Reward::FreeDelete;
+    if (scene == "Game")
+        return purpose == VideoFor::Energy ? Reward::RewardPanel : Reward::FreeDelete;
     return Reward::Discarded;
 }
 

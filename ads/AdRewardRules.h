@@ -14,13 +14,19 @@ int storedAmount(double reportedAmount);
 enum class Reward {
     None,         // nothing stored, or an amount of 0 or less
     Discarded,    // a reward in a scene that has nothing to give
-    RewardPanel,  // the menu: its reward panel opens
+    RewardPanel,  // the reward panel opens with the video's energy
     FreeDelete,   // the board: one free cast of the deletion skill
 };
 
+// What a video was shown for: the scene's own reward (the menu's energy, the board's help
+// offer), or energy wherever it plays (the energy offer's video, over the board too).
+enum class VideoFor { SceneReward, Energy };
+
 // The frame step: takes what `rewardAmount` holds (it is 0 afterwards whenever it was > 0)
-// and says what `scene` hands out for it.
-Reward takeReward(int& rewardAmount, std::string_view scene);
+// and says what `scene` hands out for it. Energy comes only where the reward panel is (the
+// menu and the board).
+Reward takeReward(int& rewardAmount, std::string_view scene,
+                  VideoFor purpose = VideoFor::SceneReward);
 
 // One reward per video: a report that comes after the video's reward was handed out (a
 // service that reports twice) is dropped until the next video is shown.

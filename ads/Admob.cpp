@@ -13,8 +13,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneHelpers.h"
-#include "magic/SkillTable.h"
 #include "progression/AchieveManager.h"
+#include "rules/SkillTable.h"
 
 namespace vantor {
 
@@ -67,6 +67,14 @@ void Admob::RequestRewardVideo() {
 }
 
 void Admob::ShowRewardVideo() {
+    showVideo(ads::VideoFor::SceneReward);
+}
+
+void Admob::ShowEnergyVideo() {
+    showVideo(ads::VideoFor::Energy);
+}
+
+void Admob::showVideo(ads::VideoFor purpose) {
     RewardedVideoAd& video = Ads::platform().rewardedVideo();
     if (!video.isLoaded()) {
         // Not silently dead: the player hears there is no video now; one is asked for again.
@@ -75,6 +83,7 @@ void Admob::ShowRewardVideo() {
         return;
     }
     videoReward = {};
+    videoFor = purpose;
     videoShowing = true;
     video.show();
 }
@@ -113,7 +122,7 @@ void Admob::HandleRewardBasedVideoClosed() {
 }
 
 void Admob::handOut() {
-    const ads::Reward reward = ads::takeReward(rewardAmount, scene().name());
+    const ads::Reward reward = ads::takeReward(rewardAmount, scene().name(), videoFor);
     if (reward != ads::Reward::None) videoReward.handedOut = true;
     if (ads::countsAsWatched(reward)) {
         ++videosWatched;
@@ -142,19 +151,20 @@ void Admob::openRewardPanel() {
 
 void Admob::castFreeDelete() {
     GameManager* game = GameManager::instance;
-    if (!game) return;
-    game->board.adv = 1;
+    // Once a game, and only while it goes on.
+    if (!game || !game->takeHelpVideo()) return;
     // The video stood in for play: the deletion's picker holds the clocks from here and lets
     // them run again when it closes, as after any cast in play.
     game->startTimer();
     showObject(engine(), pausedPanel, false);
     // The deletion skill with adv at 1 costs neither an item nor mana.
-    game->castMagic(static_cast<int>(magic::Skill::Delete));
+    game->castMagic(static_cast<int>(rules::Skill::Delete));
 }
 
 void Admob::describe(Binder& b) {
     b.handler("RequestRewardVideo", [this] { RequestRewardVideo(); });
     b.handler("ShowRewardVideo", [this] { ShowRewardVideo(); });
+    b.handler("ShowEnergyVideo", [this] { ShowEnergyVideo(); });
     b.handler("ShowInterstitial", [this] { ShowInterstitial(); });
     b.handler("RequestInterstitial", [this] { RequestInterstitial(); });
     b.handler("RequestBanner", [this] { RequestBanner(); });

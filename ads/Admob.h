@@ -2,11 +2,11 @@
 // Advertising in a scene that offers it (the menu and the board): the rewarded video that a
 // button starts, an interstitial, and a banner at the top. Only the video carries a reward:
 // its handler stores the amount, and the frame step hands it out — in the menu the reward
-// panel opens, on the board the help offer's free deletion is cast, once per video however often
-// the service reports it. Each closing asks for the next video; a video that has not loaded is
-// asked for again after a while (5 s, doubling up to a minute), and a press while there is none
-// says so ("NoVideoUI"). The ads come from the installed service (engine/Ads.h); the unit ids from
-// the settings.
+// panel opens, on the board the help offer's free deletion is cast (or, for the energy offer's
+// video, the reward panel's energy), once per video however often the service reports it.
+// Each closing asks for the next video; a video that has not loaded is asked for again after a
+// while (5 s, doubling up to a minute), and a press while there is none says so ("NoVideoUI").
+// The ads come from the installed service (engine/Ads.h); the unit ids from the settings.
 
 #include <memory>
 #include <string>
@@ -31,6 +31,8 @@ public:
 
     void RequestRewardVideo();
     void ShowRewardVideo();
+    // The energy offer's video: its reward is energy in any scene with the reward panel.
+    void ShowEnergyVideo();
     void ShowInterstitial();
     void RequestInterstitial();
     void RequestBanner();
@@ -45,6 +47,7 @@ public:
     std::string pausedPanel = "pauseMenuUI";  // the board's pause panel
 
 private:
+    void showVideo(ads::VideoFor purpose);
     void handOut();
     void openRewardPanel();
     void castFreeDelete();
@@ -55,6 +58,8 @@ private:
     int interstitialsCreated = 0;
     int videosWatched = 0;  // watched to the end in this scene
     ads::VideoRewardState videoReward;
+    // What the video on screen was shown for.
+    ads::VideoFor videoFor = ads::VideoFor::SceneReward;
     int reloads = 0;            // asks for a video since one last loaded
     bool videoShowing = false;  // shown and not closed yet
 };

@@ -1,15 +1,16 @@
 #include "app/ChangeScene.h"
 
+#include "app/AccountSession.h"
 #include "app/AwayClock.h"
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
 #include "app/RunningGame.h"
+#include "app/SceneReveal.h"
 #include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "engine/Binder.h"
 #include "engine/Browser.h"
 #include "engine/Engine.h"
-#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
@@ -19,17 +20,6 @@ namespace vantor {
 
 ChangeScene* ChangeScene::instance = nullptr;
 bool ChangeScene::keepLogOutput_ = false;
-
-namespace {
-
-std::optional<bool> boolField(Engine& engine, const std::string& cls, const std::string& field) {
-    auto text = engine.getField(cls, field);
-    bool value = false;
-    if (!text || !FieldTable::parse(*text, value)) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 bool ChangeScene::loginLost(int login, std::optional<bool> reachable,
                             std::optional<bool> googleSignedIn,
@@ -55,10 +45,6 @@ bool ChangeScene::inScene(const char* name) const {
     return scene().name() == name;
 }
 
-bool ChangeScene::handOff(const std::string& managerClass, const std::string& handler) const {
-    return vantor::handOff(engine(), managerClass, handler);
-}
-
 void ChangeScene::awake() {
     // The run settings. The engine's frame loop already runs at a fixed 50 frames per second
     // without waiting for the display, keeps no tween limit, has no immediate-mode GUI pass and
@@ -72,12 +58,12 @@ void ChangeScene::start() {
     if (inScene("menu")) {
         masterUIonoff();
         // The achievement check reveals the menu once it has run; without one, reveal it now.
-        if (!engine().manager("AchieveManager")) OutFade();
+        if (!RevealHolder::menu) OutFade();
         return;
     }
     if (inScene("title")) {
         OutFade();
-    } else if (inScene("Game") && !engine().manager("ScoreManager")) {
+    } else if (inScene("Game") && !RevealHolder::board) {
         // The score load check reveals the board once the records are in; without it, now.
         OutFade();
     }
@@ -138,12 +124,11 @@ void ChangeScene::onApplicationPause(bool pause) {
 }
 
 void ChangeScene::showLoginErrorIfLost() {
-    if (!engine().manager("LoginManager")) return;
+    const AccountSession* account = AccountSession::current;
+    if (!account) return;
     int login = DataController::Instance().gameData().login;
-    Engine& e = engine();
-    if (loginLost(login, boolField(e, "LoginManager", "reachable"),
-                  boolField(e, "LoginManager", "googleSignedIn"),
-                  boolField(e, "LoginManager", "facebookSignedIn"))) {
+    if (loginLost(login, account->reachable(), account->googleSignedIn(),
+                  account->facebookSignedIn())) {
         show("ErrorUI", true);
     }
 }
@@ -154,7 +139,7 @@ void ChangeScene::onApplicationQuit() {
         data.master = 0;  // the menu opens on the mode list next time
         AwayClock::saveAll();
     }
-    handOff("LoginManager", "ForgetAllCredentials");
+    if (AccountSession::current) AccountSession::current->ForgetAllCredentials();
     DataController::Instance().SaveGameData();
 }
 

@@ -75,8 +75,6 @@ private:
     void animate(const std::string& name, const std::string& id) const;
     void fadeIn(const std::string& panel);
     bool inScene(const char* name) const;
-    // Runs Class.handler when the scene has a manager of that class; false when it has none.
-    bool handOff(const std::string& managerClass, const std::string& handler) const;
     void showLoginErrorIfLost();
     void quitConfirmation();
 

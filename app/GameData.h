@@ -16,7 +16,8 @@
 // lacks the instants. unsentAdViews (progression/UnsentViews.h) and unsentScores
 // (progression/ScoreRecords.h) hold what the backend has not counted yet. pendingChanges holds
 // the changes of rubies and items whose answer had not come (economy/ChangesInFlight.h), asked
-// again with their request ids at the next start.
+// again with their request ids at the next start. unsentGames holds the ranked games the
+// server has not answered for (progression/RankedGames.h), sent again at the next start.
 
 #include <array>
 #include <cstddef>
@@ -172,7 +173,8 @@ class FieldTable;
     TEXT(LastgiftTimeUtc, "")                 \
     TEXT(unsentAdViews, "")                   \
     TEXT(unsentScores, "")                    \
-    TEXT(pendingChanges, "")
+    TEXT(pendingChanges, "")                  \
+    TEXT(unsentGames, "")
 
 struct GameData {
 #define VANTOR_GAMEDATA_INT(name, value) int name = value;
@@ -201,7 +203,7 @@ inline constexpr std::array kGameDataFields = {
 #undef VANTOR_GAMEDATA_TEXT
 };
 
-static_assert(kGameDataFields.size() == 143, "the save file has 143 members");
+static_assert(kGameDataFields.size() == 144, "the save file has 144 members");
 
 // The JSON text of the record: one object, the fields in list order, four-space indent, one
 // member per line, no trailing line break. The same record always gives the same text.

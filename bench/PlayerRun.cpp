@@ -13,10 +13,8 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,18 +28,18 @@
 
 #include "app/DataController.h"
 #include "app/Settings.h"
+#include "bench/ChildRuns.h"
 #include "bench/OffscreenGame.h"
 #include "economy/EconomyComponents.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "online/BackendClient.h"
 #include "online/DesktopSignIn.h"
 #include "online/OnlineServices.h"
 #include "online/SignInProviders.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopAds.h"
-#include "platform/EmbeddedBackend.h"
+#include "platform/GameBackend.h"
 #include "platform/GameSetup.h"
 #include "platform/SdlPlatform.h"
 
@@ -50,13 +48,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kTitleSeconds = 3, kMenuSeconds = 5, kIdleSeconds = 10, kGiveUpSeconds = 90;
-
-void report(int fd, const char* name, double value) {
-    std::string text = name;
-    text.append(" ").append(std::to_string(value)).append("\n");
-    ssize_t written = ::write(fd, text.data(), text.size());
-    (void)written;
-}
 
 // The most this process has been resident, in bytes.
 double peakResidentBytes() {
@@ -145,25 +136,6 @@ void shoot(SdlPlatform& platform, Engine& engine, const char* dir, const char* n
         std::fprintf(stderr, "player run: %s\n", message.c_str());
 }
 
-// What main builds for a player with no backend address: the server in-process.
-struct EmbeddedOnline {
-    std::unique_ptr<EmbeddedBackend> server;
-    std::unique_ptr<CurlHttpClient> http;
-    std::unique_ptr<BackendClient> client;
-
-    BackendClient* start(const std::string& dataDir) {
-        const Settings& s = Settings::current();
-        server = std::make_unique<EmbeddedBackend>(dataDir + "/backend.db", s.BackendTitleFile,
-                                                   s.FreeMagicCurrency);
-        http = std::make_unique<CurlHttpClient>();
-        const std::chrono::milliseconds timeout(
-            s.backendTimeoutMilliseconds().value_or(BackendClient::kDefaultTimeout.count()));
-        client =
-            std::make_unique<BackendClient>(*http, server->baseUrl(), s.BackendTitleId, timeout);
-        return client.get();
-    }
-};
-
 int gameChild(int fd, const char* shots) {
     useOffscreenDrivers();
     namespace fs = std::filesystem;
@@ -182,8 +154,8 @@ int gameChild(int fd, const char* shots) {
         config.assetDir = assets;
         config.dataDir = data;
         config.audio = &platform.audio();
-        EmbeddedOnline online;
-        OnlineServices::installBackendFactory([&] { return online.start(data); });
+        GameBackend backend;
+        OnlineServices::installBackendFactory([&] { return backend.start(data); });
         CurlHttpClient timeHttp;
         installNetworkTime(timeHttp);
         Engine engine(config);
@@ -203,19 +175,19 @@ int gameChild(int fd, const char* shots) {
             if (!loopUntil(platform, engine, [&] { return sceneIs(engine, "title"); }))
                 return false;
             if (!stayFor(platform, engine, kTitleSeconds)) return false;
-            report(fd, "title", static_cast<double>(residentBytes()));
+            reportToParent(fd, "title", static_cast<double>(residentBytes()));
             shoot(platform, engine, shots, "title");
             if (!tap(platform, engine, "AgreeBtn") || !tap(platform, engine, "StartBtn") ||
                 !tap(platform, engine, "GuestBtn"))
                 return false;
             if (!loopUntil(platform, engine, [&] { return sceneIs(engine, "menu"); })) return false;
             if (!stayFor(platform, engine, kMenuSeconds)) return false;
-            report(fd, "menu", static_cast<double>(residentBytes()));
+            reportToParent(fd, "menu", static_cast<double>(residentBytes()));
             const double cpu = processCpuSeconds();
             if (!stayFor(platform, engine, kIdleSeconds)) return false;
-            report(fd, "cpu", (processCpuSeconds() - cpu) / kIdleSeconds);
+            reportToParent(fd, "cpu", (processCpuSeconds() - cpu) / kIdleSeconds);
             shoot(platform, engine, shots, "menu");
-            report(fd, "peak", peakResidentBytes());
+            reportToParent(fd, "peak", peakResidentBytes());
             return true;
         };
         if (play())
@@ -232,10 +204,6 @@ int gameChild(int fd, const char* shots) {
     return status;
 }
 
-void silence(void*, Uint8* stream, int length) {
-    std::memset(stream, 0, static_cast<size_t>(length));
-}
-
 int bareChild(int fd) {
     useOffscreenDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) return 1;
@@ -245,37 +213,25 @@ int bareChild(int fd) {
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) return 1;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = &silence;
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    SDL_PauseAudioDevice(device, 0);
+    SDL_AudioDeviceID device = openSilentAudio();
     sayRenderer("bare program");
     auto next = Clock::now();
     auto stay = [&](double seconds) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
             next += std::chrono::milliseconds(20);
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-            }
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
+            bareFrame(renderer);
             std::this_thread::sleep_until(next);
         }
     };
     stay(kTitleSeconds);
-    report(fd, "title", static_cast<double>(residentBytes()));
+    reportToParent(fd, "title", static_cast<double>(residentBytes()));
     stay(kMenuSeconds);
-    report(fd, "menu", static_cast<double>(residentBytes()));
+    reportToParent(fd, "menu", static_cast<double>(residentBytes()));
     const double cpu = processCpuSeconds();
     stay(kIdleSeconds);
-    report(fd, "cpu", (processCpuSeconds() - cpu) / kIdleSeconds);
-    report(fd, "peak", peakResidentBytes());
+    reportToParent(fd, "cpu", (processCpuSeconds() - cpu) / kIdleSeconds);
+    reportToParent(fd, "peak", peakResidentBytes());
     SDL_CloseAudioDevice(device);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -287,50 +243,25 @@ struct Run {
     double title = 0, menu = 0, peak = 0, cpu = 0;  // MiB, MiB, MiB, share of a core
 };
 
-bool runChild(const char* self, const char* kind, const char* shots, Run& out) {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        ::execl(self, self, "--child", kind, fd.c_str(), shots ? shots : "",
-                static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ::close(fds[1]);
-    FILE* in = ::fdopen(fds[0], "r");
-    char line[128];
+bool runOne(const std::string& self, const char* kind, const char* shots, Run& out) {
     int got = 0;
     const double mib = 1 << 20;
-    while (std::fgets(line, sizeof line, in)) {
-        char name[16] = {};
-        double value = 0;
-        if (std::sscanf(line, "%15s %lf", name, &value) != 2) continue;
-        std::string n = name;
-        if (n == "title") out.title = value / mib, ++got;
-        if (n == "menu") out.menu = value / mib, ++got;
-        if (n == "peak") out.peak = value / mib, ++got;
-        if (n == "cpu") out.cpu = value, ++got;
-    }
-    std::fclose(in);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return got == 4 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool exited =
+        runChild(self, kind, {shots ? shots : ""}, [&](const std::string& name, double value) {
+            if (name == "title") out.title = value / mib, ++got;
+            if (name == "menu") out.menu = value / mib, ++got;
+            if (name == "peak") out.peak = value / mib, ++got;
+            if (name == "cpu") out.cpu = value, ++got;
+        });
+    return got == 4 && exited;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-int parent(const char* self, int runs, const char* shots) {
+int parent(const std::string& self, int runs, const char* shots) {
     std::vector<Run> games, bares;
     for (int i = 0; i < runs; ++i) {
         Run game, bare;
-        if (!runChild(self, "game", i + 1 == runs ? shots : nullptr, game) ||
-            !runChild(self, "bare", nullptr, bare)) {
+        if (!runOne(self, "game", i + 1 == runs ? shots : nullptr, game) ||
+            !runOne(self, "bare", nullptr, bare)) {
             std::fprintf(stderr, "a child run failed\n");
             return 1;
         }
@@ -389,9 +320,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return 1;
-    self[n] = '\0';
+    const std::string self = vantor::selfPath();
+    if (self.empty()) return 1;
     return vantor::parent(self, runs, shots);
 }

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "encoding/Base64.h"
 #include "rules/MissionCodes.h"
 #include "rules/ReplayCheck.h"
 #include "server/BackendService.h"
-#include "server/Base64.h"
 #include "server/SqliteStore.h"
 #include "tests/rules/ReplayBot.h"
 
@@ -20,9 +20,9 @@ namespace {
 
 using nlohmann::json;
 
-// Seed 3 of the Vantor mode: the bot plays 305 moves before the board is stuck.
+// Seed 21 of the Vantor mode: the bot plays 303 moves before the game ends.
 rules::Replay threeHundredMoveGame() {
-    return testing::playByBot({MissionCode::kVantor, 0, 1}, 3, 400);
+    return testing::playByBot({MissionCode::kVantor, 0, 1}, 21, 400);
 }
 
 void BM_VerifyReplay300Moves(benchmark::State& state) {
@@ -82,7 +82,7 @@ public:
                                                             result["Seed"].get<std::uint32_t>());
             if (!rules::rankedValueOf(rules::playReplay(replay).state)) continue;
             now_ += replay.endMs + 1000;
-            return {result["GameId"], backend::base64Encode(rules::encodeReplay(replay))};
+            return {result["GameId"], encoding::base64Encode(rules::encodeReplay(replay))};
         }
     }
 

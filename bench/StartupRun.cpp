@@ -9,11 +9,8 @@
 //     vantor_startup_run [RUNS]
 
 #include <SDL.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ChildRuns.h"
 #include "bench/OffscreenGame.h"
 
 namespace vantor {
@@ -35,14 +33,6 @@ double mainThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// One line to the parent: "NAME VALUE".
-void report(int fd, const char* name, double value) {
-    std::string text = name;
-    text.append(" ").append(std::to_string(value)).append("\n");
-    ssize_t written = ::write(fd, text.data(), text.size());
-    (void)written;
 }
 
 // Runs `frame` 50 times a second for kSettleFrames frames.
@@ -60,14 +50,10 @@ int gameChild(int fd) {
     OffscreenGame g;
     g.engine().loadScene("menu");
     g.render();
-    report(fd, "frame", mainThreadCpuMs());
+    reportToParent(fd, "frame", mainThreadCpuMs());
     settle([&] { g.frame(); });
-    report(fd, "rss", static_cast<double>(residentBytes()));
+    reportToParent(fd, "rss", static_cast<double>(residentBytes()));
     return 0;
-}
-
-void silence(void*, Uint8* stream, int length) {
-    std::memset(stream, 0, static_cast<size_t>(length));
 }
 
 int bareChild(int fd) {
@@ -77,26 +63,12 @@ int bareChild(int fd) {
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           540, 960, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = &silence;
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    SDL_PauseAudioDevice(device, 0);
-    auto frame = [&] {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-    };
+    SDL_AudioDeviceID device = openSilentAudio();
+    auto frame = [&] { bareFrame(renderer); };
     frame();
-    report(fd, "frame", mainThreadCpuMs());
+    reportToParent(fd, "frame", mainThreadCpuMs());
     settle(frame);
-    report(fd, "rss", static_cast<double>(residentBytes()));
+    reportToParent(fd, "rss", static_cast<double>(residentBytes()));
     SDL_CloseAudioDevice(device);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -110,49 +82,28 @@ struct Run {
     double rssMiB = 0;
 };
 
-bool runChild(const char* self, const char* kind, Run& out) {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    auto start = Clock::now();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        ::execl(self, self, "--child", kind, fd.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ::close(fds[1]);
-    FILE* in = ::fdopen(fds[0], "r");
-    char line[128];
-    bool ok = false;
-    while (std::fgets(line, sizeof line, in)) {
-        if (std::strncmp(line, "frame", 5) == 0) {
+bool runOne(const std::string& self, const char* kind, Run& out) {
+    const auto start = Clock::now();
+    bool gotRss = false;
+    const bool exited = runChild(self, kind, {}, [&](const std::string& name, double value) {
+        if (name == "frame") {
             out.firstFrameMs =
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            out.firstFrameCpuMs = std::strtod(line + 5, nullptr);
-        } else if (std::strncmp(line, "rss ", 4) == 0) {
-            out.rssMiB = std::strtod(line + 4, nullptr) / (1 << 20);
-            ok = true;
+            out.firstFrameCpuMs = value;
+        } else if (name == "rss") {
+            out.rssMiB = value / (1 << 20);
+            gotRss = true;
         }
-    }
-    std::fclose(in);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    });
+    return gotRss && exited;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-int parent(const char* self, int runs) {
+int parent(const std::string& self, int runs) {
     std::vector<double> gameFrame, bareFrame, gameCpu, bareCpu, gameRss, bareRss, frameRatio,
         cpuRatio, rssRatio;
     for (int i = 0; i < runs; ++i) {
         Run game, bare;
-        if (!runChild(self, "game", game) || !runChild(self, "bare", bare)) {
+        if (!runOne(self, "game", game) || !runOne(self, "bare", bare)) {
             std::fprintf(stderr, "a child run failed\n");
             return 1;
         }
@@ -196,9 +147,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantor_startup_run [RUNS]\n");
         return 2;
     }
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return 1;
-    self[n] = '\0';
+    const std::string self = vantor::selfPath();
+    if (self.empty()) return 1;
     return vantor::parent(self, runs);
 }

@@ -4,6 +4,7 @@
 #include "board/MergeJuice.h"
 #include "board/MissionUIManager.h"
 #include "board/Moving.h"
+#include "board/ReplayViewer.h"
 #include "board/ScoreRoll.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
@@ -30,6 +31,8 @@ void registerBoard(Engine& engine) {
         }
         return juice;
     });
+    engine.registerComponent(
+        "ReplayViewer", [](const nlohmann::json&) { return std::make_unique<ReplayViewer>(); });
     engine.registerComponent("ScoreRoll", [](const nlohmann::json& p) {
         auto roll = std::make_unique<ScoreRoll>();
         roll->source = p.value("source", roll->source);

@@ -5,6 +5,7 @@
 #include "board/GameManager.h"
 #include "engine/GameObject.h"
 #include "magic/ChangeRune.h"
+#include "rules/SkillTable.h"
 
 namespace vantor {
 namespace {
@@ -51,7 +52,8 @@ std::optional<BoardCover> GameManager::boardHeldBy() const {
             on = on || (panel && panel->activeInHierarchy());
         }
         if (rule.cover == BoardCover::CastPending) on = mana.castPending;
-        if (rule.cover == BoardCover::StrikePicker) on = on || mana.deleteArmed;
+        if (rule.cover == BoardCover::StrikePicker)
+            on = on || mana.casts.waiting == static_cast<int>(rules::Skill::Delete);
         if (rule.cover == BoardCover::SwapSelection)
             on = ChangeRune::instance && ChangeRune::instance->open();
         if (on) shown.push_back(rule.cover);

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "app/DataController.h"
 #include "board/GameManager.h"
 #include "board/MergeJuice.h"
 #include "board/Moving.h"
@@ -195,9 +194,9 @@ void GameManager::showBound(GameObject& rune, bool bound) {
 }
 
 bool GameManager::movesRefused() const {
-    // The last move of a move-limited game has been made; MoveOver ends the game 0.1 s later.
-    // While the shuffle holds the free runes off the board, a move would spawn into their cells.
-    return (mode.gamemode == 1 && mode.moveCounter <= 0) || !mana.shuffled.empty();
+    // While the shuffle holds the free runes off the board, a move would spawn into their
+    // cells. The rules refuse the rest themselves (the game over, the last move made).
+    return !mana.shuffled.empty();
 }
 
 int GameManager::stuckCheckPairs() const {
@@ -206,59 +205,163 @@ int GameManager::stuckCheckPairs() const {
 
 void GameManager::moveBoard(Direction d) {
     if (movesRefused()) return;
-    MoveResult result = board.cells.move(d);
-    applyMove(result);
-    // The merges have counted (score, best rune, limits) before the game decides how it ends:
-    // a clear made in this move wins over the bound runes it pushed together.
-    if (!board.stop && result.boundRunesMet) gameover();
-    if (board.stop) {
+    notePause();
+    if (board.move) state.roomMade = true;  // an obstruction rune removed since the last move
+    Random& random = gameRandom();
+    recorder_.move(state, d, state.nowMs);
+    rules::Step step = rules::playMove(state, d, state.nowMs, random);
+    if (step.events.empty()) return;  // refused by the rules
+    showMove(step);
+}
+
+// The rules have played the move; the scene shows it in the order it happened: the runes slide
+// and merge, each merge with its points, the best rune and the limits it gives, then the spawn
+// and the steps after it.
+void GameManager::showMove(const rules::Step& step) {
+    auto& sq = board.Square;
+    const std::vector<rules::GameEvent>& events = step.events;
+    bool spawned = false;
+    bool cantMove = false;
+    bool boundRunesMet = false;
+    for (const rules::GameEvent& e : events) {
+        if (e.kind == rules::EventKind::Slide) {
+            GameObject* from = sq[e.from.x][e.from.y];
+            sq[e.from.x][e.from.y] = nullptr;
+            if (Moving* moving = from ? from->getComponent<Moving>() : nullptr)
+                moving->Move(e.to.x, e.to.y, false);
+            sq[e.to.x][e.to.y] = from;
+            playSound("sfx_move");
+            board.move = true;
+        } else if (e.kind == rules::EventKind::Merge) {
+            showMerge(e);
+            board.move = true;
+        } else if (e.kind == rules::EventKind::CantMove) {
+            cantMove = true;
+        } else if (e.kind == rules::EventKind::GameOver &&
+                   e.value == static_cast<int>(rules::EndCause::BoundRunesMet)) {
+            boundRunesMet = true;
+        } else if (e.kind == rules::EventKind::Spawn) {
+            spawned = true;
+        }
+    }
+    // The state after the move is the truth from here on; the objects above already show it.
+    state = step.state;
+    // The merge effects (points, best rune, the level-4 reward, the goal) come with the move,
+    // before anything that reads them after it; then the spawn and what follows it. The steps
+    // the scene still runs itself come at their place: after the mana and the move counter,
+    // before the campaign's switches and the stuck check.
+    std::size_t sceneStepsAt = events.size();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto kind = events[i].kind;
+        if (kind == rules::EventKind::ManaChanged || kind == rules::EventKind::MovesChanged)
+            sceneStepsAt = i + 1;
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i == sceneStepsAt) sceneStepsAfterSpawn();
+        showAfterMoveEvent(events[i]);
+    }
+    if (sceneStepsAt == events.size() && spawned) sceneStepsAfterSpawn();
+    if (boundRunesMet && !board.stop) gameover();
+    if (cantMove) {
+        playSound("sfx_cantmove");
+        show("CantMove", true);
+        animate("CantMove", "CantMove");
+        ComboScore();
+        return;
+    }
+    if (!spawned) {
         finishMoveWithoutSpawn();
         ComboScore();
         return;
     }
-    afterMove();
+    Move();  // the scene's own stuck check: the obstacles may have filled the board
+    showBoardAfterMove();
+    ComboScore();
 }
 
-void GameManager::applyMove(const MoveResult& result) {
+void GameManager::showAfterMoveEvent(const rules::GameEvent& e) {
+    switch (e.kind) {
+        case rules::EventKind::Merge:
+            writeScore();
+            if (e.level >= 1 && e.level <= 10 && scoring.chainrune < e.level)
+                scoring.chainrune = e.level;
+            ScoreChk();
+            DoreMi();
+            break;
+        case rules::EventKind::BestRune:
+            showBestRune(e.level);
+            break;
+        case rules::EventKind::LimitAdded:
+            showLimitAdded();
+            break;
+        case rules::EventKind::GoalReached:
+            ClearChk();
+            break;
+        case rules::EventKind::Spawn:
+            showSpawn(e.to);
+            break;
+        case rules::EventKind::ManaChanged:
+            manaStep();
+            break;
+        case rules::EventKind::ComboCounted:
+            showCombo(e.value);
+            break;
+        case rules::EventKind::TutorialPage:
+        case rules::EventKind::TutorialHighlight:
+        case rules::EventKind::TutorialDemo:
+        case rules::EventKind::TutorialIconsHidden:
+        case rules::EventKind::TutorialCleared:
+            presentTutorial({e});
+            break;
+        case rules::EventKind::GameOver:
+            // No move is left: the game-set panel comes next frame.
+            if (e.value == static_cast<int>(rules::EndCause::Stuck) ||
+                e.value == static_cast<int>(rules::EndCause::Obstacles))
+                board.over = 1;
+            break;
+        default:
+            showObstacleEvent(e);
+            break;
+    }
+}
+
+void GameManager::showMerge(const rules::GameEvent& e) {
     auto& sq = board.Square;
-    for (const BoardStep& step : result) {
-        GameObject* from = sq[step.from.x][step.from.y];
-        GameObject* to = sq[step.to.x][step.to.y];
-        Moving* moving = from ? from->getComponent<Moving>() : nullptr;
-        sq[step.from.x][step.from.y] = nullptr;
-        if (step.kind == BoardStep::Kind::Slide) {
-            if (moving) moving->Move(step.to.x, step.to.y, false);
-            sq[step.to.x][step.to.y] = from;
-            playSound("sfx_move");
-            continue;
-        }
-        // The rune sliding into the merge is no longer a rune of the board.
-        if (from) {
-            from->setTag("Merging");
-            hideLevelLabel(*from);
-        }
-        if (moving) moving->Move(step.to.x, step.to.y, true);
-        playSound("sfx_Combine");
-        scene().destroy(to);
-        GameObject* merged =
-            scene().instantiate(rune[step.level], cellPosition(step.to.x, step.to.y));
-        sq[step.to.x][step.to.y] = merged;
-        if (merged) {
-            merged->setTag("Combine");
-            engine().playAnimation(*merged, "Combine");
-            hideLevelIfOff(*merged);
-            showMergeFlourish(engine(), cellPosition(step.to.x, step.to.y), step.level,
-                              mergePoints(step.level));
-        }
-        board.combine = 1;
+    GameObject* from = sq[e.from.x][e.from.y];
+    GameObject* to = sq[e.to.x][e.to.y];
+    Moving* moving = from ? from->getComponent<Moving>() : nullptr;
+    sq[e.from.x][e.from.y] = nullptr;
+    // The rune sliding into the merge is no longer a rune of the board.
+    if (from) {
+        from->setTag("Merging");
+        hideLevelLabel(*from);
     }
-    board.cells = result.board;
-    if (result.moved()) board.move = true;
-    // The merge effects (points, best rune, the level-4 reward, the goal) come with the move,
-    // before anything that reads them after it.
-    for (const BoardStep& step : result) {
-        if (step.kind == BoardStep::Kind::Merge) scoreLevel(step.level);
+    if (moving) moving->Move(e.to.x, e.to.y, true);
+    playSound("sfx_Combine");
+    scene().destroy(to);
+    GameObject* merged = scene().instantiate(rune[e.level], cellPosition(e.to.x, e.to.y));
+    sq[e.to.x][e.to.y] = merged;
+    if (merged) {
+        merged->setTag("Combine");
+        engine().playAnimation(*merged, "Combine");
+        hideLevelIfOff(*merged);
+        showMergeFlourish(engine(), cellPosition(e.to.x, e.to.y), e.level, e.value);
     }
+    board.combine = 1;
+}
+
+void GameManager::showSpawn(CellPos p) {
+    board.x = p.x;
+    board.y = p.y;
+    if (GameObject* o = board.Square[p.x][p.y]) scene().destroy(o);
+    GameObject* o = scene().instantiate(runeTemplate(0), cellPosition(p.x, p.y));
+    board.Square[p.x][p.y] = o;
+    if (o) {
+        o->setTag(tagOf(board.cells.at(p)));
+        hideLevelIfOff(*o);
+        engine().playAnimation(*o, "Spawn");
+    }
+    playSound("sfx_spawn");
 }
 
 void GameManager::endMergeMarks() {
@@ -275,74 +378,61 @@ void GameManager::finishMoveWithoutSpawn() {
     if (board.combine >= 1) {
         writeScore();
         board.combine = 0;
-        board.combocheck += 1;
     }
     endMergeMarks();
 }
 
-void GameManager::afterMove() {
-    if (board.move) {
-        Spawn();
-        board.move = false;
-        board.k = 0;
-        board.l = 0;
-        if (board.combine >= 1) {
-            writeScore();
-            board.combine = 0;
-            board.combocheck += 1;
-        }
-        endMergeMarks();
-        board.k = board.cells.emptyCount();
-        GameData& data = DataController::Instance().gameData();
-        if (data.tutorial == 0) show("ADview", board.k == 0 && board.adv == 0);
-        if (board.k > 0 && board.bgon) {
-            animate("bgblack", "bgoff");
-            board.bgon = false;
-        }
-        if (board.k == 0) {
-            board.l = stuckCheckPairs();
-            show("MagicFocus3", true);
-            playSound("sfx_AD");
-            if (!board.bgon) {
-                animate("bgblack", "bgon");
-                board.bgon = true;
-            }
-            if (board.l == 0) {
-                engine().invoke(*this, "Move", 0.2);
-                show("ADview", false);
-            }
-        }
-    } else {
-        playSound("sfx_cantmove");
-        show("CantMove", true);
-        animate("CantMove", "CantMove");
-    }
-    ComboScore();
-}
-
-void GameManager::Spawn() {
-    placeRandom(Cell::rune(0), "Spawn");
-    playSound("sfx_spawn");
-    BounsGame();
-    manaStep();
-    if (mode.gamemode == 1) mode.moveCounter -= 1;
+// What the scene still does after the spawn, at the obstacles' place in the order: the magic
+// bar, the obstacles' gauges (the rules have counted down) and the move counter's display.
+void GameManager::sceneStepsAfterSpawn() {
     MagicCool();
-    MoveGameObstacle();
     DiconCool();
-    ClearChk();
-    writeScore();
+    ScoreChk();
     if (mode.gamemode == 1) movegame();
-    if (DataController::Instance().gameData().tutorial == 1) {
-        tmove += 1;
-        Tutorial();
-    }
-    GameRule2();
-    Move();
 }
 
+void GameManager::showBoardAfterMove() {
+    board.move = false;
+    board.k = 0;
+    board.l = 0;
+    if (board.combine >= 1) {
+        writeScore();
+        board.combine = 0;
+    }
+    endMergeMarks();
+    board.k = board.cells.emptyCount();
+    showHelpOffer();
+    if (board.k > 0 && board.bgon) {
+        animate("bgblack", "bgoff");
+        board.bgon = false;
+    }
+    if (board.k == 0) {
+        board.l = stuckCheckPairs();
+        show("MagicFocus3", true);
+        playSound("sfx_AD");
+        if (!board.bgon) {
+            animate("bgblack", "bgon");
+            board.bgon = true;
+        }
+        if (board.l == 0) engine().invoke(*this, "Move", 0.2);
+    }
+}
+
+// The steps after a move on the board as it stands, without a move (the handler scripts call):
+// the rules' spawn and what follows it, shown as a move's are.
+void GameManager::Spawn() {
+    if (state.over || board.cells.emptyCount() == 0) return;
+    rules::Step step{state, {}};
+    rules::afterMove(step.state, gameRandom(), step.events);
+    showMove(step);
+}
+
+// A start rune, drawn as the rules' start draws it (the second call the second rune).
 void GameManager::startSpawn() {
-    placeRandom(Cell::rune(0), "Spawn");
-    playSound("sfx_spawn");
+    rules::Step step = rules::placeStartRune(state, gameRandom());
+    state = step.state;
+    for (const rules::GameEvent& e : step.events)
+        showSpawn(e.to);
 }
 
 void GameManager::Move() {
@@ -359,7 +449,7 @@ GameObject* GameManager::placeRandom(Cell cell, const std::string& animation) {
         Log::error("no empty cell to place " + templateOf(cell));
         return nullptr;
     }
-    CellPos p = board.cells.randomEmptyCell(engine().random());
+    CellPos p = board.cells.randomEmptyCell(gameRandom());
     board.x = p.x;
     board.y = p.y;
     GameObject* o = placeCell(p.x, p.y, cell);

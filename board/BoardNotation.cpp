@@ -1,9 +1,11 @@
 #include "board/BoardNotation.h"
 
+#include <cstdint>
 #include <sstream>
 
 #include "board/GameManager.h"
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/ScriptRunner.h"
 
 #include <sstream>
@@ -56,7 +58,7 @@ std::string expectBoard(const GameManager& game, const std::string& notation, st
     return {};
 }
 
-void installBoardScriptCommands(ScriptRunner& runner, Engine&) {
+void installBoardScriptCommands(ScriptRunner& runner, Engine& engine) {
     runner.addExpectTopic("board",
                           [](const ScriptRunner::Args& args, std::string& error) -> std::string {
                               if (!GameManager::instance) {
@@ -74,6 +76,17 @@ void installBoardScriptCommands(ScriptRunner& runner, Engine&) {
         for (size_t i = 1; i < args.size(); ++i)
             notation += args[i] + " ";
         return setBoard(*GameManager::instance, notation);
+    });
+    // `seed N` makes the rest of a script repeatable: the engine's generator and, while a board
+    // runs, the game's own (which the rules draw from).
+    runner.addCommand("seed", [&engine](const ScriptRunner::Args& args) -> std::string {
+        int seed = 0;
+        if (args.size() != 2) return "usage: seed N";
+        if (!FieldTable::parse(args[1], seed)) return "seed needs an integer";
+        engine.random().seed(static_cast<std::uint32_t>(seed));
+        if (GameManager::instance)
+            GameManager::instance->seedGame(static_cast<std::uint32_t>(seed));
+        return {};
     });
     runner.addPrintTopic("board", [](const ScriptRunner::Args&, std::ostream& out) -> std::string {
         if (!GameManager::instance) return "print board needs the Game scene";

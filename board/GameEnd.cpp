@@ -25,6 +25,9 @@ constexpr int kStarScores[3][3] = {{3000, 4500, 6000}, {6000, 9000, 12000}, {120
 }  // namespace
 
 void GameManager::ClearChk() {
+    // The rules judge the goal on the state as it stands (a rune or a score set outside a move
+    // counts too); a clear ends the game there, with its bonus.
+    state = rules::judgeGoal(state).state;
     ScoreChk();
     if (scoring.clearrune < mode.levelclearrune) return;
     if (!mode.gameset) {
@@ -39,9 +42,15 @@ void GameManager::ClearChk() {
     board.pause = true;
 }
 
+void GameManager::endInRules() {
+    if (state.over) return;
+    state = rules::endGame(state, static_cast<rules::EndCause>(failPicture())).state;
+}
+
 void GameManager::showGameSet() {
     if (mode.gameset) return;  // shown once; its animation asks for the result once
     mode.gameset = true;
+    endInRules();
     // No move is taken after the game is decided, also while the panel comes up.
     board.stop = true;
     bool clear = scoring.clearrune >= mode.levelclearrune;
@@ -69,6 +78,8 @@ void GameManager::GameClear() {
 }
 
 void GameManager::gameover() {
+    endInRules();
+    finishRecording();
     board.stop = true;
     board.pause = true;
     if (mode.resultShown) return;
@@ -166,9 +177,11 @@ void GameManager::titleFailure(bool freeGame) const {
     }
 }
 
-// What ended a failed game, read from the board as it stands.
+// What ended a failed game: the rules' cause once they have ended it, else read from the board
+// as it stands.
 int GameManager::failPicture() const {
-    if (mode.gamemode == 2 && mode.timechk <= 0) return OutOfTime;
+    if (state.outcome == rules::Outcome::Failed) return static_cast<int>(state.cause);
+    if (mode.gamemode == 2 && state.timeLeftMs < 1000) return OutOfTime;
     if (mode.TimeAttack >= 600) return OutOfTime;
     if (mode.gamemode == 1 && mode.moveCounter <= 0) return OutOfMoves;
     const BoardModel& cells = board.cells;

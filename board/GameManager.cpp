@@ -42,8 +42,11 @@ void GameManager::animate(const std::string& name, const std::string& id) const 
 void GameManager::awake() {
     instance = this;
     RunningGame::current = this;
-    board = BoardState{};
-    board.pause = true;
+    // The game of the record's selection: its limits and goal; the start runes come with the
+    // board (startSpawn).
+    const GameData& data = DataController::Instance().gameData();
+    state = rules::newGame({data.mission, data.level, data.scoreselect, data.tutorial == 1});
+    recordedPaused_ = state.paused;
     for (int level = 0; level < kRuneLevels; ++level)
         rune[level] = runeTemplate(level);
     rune[12] = kObstructionTemplate;
@@ -89,7 +92,6 @@ void GameManager::start() {
     engine().invoke(*this, "startSpawn", 2.0);
     engine().invoke(*this, "startSpawn", 2.0);
 
-    scoring.cTime = 0;
     setText("MPTxt", std::to_string(mana.mp));
     for (const char* bar : {"MpBar", "MpBarBack"}) {
         if (GameObject* o = object(bar)) {
@@ -101,8 +103,8 @@ void GameManager::start() {
     }
     if (GameObject* o = object("TimeBar")) {
         if (auto* s = o->getComponent<Slider>()) {
-            s->maxValue = mode.timeCost;
-            s->value = mode.timeCost;
+            s->maxValue = secondsLeft();
+            s->value = secondsLeft();
         }
     }
     if (GameObject* o = object("ScoreBar")) {
@@ -125,8 +127,9 @@ void GameManager::update() {
     }
     if (board.over == 1) showGameSet();
     refreshReadyControls();  // an item bought in the shop lights its skill at once
+    tickClocks();
     if (mode.gamemode == 2) timegame();
-    comboTimer();
+    if (mode.timeAttackRunning) showTimeAttackClock();
     readInput();
 }
 
@@ -175,7 +178,6 @@ void GameManager::describe(Binder& b) {
 
     b.field("move", board.move);
     b.field("combine", board.combine);
-    b.field("combocheck", board.combocheck);
     b.field("mc", board.mc);
     b.field("wait", board.wait);
     b.field("stop", board.stop);
@@ -186,22 +188,20 @@ void GameManager::describe(Binder& b) {
     b.field("l", board.l);
     b.field("over", board.over);
     b.field("bgon", board.bgon);
-    b.field("adv", board.adv);
+    b.field("adv", tutorial.adv);
     b.field("score", scoring.score);
     b.field("clearrune", scoring.clearrune);
     b.field("rg", scoring.rg);
     b.field("chainrune", scoring.chainrune);
-    b.field("comboCount", scoring.comboCount);
     b.field("bestcomboCount", scoring.bestcomboCount);
-    b.field("cTime", scoring.cTime);
     b.field("bc", scoring.bc);
     b.field("bscore", scoring.bscore);
     b.field("bounsscore", scoring.bounsscore);
     b.field("gamemode", mode.gamemode);
     b.field("moveCounter", mode.moveCounter);
-    b.field("timeCost", mode.timeCost);
     b.field("timechk", mode.timechk);
     b.field("mp", mana.mp);
+    describeClock(b);
     describeTutorial(b);
     describeModes(b);
     describeObstacles(b);

@@ -1,7 +1,9 @@
 #pragma once
-// The board controller of the Game scene: the 4 x 4 board and its turn loop, merge scoring and
-// combos, the mode rules and the end of a game, obstacle firing. One component, its state
-// grouped per concern; each concern's operations live in a file named after it.
+// The board controller of the Game scene. The game is the rules' state (rules::GameState): a
+// swipe is rules::playMove, the frames feed the game clock that rules::tick judges, and this
+// component shows what they return (objects, animations, sounds, texts). What the rules do
+// not hold yet (the skills) it still runs itself, on the same state. Its operations live in
+// files named after their concern.
 
 #include <array>
 #include <optional>
@@ -13,33 +15,45 @@
 #include "board/BoardHold.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "rules/BoardModel.h"
+#include "rules/GameEvent.h"
+#include "rules/GameState.h"
 #include "rules/ObstacleKind.h"
+#include "rules/ObstacleState.h"
+#include "rules/Replay.h"
+#include "rules/ReplayRecorder.h"
 #include "rules/ScoreRules.h"
+#include "rules/TutorialState.h"
 
 namespace vantor {
 
 namespace magic {
 enum class Unready;
 }
+namespace rules {
+struct CastTarget;
+enum class CastRefusal;
+}  // namespace rules
 
 class GameObject;
 class Text;
 
-// The board and the turn loop.
+// The board and the turn loop. The rules' state (rules::GameState) is the truth of the game;
+// `cells` and `pause` are names for its board and its clocks' stop, kept for the code that
+// still changes them outside the rules (obstacles, skills, the tutorial).
 struct BoardState {
-    // What the rules read and change; the objects below only show it.
-    BoardModel cells;
+    explicit BoardState(rules::GameState& game) : cells(game.board), pause(game.paused) {}
+    BoardModel& cells;
     // Square[x][y]: the object standing in cell (x, y); x left to right, y bottom to top.
     std::array<std::array<GameObject*, 4>, 4> Square{};
     std::array<std::array<GameObject*, 4>, 4> CopySquare{};  // the board kept by skill 1
     bool move = false;   // something slid or merged in this move (or a removal made room)
     int combine = 0;     // 1: this move merged
-    int combocheck = 0;  // merging moves the combo timer has not counted yet
     int mc = 0;          // something is still moving this frame
     bool wait = false;   // a press is down and has not made its move
     bool stop = false;   // input closed for the rest of the game
-    bool pause = false;  // the clocks stand still
+    bool& pause;         // the clocks stand still
     Vec3 firstPos;       // screen point of the press
     Vec3 gap;            // drag from firstPos, normalised once long enough
     int x = 0;           // the cell of the last random placement
@@ -48,75 +62,51 @@ struct BoardState {
     int l = 0;          // mergeable neighbouring pairs at the last stuck check
     int over = 0;       // 1: the game has to end
     bool bgon = false;  // the board background is darkened (a full board)
-    int adv = 0;        // 1 once the help video of this game has been taken
 };
 
-// Merge scoring, the best rune, combos and the clear bonus.
+// How merges, combos and the clear bonus show. The score, the best rune and the running combo
+// are the rules' (names for the state's fields).
 struct ScoreState {
-    int score = 0;
-    int clearrune = 0;       // the best rune level reached in this game, one level at a time
+    explicit ScoreState(rules::GameState& game)
+        : score(game.score), clearrune(game.clearrune), comboCount(game.comboCount) {}
+    int& score;
+    int& clearrune;          // the best rune level reached in this game, one level at a time
     int rg = 0;              // the level the best-rune display shows
     int chainrune = 0;       // the level whose merge note plays next
-    int comboCount = 0;      // the running combo
-    int bestcomboCount = 0;  // the combo waiting to be judged
-    float cTime = 0;         // seconds since the combo timer last counted
+    int& comboCount;         // the running combo
+    int bestcomboCount = 0;  // the combo whose celebration waits (paid by the rules at its end)
     int bc = 0;              // the best combo read back from its label
-    int bscore = 0;          // clear bonus for the runes left on the board
+    int bscore = 0;          // clear bonus shown for the runes left on the board
     int bounsscore = 0;      // moves or whole seconds left at a clear
 };
 
-// The mode of this game and its limits.
+// The mode of this game and how its limits show; the mode, the goal and the moves left are the
+// rules' (names for the state's fields), the time left is the state's `timeLeftMs`.
 struct ModeState {
-    int gamemode = 0;        // 0 free, 1 move-limited, 2 time-limited
-    int random = 0;          // 0 to 7: the free mode's background (and music)
-    int moveCounter = 0;     // moves left in a move-limited game
-    float timeCost = 0;      // seconds left in a time-limited game
-    int timechk = 0;         // timeCost rounded down, each frame
-    int TimeAttack = 0;      // seconds counted in time attack, 0 to 600
-    int levelclearrune = 0;  // the goal: the rune level that clears the game
-    int bgchk = 0;           // 1 while the low-limit warning is on
-    // The game-set panel has been shown (it runs the result once); the time-attack clock runs.
+    explicit ModeState(rules::GameState& game)
+        : gamemode(game.gamemode),
+          moveCounter(game.moveCounter),
+          levelclearrune(game.levelclearrune) {}
+    int& gamemode;        // 0 free, 1 move-limited, 2 time-limited
+    int random = 0;       // 0 to 7: the free mode's background (and music)
+    int& moveCounter;     // moves left in a move-limited game
+    int timechk = 0;      // whole seconds left in a time-limited game, as last shown
+    int TimeAttack = 0;   // whole seconds of play in time attack, 0 to 600, as last shown
+    int& levelclearrune;  // the goal: the rune level that clears the game
+    int bgchk = 0;        // 1 while the low-limit warning is on
+    // The game-set panel has been shown (it runs the result once); the time-attack clock shows.
     bool gameset = false;
     bool timeAttackRunning = false;
     bool resultDecided = false;  // GameResult has chosen clear or failure
     bool resultShown = false;    // gameover has put up the result panel
 };
 
-// The five obstacle kinds: switches (set by the mode rules; 1 once on), countdowns in moves
-// (the kind fires when its countdown runs out), and state. "banghae" is the obstruction rune.
-struct ObstacleState {
-    int blackgame = 0;
-    int blackM = kBlackPreset;
-    int cloudgame = 0;
-    int cloudM = 0;
-    int xblockgame = 0;
-    int xblockM = 0;
-    int bindgame = 0;
-    int bindM = 0;
-    int banghaegame = 0;
-    int banghaeM = 0;
-    int xblockChk = 0;     // 1 while an X-block stands; its countdown waits meanwhile
-    int banghaecount = 0;  // obstruction runes placed, less two for each one scored
-    int smokecount = 0;    // 1 while the clouds cover the board
-
-    int& switchOf(ObstacleKind kind) {
-        int* switches[] = {&blackgame, &cloudgame, &xblockgame, &bindgame, &banghaegame};
-        return *switches[indexOf(kind)];
-    }
-    int& countdownOf(ObstacleKind kind) {
-        int* countdowns[] = {&blackM, &cloudM, &xblockM, &bindM, &banghaeM};
-        return *countdowns[indexOf(kind)];
-    }
-    // Black's first countdown: 0 makes it fire on the first move after it is switched on,
-    // like every other kind.
-    static constexpr int kBlackPreset = 0;
-};
-
 // Mana, and the casts that wait for the player or for a delayed step (magic/).
 struct ManaState {
-    int mp = 0;
+    explicit ManaState(rules::GameState& game) : mp(game.mp), casts(game.casts) {}
+    int& mp;                   // the rules' mana
     int magicchk = 0;          // the skill waiting on the confirmation panel (kept after it)
-    bool deleteArmed = false;  // skill 4 waits for a cell
+    rules::CastState& casts;   // the rules' picker that waits for a cell (skills 2 and 4)
     bool castPending = false;  // a confirmed skill waits the moment before its cast
     // The free runes skill 1 has lifted and not yet put back, each with the cell it goes to.
     std::vector<std::pair<Cell, CellPos>> shuffled;
@@ -129,7 +119,6 @@ class GameManager : public Component, public RunningGame {
 public:
     static GameManager* instance;
     static constexpr int kRuneLevels = 12;
-    static constexpr float kComboSeconds = 1.3f;
     static constexpr float kDragThreshold = 100;
     static constexpr int kMaxMana = 60;
 
@@ -152,13 +141,28 @@ public:
     static std::string templateOf(const Cell& cell);
     static const char* tagOf(const Cell& cell);
 
+    // --- The game's clock and generator, and the inputs it takes (board/GameClock.cpp) ---
+    // The game clock in whole milliseconds: the frames' times summed since the board started.
+    int gameClockMs() const { return clockMs_; }
+    // The generator the rules draw from; nothing else of the scene does (the background, loot
+    // boxes and guest numbers draw from the engine's). Seeded at the game's first draw.
+    Random& gameRandom();
+    // Seeds it and starts the recording over (scripts' `seed N` too).
+    void seedGame(std::uint32_t seed);
+    // The game so far as a replay: its selection and seed, and the inputs the rules have taken
+    // (moves and the clocks' stops and restarts, with their times).
+    const rules::Replay& recorded() const { return recorder_.replay(); }
+    // The time-limited game's clock as the panels and scripts see it, in seconds.
+    float secondsLeft() const { return static_cast<float>(state.timeLeftMs) / 1000.0f; }
+    void addSeconds(int seconds) { state.timeLeftMs += 1000 * seconds; }
+
     // --- The board and the turn loop (board/BoardMoves.cpp) ---
     void Spawn();
     void startSpawn();
     void Move();  // the stuck check
     void RuneLvOff();
     void moveBoard(Direction direction);  // one move: the loops, then the after-move steps
-    // Moves are refused once a move-limited game has used its last move.
+    // The scene holds moves back while the shuffle has the free runes off the board.
     bool movesRefused() const;
     // The shown panel that holds the board (board/BoardHold.h): no move while there is one.
     std::optional<BoardCover> boardHeldBy() const;
@@ -177,9 +181,8 @@ public:
     // --- Merge scoring and combos (board/Scoring.cpp) ---
     void scoreLevel(int level);   // score00 ... score11
     void bscoreLevel(int level);  // bscore01 ... bscore10
-    void ShowRune();
-    void AddMoveTime();
-    void comboTimer();
+    void ShowRune();              // the best rune reached, on the best-rune display
+    void AddMoveTime();           // the level-4 reward's display
     void ComboScore();
     void ComboScoreOff();
     void ScoreChk();
@@ -187,6 +190,7 @@ public:
     void BounsRune();
     void BounsScore();
     void writeScore();  // ScoreTxt and FinalScoreText
+    int shownScore() const;
     void findScoreDisplay();
     static int mergePoints(int level) { return rules::mergePoints(level); }
 
@@ -213,22 +217,34 @@ public:
     void UseMagicChk();
     void DelayUseMagic();
     void UseMagic();
-    void closeMagicChk();               // the way out of the confirmation panel
-    void payForCast(int n, bool mpfx);  // mana, one item, the displays
+    void closeMagicChk();            // the way out of the confirmation panel
+    void payForCast(int n, int mp);  // the payment shown: one item, the mana, the displays
     // A full board held only by obstacle pairs that nothing can free any more ends the game.
     bool trappedByObstaclePairs() const;
     void describeMagic(Binder& binder);
     void findMagicBar();
+    // The game as the skills' rules read it (the state, over once the board has closed its
+    // input), and a cast's state taken in (magic/CastingState.cpp).
+    rules::GameState castingState() const;
+    void takeCastState(const rules::GameState& next);
+    bool castingOver() const;  // the game has ended, or the board has closed its input
 
     // --- The eight effects (magic/MagicEffects.cpp) ---
     void castMagic(int n);  // Magic1 ... Magic8
+    // Casts skill n on `target` through the rules and shows what it did: true when the skill
+    // acted (and was paid for).
+    bool playCast(int n, const rules::CastTarget& target);
+    bool showCast(const rules::Step& step, int n);
+    void showRefusal(rules::CastRefusal why);
+    void showSkillLook(int n);
+    void showDeletePicker(bool open);  // skill 4's cell picker and its look
+    void finishCast(int n);
     void skill1a();
     void magic5rune();
     void Del(int x, int y);  // Del00 ... Del33
     void Magic4Use();
     void DelOff();  // the way out of skill 4's cell picker
     void FinalRune();
-    void HelpVideo();  // the help offer on a full board: a rewarded video grants skill 4
     void showFreedBoard();
     void showPlaced(GameObject* rune, const Cell& cell, const char* animation);
     // A rune made while the level markers are switched off hides its marker too.
@@ -266,8 +282,8 @@ public:
     // The failure picture (0 to 5) that fits what ended the game.
     int failPicture() const;
     void startTimeAttackClock();
-    // One second of the time-attack clock; false once the clock has ended.
-    bool timeAttackTick();
+    // The seconds of play, shown when they change.
+    void showTimeAttackClock();
     void describeModes(Binder& binder);
     void startNewGame();
 
@@ -293,21 +309,43 @@ public:
     int scanCells();
     // After an obstacle placement: the warning background, and the end when nothing can merge.
     void checkFullAfterPlacement(bool obstructionHints);
+    // The object of a cell the rules just placed, restarting `animation` on it.
+    void showPlacement(std::optional<CellPos> cell, const char* animation);
+    // What the obstacles' rules did, shown (obstacles/ObstacleEvents.cpp); a placement shows
+    // 0.1 s later.
+    void showObstacleEvent(const rules::GameEvent& event);
+    void showClouds();
+    void showRuneBound(const rules::GameEvent& bound);
+    void showXblockPlaced(CellPos cell);
+    void showObstructionPlaced(CellPos cell);
 
     // --- The tutorial (board/Tutorial.cpp) ---
     void Tutorial();
-    void TutoMagicUI();  // tutoMagicUI shows while any magic highlight does
+    void TutoMagicUI();  // a page closed: tutoMagicUI shows while any magic highlight does
+    void presentTutorial(const std::vector<rules::GameEvent>& events);
+    void demonstrate(const rules::GameEvent& demo);
     void showTutorialPage(int page);
-    void forcedClear();  // the closing row: a level-10 rune, 12000 points and the clear
+    // The closing row: a level-10 rune, 12000 points and the clear.
+    void forcedClear(const rules::GameEvent& cleared);
     void describeTutorial(Binder& binder);
-    int tuto = 0;   // the tutorial step, 0 to 11
-    int tmove = 0;  // moves since the step's counting began
 
-    BoardState board;
-    ScoreState scoring;
-    ModeState mode;
-    ObstacleState obstacles;
-    ManaState mana;
+    // --- The help video of a full board (board/HelpVideo.cpp) ---
+    void HelpVideo();      // the press on the offer: a rewarded video grants skill 4
+    void showHelpOffer();  // ADview as the board now stands
+    // The video watched to its end: false when this game takes no reward (already used, over).
+    bool takeHelpVideo();
+    // The video's free deletion, if one waits, is used up (made or turned down).
+    bool spendHelpDeletion();
+
+    // The game: its rules' state (the truth the scene shows) and what the scene calls it by.
+    rules::GameState state;
+    BoardState board{state};
+    ScoreState scoring{state};
+    ModeState mode{state};
+    rules::ObstacleState& obstacles = state.obstacles;  // switches, countdowns, clouds
+    ManaState mana{state};
+    // The tutorial's steps and pages, and the help video (`adv`): the state's.
+    rules::TutorialState& tutorial = state.tutorial;
 
     // Scene objects, found when the board starts.
     std::array<std::string, 13> rune{};  // template names by level; 12 is the obstruction rune
@@ -323,10 +361,27 @@ public:
     } scoreDisplay;
 
 private:
+    // Brings the rules' clocks to the game clock and shows what they did.
+    void tickClocks();
+    void showClockEvents(const std::vector<rules::GameEvent>& events);
+    // A stop or a restart of the clocks since the last input, recorded at its time.
+    void notePause();
+    void describeClock(Binder& binder);
+    // A game that the scene has ended (an obstacle, a skill) ends in the rules too.
+    void endInRules();
+    void showMerge(const rules::GameEvent& merge);
+    void showAfterMoveEvent(const rules::GameEvent& event);
+    void showSpawn(CellPos cell);
+    void showBestRune(int level);
+    void showLimitAdded();
+    void showCombo(int count);
     void readInput();
     void readPress(bool released, Vec3 releasedAt);
-    void applyMove(const MoveResult& result);
-    void afterMove();
+    void showMove(const rules::Step& step);
+    // The after-move displays still the scene's (at the obstacles' place in the order), then how
+    // the board looks after the move.
+    void sceneStepsAfterSpawn();
+    void showBoardAfterMove();
     void finishMoveWithoutSpawn();  // a move that ended the game: no spawn, no after-move steps
     void endMergeMarks();
     GameObject* object(const std::string& name) const;  // shown or hidden
@@ -337,6 +392,17 @@ private:
     bool pointerPressStarted() const;
     bool pointerDragging(Vec3& current) const;
     bool pointerReleased(Vec3& at) const;
+
+    Random random_;              // the game's generator: only the rules draw from it
+    double elapsedSeconds_ = 0;  // the frames' times summed
+    int clockMs_ = 0;
+    bool recordedPaused_ = true;  // the clocks' stop as last recorded
+    bool bonusShown_ = false;     // BounsScore has shown the clear bonus
+    bool seeded_ = false;
+    rules::ReplayRecorder recorder_;
+    bool recordingFinished_ = false;
+    // The ended game goes to ranked play with its recording, once.
+    void finishRecording();
 
     bool clockHeldForMagic_ = false;       // a skill's panel or picker holds the clocks
     bool clockPausedBeforeMagic_ = false;  // they stood already when it took them

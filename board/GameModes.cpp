@@ -1,7 +1,7 @@
 // The mode of a game: which rules the selection codes of the player record give the board
 // (limit, goal rune, background, the time-attack clock), the start of play, the restart and
-// the hand-offs to the score records. The limits, the obstacle switches and the end of a game
-// live in ModeLimits.cpp, ObstacleSwitches.cpp, TimeAttackClock.cpp and GameEnd.cpp.
+// the hand-offs to the score records. The rules (rules::GameState) hold the limits and judge
+// them; ModeLimits.cpp, TimeAttackClock.cpp and GameEnd.cpp show them and the end of a game.
 
 #include <cstdio>
 #include <string>
@@ -35,11 +35,8 @@ void GameManager::GameSelection() {
 }
 
 void GameManager::modeStartSteps() {
+    // The limits and the goal are the rules' (rules::newGame, when the board woke).
     const GameData& data = DataController::Instance().gameData();
-    mode.levelclearrune = rules::goalRuneFor(data.scoreselect);
-    if (mode.gamemode == 1) mode.moveCounter = rules::movesFor(data.scoreselect);
-    if (mode.gamemode == 2) mode.timeCost = static_cast<float>(rules::secondsFor(data.scoreselect));
-
     if (data.mission == MissionCode::kTimeAttack) {
         show("TimeAttackUI", true);
         startTimeAttackClock();
@@ -54,7 +51,7 @@ void GameManager::modeStartSteps() {
     if (mode.gamemode == 2) {
         show("TimeUI", true);
         show("Addtime3_FX", true);
-        setText("timeCostTxt", std::to_string(static_cast<int>(mode.timeCost)));
+        setText("timeCostTxt", std::to_string(state.timeLeftMs / 1000));
     }
     // Every mode shows its goal rune, a campaign level too: the mission picture has a place
     // of its own beside it in the limits row.
@@ -78,7 +75,7 @@ void GameManager::beginPlayAfterStartRunes() {
 
 void GameManager::startTimer() {
     // A game that has ended keeps its clocks stopped, whoever asks (the pause menu closing).
-    if (board.stop) return;
+    if (board.stop || state.over) return;
     board.pause = false;
 }
 
@@ -176,7 +173,6 @@ void GameManager::describeModes(Binder& b) {
     });
 
     b.field("random", mode.random);
-    b.field("TimeAttack", mode.TimeAttack);
     b.field("levelclearrune", mode.levelclearrune);
     b.field("bgchk", mode.bgchk);
     b.field("gameset", mode.gameset);

@@ -1,15 +1,14 @@
-// What a move feeds into the magic bar, the obstacle gauges and the merge notes.
+// How a move shows on the magic bar, the obstacle gauges and the merge notes.
 
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
-#include "magic/ManaRules.h"
 
 namespace vantor {
 
+// The mana a spawn has given (the rules count it): MagicOn writes the text, the bars and their
+// colour.
 void GameManager::manaStep() {
-    mana.mp = magic::manaAfterSpawn(mana.mp);
-    // MagicOn writes the text, the bars and their colour.
     MagicOn();
     if (mana.mp == kMaxMana) show("mpfull", true);
 }

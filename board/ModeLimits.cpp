@@ -2,7 +2,7 @@
 // move-limited game (after every move), and the low-limit warning both share: the board
 // darkens, a warning sounds once and the music speeds up until the limit is lifted again.
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "app/SoundManager.h"
@@ -33,25 +33,20 @@ void setTimeFill(Engine& engine, Color color) {
 }  // namespace
 
 void GameManager::timegame() {
-    float left = mode.timeCost;
-    int minutes = static_cast<int>(std::floor(left / 60));
-    int seconds = static_cast<int>(std::floor(left - 60.0f * static_cast<float>(minutes)));
-    setText("timeCostTxt", clockText(minutes, seconds));
-    mode.timechk = static_cast<int>(std::floor(left));
+    // The rules count the time down (and end the game with less than a second left); this
+    // shows it.
+    const int leftMs = std::max(0, state.timeLeftMs);
+    setText("timeCostTxt", clockText(leftMs / 60000, leftMs / 1000 % 60));
+    mode.timechk = leftMs / 1000;
     show("ADDFX", mode.timechk > 1);
     if (!board.pause) {
-        mode.timeCost -= engine().deltaTime();
         if (GameObject* bar = object("TimeBar")) {
-            if (auto* slider = bar->getComponent<Slider>()) slider->value = mode.timeCost;
+            if (auto* slider = bar->getComponent<Slider>()) slider->value = secondsLeft();
         }
     }
-    if (mode.timechk <= 0) {
-        setText("timeCostTxt", "00:00");
-        board.pause = true;
-    }
+    if (mode.timechk <= 0) setText("timeCostTxt", "00:00");
     if (mode.timechk == kLowSeconds) show("MagicFocus7", true);  // the more-time skill
     if (mode.timechk <= 0) {
-        board.over = 1;  // the clock has stopped: the game ends
         setTimeFill(engine(), kRed);
         setObjectTextColor(engine(), "timeCostTxt", kRed);
     } else if (mode.timechk <= kLowSeconds) {

@@ -50,38 +50,43 @@ void GameManager::findScoreDisplay() {
         scoreDisplay.stars[star] = object("scorestar" + std::to_string(star + 1));
 }
 
+int GameManager::shownScore() const {
+    // The rules pay the clear bonus with the clear; it shows once BounsScore has put it up.
+    return bonusShown_ ? state.score : state.score - state.bonus;
+}
+
 void GameManager::writeScore() {
-    std::string shown = std::to_string(scoring.score);
+    std::string shown = std::to_string(shownScore());
     if (scoreDisplay.score) scoreDisplay.score->text = shown;
     if (scoreDisplay.finalScore) scoreDisplay.finalScore->text = std::move(shown);
 }
 
+// A merge into `level` made by hand (scoreNN): the rules count it as a move's merge would.
 void GameManager::scoreLevel(int level) {
-    scoring.score += mergePoints(level);
-    if (level == 4) AddMoveTime();
+    rules::Step step = rules::scoreMergeInto(state, level);
+    state = step.state;
     writeScore();
-    if (level == 0) {
-        ClearChk();
-        return;
+    if (level >= 1 && level <= 10 && scoring.chainrune < level) scoring.chainrune = level;
+    for (const rules::GameEvent& e : step.events) {
+        if (e.kind == rules::EventKind::LimitAdded) showLimitAdded();
+        if (e.kind == rules::EventKind::BestRune) showBestRune(e.level);
+        if (e.kind == rules::EventKind::GoalReached) ClearChk();
     }
-    if (scoring.clearrune == level - 1) {
-        scoring.clearrune = level;
-        ShowRune();
-        scoring.rg = level;
-    }
-    if (level == 4) movegame();
-    ClearChk();
-    if (level <= 10 && scoring.chainrune < level) scoring.chainrune = level;
-    DoreMi();
+    ScoreChk();
+    if (level >= 1) DoreMi();
 }
 
+// The runes' bonus at a clear, one rune's "gameclear" event at a time: the rules have paid it
+// with the clear; this adds it up for BounsScoreTxt.
 void GameManager::bscoreLevel(int level) {
-    scoring.score += mergePoints(level);
     scoring.bscore += mergePoints(level);
 }
 
 void GameManager::ShowRune() {
-    int c = scoring.clearrune;
+    showBestRune(scoring.clearrune);
+}
+
+void GameManager::showBestRune(int c) {
     if (scoring.rg != c - 1 || c < 1 || c > 11 || static_cast<int>(runeG.size()) <= c) return;
     auto setShown = [&](int level, bool shown) {
         if (runeG[level]) runeG[level]->setActive(shown);
@@ -93,38 +98,32 @@ void GameManager::ShowRune() {
         setShown(c - 1, false);
     }
     setShown(c, true);
+    scoring.rg = c;
 }
 
 void GameManager::AddMoveTime() {
-    if (mode.gamemode == 1 && mode.moveCounter >= 0) {
-        mode.moveCounter += 6;
+    showLimitAdded();
+}
+
+void GameManager::showLimitAdded() {
+    if (mode.gamemode == 1) {
         setText("moveCounterTxt", std::to_string(mode.moveCounter));
         animate("Addmove5_FX", "PopIn");
         show("Addmove5_FX", true);
-    } else if (mode.gamemode == 2 && mode.timechk >= 0) {
-        mode.timeCost += 3.0f;
+        movegame();
+    } else if (mode.gamemode == 2) {
         animate("Addtime3_FX", "PopIn");
         show("Addtime3_FX", true);
     }
 }
 
-void GameManager::comboTimer() {
-    scoring.cTime += engine().deltaTime();
-    if (scoring.cTime <= kComboSeconds && board.combocheck >= 1) {
-        scoring.cTime = 0;
-        board.combocheck = 0;
-        scoring.comboCount += 1;
-        setText("ComboTxt", std::to_string(scoring.comboCount));
-        scoring.bestcomboCount = scoring.comboCount;
-        if (scoring.comboCount >= 10) {
-            show("ComboUI", true);
-            animate("ComboUI", "PopIn");
-        }
-    } else if (scoring.cTime > kComboSeconds) {
-        scoring.cTime = 0;
-        scoring.comboCount = 0;
-        setText("ComboTxt", "0");
-        show("ComboUI", false);
+// A merging move has counted into the running combo (the rules count it at the move).
+void GameManager::showCombo(int count) {
+    setText("ComboTxt", std::to_string(count));
+    scoring.bestcomboCount = count;
+    if (count >= 10) {
+        show("ComboUI", true);
+        animate("ComboUI", "PopIn");
     }
 }
 
@@ -153,8 +152,8 @@ void GameManager::ComboScore() {
         }
         if (b >= 31) {
             std::string bonus = std::to_string(b);  // the bonus in points: ten per combo step
+            // The rules paid it when the combo's window closed; the score shows it now.
             setText("PlusComboScoreTxt", std::string("+").append(bonus).append("0"));
-            scoring.score += 10 * b;
             writeScore();
             setText("BestComboTxt", std::to_string(b));
             show("BestComboUI", true);
@@ -186,8 +185,8 @@ void GameManager::ComboScoreOff() {
 
 void GameManager::ScoreChk() {
     if (BestScores* bests = BestScores::current) {
-        if (scoring.score >= bests->bestScore() && scoreDisplay.high)
-            scoreDisplay.high->text = std::to_string(scoring.score);
+        if (shownScore() >= bests->bestScore() && scoreDisplay.high)
+            scoreDisplay.high->text = std::to_string(shownScore());
     }
     writeScore();
     Scorestar();
@@ -197,9 +196,10 @@ void GameManager::Scorestar() {
     GameObject* bar = scoreDisplay.bar;
     if (bar) {
         if (auto* slider = bar->getComponent<Slider>())
-            slider->value = static_cast<float>(scoring.score);
+            slider->value = static_cast<float>(shownScore());
     }
     const StarBand& band = bandFor(DataController::Instance().gameData().scoreselect);
+    const int score = shownScore();
     auto light = [&](int n) {
         GameObject* star = scoreDisplay.stars[n - 1];
         if (star && !star->activeSelf()) {
@@ -207,11 +207,11 @@ void GameManager::Scorestar() {
             engine().playAnimation(*star, "PopIn");
         }
     };
-    if (scoring.score >= band.star1) {
+    if (score >= band.star1) {
         light(1);
-        if (scoring.score >= band.star2) {
+        if (score >= band.star2) {
             light(2);
-            if (scoring.score >= band.star3) {
+            if (score >= band.star3) {
                 light(3);
                 if (bar) {
                     if (auto* slider = bar->getComponent<Slider>()) slider->fillColor = kFullBar;
@@ -235,18 +235,23 @@ void GameManager::BounsRune() {
     }
 }
 
+// The clear bonus as it shows: the runes' part added up by their events, and ten points for
+// each move or whole second left (the rules paid both with the clear).
 void GameManager::BounsScore() {
     if (mode.gamemode == 0) {
         setText("BounsScoreTxt", std::to_string(scoring.bscore));
+        bonusShown_ = true;
+        writeScore();
         return;
     }
     if (mode.gamemode == 1) {
         scoring.bounsscore = mode.moveCounter;
     } else {
-        scoring.bounsscore = static_cast<int>(std::lround(mode.timeCost));
+        scoring.bounsscore = static_cast<int>(std::lround(secondsLeft()));
     }
-    scoring.score += 10 * scoring.bounsscore;
     setText("BounsScoreTxt", std::to_string(scoring.bscore + 10 * scoring.bounsscore));
+    bonusShown_ = true;
+    writeScore();
 }
 
 }  // namespace vantor

@@ -1,13 +1,13 @@
-// The time-attack clock: counts the seconds of play up to 10:00, one tick a second, standing
-// still while the game is paused; at 10:00 the game ends. It runs from the board start until
-// the result panel is up.
+// The time-attack clock as it shows: the whole seconds of play up to 10:00, counted by the rules
+// on the game clock (standing still while the game is paused); the rules end the game at 10:00.
+// It shows from the board start until the result panel is up.
 
+#include <algorithm>
 #include <string>
 
 #include "board/ClockText.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
-#include "engine/Routine.h"
 #include "engine/Widgets.h"
 
 namespace vantor {
@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kTimeAttackSeconds = 600;
 
-Routine runClock(GameManager& game) {
-    do {
-        co_await WaitSeconds{1.0};
-    } while (game.timeAttackTick());
-}
-
 }  // namespace
 
 void GameManager::startTimeAttackClock() {
@@ -29,27 +23,21 @@ void GameManager::startTimeAttackClock() {
     mode.timeAttackRunning = true;
     setText("TimeAttackTxt", clockText(0, 0));
     setText("ResultTimeAttackTxt", clockText(0, 0));
-    engine().startRoutine(*this, runClock(*this));
 }
 
-bool GameManager::timeAttackTick() {
-    if (!mode.timeAttackRunning) return false;
-    if (board.pause) return true;
-    mode.TimeAttack += 1;
-    std::string text = clockText((mode.TimeAttack / 60) % 60, mode.TimeAttack % 60);
+void GameManager::showTimeAttackClock() {
+    const int seconds = std::min(state.playedMs / 1000, kTimeAttackSeconds);
+    if (seconds == mode.TimeAttack) return;
+    mode.TimeAttack = seconds;
+    std::string text = clockText((seconds / 60) % 60, seconds % 60);
     setText("TimeAttackTxt", text);
     setText("ResultTimeAttackTxt", text);
     if (GameObject* bar = object("TimeAttackBar")) {
         if (auto* slider = bar->getComponent<Slider>()) {
             slider->maxValue = kTimeAttackSeconds;
-            slider->value = static_cast<float>(mode.TimeAttack);
+            slider->value = static_cast<float>(seconds);
         }
     }
-    if (mode.TimeAttack >= kTimeAttackSeconds) {
-        board.pause = true;
-        GameResult();
-    }
-    return true;
 }
 
 }  // namespace vantor

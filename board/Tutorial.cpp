@@ -1,12 +1,13 @@
-// The guided first game's steps, counted in moves by the board (the rows are TutorialSteps).
+// The guided first game as the board shows it: the rules (rules/Tutorial.h) count the moves
+// and choose the row; this file puts up its pages, highlights and demonstrations.
 
 #include <string>
 
 #include "app/DataController.h"
 #include "board/GameManager.h"
-#include "board/TutorialSteps.h"
 #include "engine/Binder.h"
 #include "engine/Engine.h"
+#include "rules/Tutorial.h"
 
 namespace vantor {
 namespace {
@@ -17,40 +18,58 @@ std::string numberedName(const char* family, int n) {
 
 }  // namespace
 
+// The tutorial step on the state as it stands (a move runs it among the steps after it).
 void GameManager::Tutorial() {
-    GameData& data = DataController::Instance().gameData();
-    if (data.tutorial != 1) return;
-    auto row = tutorial::rowFor(tuto, tmove, scoring.clearrune);
-    if (!row) return;
-    tuto = row->newTuto;
-    if (row->resetTmove) tmove = 0;
-    switch (row->demo) {
-        case tutorial::Demo::Xblock:
-            XblockGame();
-            break;
-        case tutorial::Demo::Black:
-            BlackGame();
-            break;
-        case tutorial::Demo::Bind:
-            BindRune();
-            break;
-        case tutorial::Demo::Cloud:
-            CloudGame();
-            break;
-        case tutorial::Demo::Obstruction:
-            // The count of the last scan: a full board has no cell for the stone.
-            if (board.k != 0) BanghaeGame();
-            break;
-        case tutorial::Demo::None:
-            break;
+    std::vector<rules::GameEvent> events;
+    rules::tutorialStep(state, gameRandom(), events);
+    presentTutorial(events);
+    for (const rules::GameEvent& e : events) {
+        if (e.kind == rules::EventKind::GoalReached) ClearChk();
     }
-    if (row->page >= 0) showTutorialPage(row->page);
-    if (row->magicHighlight >= 0) show(numberedName("tutoMagic", row->magicHighlight), true);
-    if (row->hideIcons) {
-        for (int i = 0; i < 5; ++i)
-            show(numberedName("dicon", i), false);
+}
+
+void GameManager::presentTutorial(const std::vector<rules::GameEvent>& events) {
+    for (const rules::GameEvent& e : events) {
+        switch (e.kind) {
+            case rules::EventKind::TutorialDemo:
+                demonstrate(e);
+                break;
+            case rules::EventKind::TutorialPage:
+                showTutorialPage(e.value);
+                break;
+            case rules::EventKind::TutorialHighlight:
+                show(numberedName("tutoMagic", e.value), true);
+                break;
+            case rules::EventKind::TutorialIconsHidden:
+                for (int i = 0; i < 5; ++i)
+                    show(numberedName("dicon", i), false);
+                break;
+            case rules::EventKind::TutorialCleared:
+                forcedClear(e);
+                break;
+            case rules::EventKind::TutorialPageClosed:
+                if (e.level != 0) show("tutoMagicUI", true);
+                break;
+            default:
+                // What a demonstration's obstacle rule did (black, the clouds, a waiting bind).
+                showObstacleEvent(e);
+                break;
+        }
     }
-    if (row->forcedClear) forcedClear();
+}
+
+// The rules have run the obstacle's own rule; the X-block and the obstruction rune show at
+// once, with the page (black, the clouds and the bind show by their own events).
+void GameManager::demonstrate(const rules::GameEvent& demo) {
+    if (demo.level == 0) return;
+    const bool xblock = kObstacleKinds[demo.value] == ObstacleKind::Xblock;
+    scanCells();
+    if (xblock) {
+        showXblockPlaced(demo.to);
+    } else {
+        showObstructionPlaced(demo.to);
+    }
+    checkFullAfterPlacement(!xblock);
 }
 
 void GameManager::showTutorialPage(int page) {
@@ -60,36 +79,32 @@ void GameManager::showTutorialPage(int page) {
     show(numberedName("tutorialPanel", page), true);
 }
 
-void GameManager::forcedClear() {
-    auto cell = tutorial::forcedClearCell(board.cells, engine().random());
-    if (cell) {
-        board.x = cell->x;
-        board.y = cell->y;
-        if (GameObject* rune = placeCell(cell->x, cell->y, Cell::rune(tutorial::kClearRune)))
+// The rules have placed the rune and set the score, the goal and the clear; this shows them.
+void GameManager::forcedClear(const rules::GameEvent& cleared) {
+    if (cleared.to.x >= 0) {
+        board.x = cleared.to.x;
+        board.y = cleared.to.y;
+        if (GameObject* rune = placeCell(cleared.to.x, cleared.to.y, Cell::rune(cleared.level)))
             engine().playAnimation(*rune, "Combine");
     }
-    scoring.score = tutorial::kClearScore;
-    mode.levelclearrune = tutorial::kClearRune;
-    scoring.clearrune = tutorial::kClearRune;
     writeScore();
     ClearChk();
     DataController::Instance().gameData().tutorial = 0;
 }
 
 void GameManager::TutoMagicUI() {
-    bool any = false;
-    for (int i = 0; i < tutorial::kMagicHighlights; ++i) {
-        if (GameObject* highlight = object(numberedName("tutoMagic", i)))
-            any = any || highlight->activeSelf();
-    }
-    if (any) show("tutoMagicUI", true);
+    // The page's own control has hidden it. Closing it is an input of the game at the clock's
+    // time; the rules say whether a highlight waits under it.
+    rules::Step step = rules::closePage(state, state.nowMs);
+    state = step.state;
+    presentTutorial(step.events);
 }
 
 void GameManager::describeTutorial(Binder& b) {
     b.handler("Tutorial", [this] { Tutorial(); });
     b.handler("TutoMagicUI", [this] { TutoMagicUI(); });
-    b.field("tuto", tuto);
-    b.field("tmove", tmove);
+    b.field("tuto", tutorial.tuto);
+    b.field("tmove", tutorial.tmove);
 }
 
 }  // namespace vantor

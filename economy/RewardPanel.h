@@ -1,7 +1,7 @@
 #pragma once
-// RewardUI, the menu's one panel that shows what a reward brought: the picture Reward1 (20
-// rubies), Reward2 (the magic set) or Reward3 (100 rubies) over a close button. Achievement
-// claims and rewarded videos both show their reward through it.
+// RewardUI, the one panel (in the menu, and over the board) that shows what a reward brought:
+// the picture Reward1 (20 rubies), Reward2 (the magic set) or Reward3 (100 rubies) over a close
+// button. Achievement claims and rewarded videos both show their reward through it.
 
 namespace vantor {
 

@@ -30,7 +30,7 @@ namespace {
 
 using nlohmann::json;
 
-// The Part's log lines: what failed, as the game has always logged it.
+// The log lines of what failed, worded as the game has always logged them.
 constexpr const char* kInventoryFailed = "인벤토리 불러오기 실패";
 constexpr const char* kItemUseFailed = "아이템 사용 실패";
 constexpr const char* kRubyUseFailed = "루비 사용 실패";
@@ -542,8 +542,8 @@ void RubyManager::GameStart() {
     if (const std::optional<int> held = energy()) {
         switch (shop::judgeGameStart(mission, *held)) {
             case shop::GameStartCost::LowEnergy:
-                // Where the scene offers the ways on (the menu), a panel that stays; else the
-                // notice.
+                // Where the scene offers the ways on (the menu's start, the board's restart), a
+                // panel that stays; else the notice.
                 if (GameObject* offer = sceneObject(engine(), "EnergyOfferUI")) {
                     offer->setActive(true);
                     animateObject(engine(), "EnergyOfferUI", "popup");

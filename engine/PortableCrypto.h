@@ -1,8 +1,8 @@
 #pragma once
-// AES-128-CBC with PKCS #7 padding and standard Base64 in plain C++, for the browser build,
-// where OpenSSL would cost more than a megabyte. The same bytes as engine/Crypto.h's desktop
-// implementation for every input (the suite compares the two); the browser's Crypto.h
-// functions forward here.
+// AES-128-CBC with PKCS #7 padding in plain C++, for the browser build, where OpenSSL would
+// cost more than a megabyte. The same bytes as engine/Crypto.h's desktop implementation for
+// every input (the suite compares the two); the browser's Crypto.h functions forward here, and
+// its Base64 to encoding/Base64.h.
 
 #include <optional>
 #include <string>
@@ -15,7 +15,5 @@ std::optional<std::string> aes128CbcDecrypt(std::string_view cipher, std::string
                                             std::string_view iv16);
 std::optional<std::string> aes128CbcDecryptUnpadded(std::string_view cipher, std::string_view key16,
                                                     std::string_view iv16);
-std::string base64Encode(std::string_view bytes);
-std::optional<std::string> base64Decode(std::string_view text);
 
 }  // namespace vantor::portable

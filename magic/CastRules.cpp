@@ -2,30 +2,23 @@
 
 namespace vantor::magic {
 
-TapResult judgeTap(int n, const CastFacts& facts) {
-    switch (static_cast<Skill>(n)) {
-        case Skill::Clear:
-            if (facts.obstructions <= 0 && !facts.cloud) return TapResult::Magic3Error;
-            break;
-        case Skill::Cure:
-            if (!facts.bindOrBlack) return TapResult::Magic6Error;
-            break;
-        case Skill::MoreMoves:
-        case Skill::MoreTime:
-            if (!facts.limitedGame) return TapResult::CantMagic;
-            break;
+TapResult judgeTap(rules::CastRefusal check, int items) {
+    switch (check) {
+        case rules::CastRefusal::NothingToClear:
+            return TapResult::Magic3Error;
+        case rules::CastRefusal::NothingToCure:
+            return TapResult::Magic6Error;
+        case rules::CastRefusal::None:
+            return items < 1 ? TapResult::CantMagic : TapResult::Cast;
         default:
-            break;
+            return TapResult::CantMagic;
     }
-    return facts.items < 1 ? TapResult::CantMagic : TapResult::Cast;
 }
 
-Unready whyUnready(int n, int mp, int items, bool limitedGame) {
-    const auto skill = static_cast<Skill>(n);
-    if ((skill == Skill::MoreMoves || skill == Skill::MoreTime) && !limitedGame)
-        return Unready::NoLimit;
+Unready whyUnready(rules::Readiness readiness, int items) {
+    if (readiness == rules::Readiness::NoLimit) return Unready::NoLimit;
     if (items < 1) return Unready::NoItem;
-    if (!ready(n, mp)) return Unready::ShortOfMana;
+    if (readiness == rules::Readiness::ShortOfMana) return Unready::ShortOfMana;
     return Unready::None;
 }
 
@@ -37,7 +30,7 @@ bool canStillFreeACell(const RescueFacts& f) {
     if (f.adv < 2) return true;
     auto usable = [&](int n) {
         auto i = static_cast<std::size_t>(n - 1);
-        return f.carried[i] && ready(n, f.mp) && f.items[i] >= 1;
+        return f.carried[i] && rules::ready(n, f.mp) && f.items[i] >= 1;
     };
     return (usable(3) && f.obstructions > 0) || usable(4);
 }

@@ -1,20 +1,15 @@
 #pragma once
-// Whether a tapped skill may be cast, decided from plain facts about the game: the skill's own
-// pre-check, the item count, the full board that stops shuffle, swap and summon, and whether a
-// full board held only by obstacle pairs can still be freed by anything.
+// What the scene adds to the game's own checks of a skill: the player's items. A tap runs the
+// skill's check (rules::tapCheck) before the item count; a dimmed control tells why, a missing
+// item before missing mana. And whether a full board held only by obstacle pairs can still be
+// freed, which depends on what the player carries.
 
-#include "magic/ManaRules.h"
-#include "rules/BoardModel.h"
+#include <array>
+
+#include "rules/Casts.h"
+#include "rules/ManaRules.h"
 
 namespace vantor::magic {
-
-struct CastFacts {
-    int items = 0;             // magic items of the skill held
-    int obstructions = 0;      // obstruction runes standing (banghaecount)
-    bool cloud = false;        // a cloud covers the board (smokecount 1)
-    bool bindOrBlack = false;  // bind or black obstacles are switched on in this game
-    bool limitedGame = false;  // a move- or time-limited game (gamemode non-zero)
-};
 
 // What a tap on a ready control leads to.
 enum class TapResult {
@@ -24,8 +19,8 @@ enum class TapResult {
     CantMagic,    // no item left, or skill 7/8 in a free game
 };
 
-// The pre-check of skill n, then the item count (7 and 8 fail both into CantMagic).
-TapResult judgeTap(int n, const CastFacts& facts);
+// The skill's own check first, then the item count (7 and 8 fail both into CantMagic).
+TapResult judgeTap(rules::CastRefusal check, int items);
 
 // Why a carried skill cannot be cast now, or None when it can: its control is lit only then,
 // and a dimmed one answers a press with the reason (the shop for a missing item).
@@ -35,12 +30,7 @@ enum class Unready {
     NoItem,       // no item of the skill held
     ShortOfMana,  // the mana is below the cost
 };
-Unready whyUnready(int n, int mp, int items, bool limitedGame);
-
-// Shuffle, swap and summon need an empty cell.
-inline bool refusedByFullBoard(int n, const BoardModel& board) {
-    return (n == 1 || n == 2 || n == 5) && board.emptyCount() == 0;
-}
+Unready whyUnready(rules::Readiness readiness, int items);
 
 // A full board on which no runes can merge but two obstacles of a kind stand side by side:
 // the stuck check counts such pairs, because clearing or deleting can still free a cell.
@@ -52,8 +42,8 @@ bool heldOnlyByObstaclePairs(const BoardModel& board);
 struct RescueFacts {
     int adv = 0;
     int mp = 0;
-    SkillFlags carried{};
-    std::array<int, kSkillCount> items{};
+    rules::SkillFlags carried{};
+    std::array<int, rules::kSkillCount> items{};
     int obstructions = 0;
 };
 bool canStillFreeACell(const RescueFacts& facts);

@@ -2,13 +2,11 @@
 
 #include <cstdio>
 
-#include "app/DataController.h"
 #include "board/GameManager.h"
 #include "engine/Binder.h"
 #include "engine/SceneHelpers.h"
-#include "magic/BoardSpells.h"
-#include "magic/MagicItems.h"
-#include "magic/ManaRules.h"
+#include "rules/BoardSpells.h"
+#include "rules/Casts.h"
 
 namespace vantor {
 
@@ -16,7 +14,7 @@ ChangeRune* ChangeRune::instance = nullptr;
 
 namespace {
 
-constexpr int kSwapSkill = static_cast<int>(magic::Skill::Swap);
+constexpr int kSwapSkill = static_cast<int>(rules::Skill::Swap);
 
 std::string cellName(const char* stem, CellPos p, const char* tail = "") {
     char name[32];
@@ -42,17 +40,17 @@ void ChangeRune::playFx(const char* name, bool on) {
     }
 }
 
-void ChangeRune::refuse() {
-    showObject(engine(), "CantMagic", true);
-    animateObject(engine(), "CantMagic", "CantSkill");
+bool ChangeRune::open() const {
+    return GameManager::instance &&
+           GameManager::instance->mana.casts.waiting == static_cast<int>(rules::Skill::Swap);
 }
 
 void ChangeRune::ChangeMagic() {
-    if (magic::MagicItems::held(kSwapSkill) < 1) {
-        refuse();
-        return;
-    }
-    open_ = true;
+    if (GameManager::instance)
+        GameManager::instance->castMagic(static_cast<int>(rules::Skill::Swap));
+}
+
+void ChangeRune::showOpened() {
     playFx("selectFX", true);
     animateObject(engine(), "BoardFrame", "boardB");
     playObjectSound(engine(), "sfx_magic2ready");
@@ -72,54 +70,42 @@ void ChangeRune::Select(CellPos source) {
     playFx("selectFX", true);
     playObjectSound(engine(), "sfx_magic2choice");
     if (!GameManager::instance) return;
-    for (CellPos n : magic::swapTargets(GameManager::instance->board.cells, source))
+    for (CellPos n : rules::swapTargets(GameManager::instance->board.cells, source))
         showObject(engine(), cellName("select", n), true);
 }
 
 void ChangeRune::fromSource(CellPos source) {
-    if (!open_ || !GameManager::instance) return;
+    if (!open()) return;
     selectOff();
     Select(source);
-    if (!magic::swapSource(GameManager::instance->board.cells, source)) {
-        refuse();
-        closeUI();
-        return;
-    }
-    held_ = source;
+    GameManager::instance->playCast(kSwapSkill, rules::CastTarget::at(source));
+}
+
+void ChangeRune::showSource(CellPos source) {
     showObject(engine(), "FromtoUI", false);
     showObject(engine(), cellName("From", source, "ToUI"), true);
 }
 
 void ChangeRune::fromSourceTo(CellPos source, CellPos target) {
-    if (!open_ || !GameManager::instance) return;
-    GameManager& game = *GameManager::instance;
+    if (!open()) return;
     selectOff();
-    BoardModel swapped = game.board.cells;
-    if (held_ == source && magic::swapRunes(swapped, source, target)) {
-        // Both runes are made again in their new cells, free and with their levels and looks.
-        for (CellPos p : {source, target}) {
-            const Cell& cell = swapped.at(p);
-            game.showPlaced(game.placeCell(p.x, p.y, cell), cell, "Spawn");
-            playFx(cellName("fx", p).c_str(), true);
-        }
-        useMagic();
-    } else {
-        refuse();
+    GameManager::instance->playCast(kSwapSkill, rules::CastTarget::swap(source, target));
+}
+
+void ChangeRune::showSwap(CellPos a, CellPos b, const BoardModel& after) {
+    GameManager* game = GameManager::instance;
+    if (!game) return;
+    // Both runes are made again in their new cells, free and with their levels and looks.
+    for (CellPos p : {a, b}) {
+        const Cell& cell = after.at(p);
+        game->showPlaced(game->placeCell(p.x, p.y, cell), cell, "Spawn");
+        playFx(cellName("fx", p).c_str(), true);
     }
-    closeUI();
 }
 
 void ChangeRune::useMagic() {
     playFx("selectFX", false);
     playObjectSound(engine(), "sfx_magic2end");
-    GameManager* game = GameManager::instance;
-    if (!game) return;
-    showObject(engine(), "mpfull", false);
-    if (DataController::Instance().gameData().tutorial == 0) {
-        magic::MagicItems::useOne(kSwapSkill);
-        game->mana.mp = magic::manaAfterCast(game->mana.mp, kSwapSkill, false);
-    }
-    game->MagicOn();
 }
 
 void ChangeRune::selectOff() {
@@ -131,15 +117,22 @@ void ChangeRune::selectOff() {
 }
 
 void ChangeRune::closeUI() {
+    GameManager* game = GameManager::instance;
+    if (open()) {
+        game->showCast(rules::cancelCast(game->castingState(), game->state.nowMs), kSwapSkill);
+        return;
+    }
+    showClosed(false);
+}
+
+void ChangeRune::showClosed(bool releaseClock) {
     selectOff();
-    held_.reset();
     showObject(engine(), "FromtoUI", false);
     for (int x = 0; x < BoardModel::kSize; ++x) {
         for (int y = 0; y < BoardModel::kSize; ++y)
             showObject(engine(), cellName("From", {x, y}, "ToUI"), false);
     }
-    if (open_ && GameManager::instance) GameManager::instance->releaseClockAfterMagic();
-    open_ = false;
+    if (releaseClock && GameManager::instance) GameManager::instance->releaseClockAfterMagic();
     animateObject(engine(), "BoardFrame", "boardA");
 }
 
@@ -154,7 +147,7 @@ void ChangeRune::describe(Binder& b) {
             CellPos source{x, y};
             b.handler(cellName("From", source, "To"), [this, source] { fromSource(source); });
             b.handler(cellName("Select", source), [this, source] { Select(source); });
-            for (CellPos target : magic::neighboursOf(source)) {
+            for (CellPos target : rules::neighboursOf(source)) {
                 std::string name = cellName("From", source, "To") + cellName("", target);
                 b.handler(name, [this, source, target] { fromSourceTo(source, target); });
             }

@@ -9,8 +9,6 @@
 // fx33 (played where a rune lands), BoardFrame (the board picture), the sounds
 // sfx_magic2ready, sfx_magic2choice, sfx_magic2end; GameManager's CantMagic and mpfull.
 
-#include <optional>
-
 #include "engine/Component.h"
 #include "rules/BoardModel.h"
 
@@ -28,22 +26,26 @@ public:
     void onDestroy() override;
     void describe(Binder& binder) override;
 
-    void ChangeMagic();
+    void ChangeMagic();  // skill 2 through GameManager: the full board, the item, the picker
     void selectrune();
     void fromSource(CellPos source);                    // From00To ... From33To
     void Select(CellPos source);                        // Select00 ... Select33
     void fromSourceTo(CellPos source, CellPos target);  // From00To01 ... From33To32
-    void useMagic();
+    void useMagic();  // the paid exchange's look and sound (the rules take the mana)
     void selectOff();
-    void closeUI();
+    void closeUI();  // the way out: the picker closes unpaid
 
-    bool open() const { return open_; }
+    // What the rules told of the swap (rules/Casts.h), shown.
+    void showOpened();
+    void showSource(CellPos source);
+    void showSwap(CellPos a, CellPos b, const BoardModel& after);
+    void showClosed(bool releaseClock);
+
+    // The swap's picker waits for its cells (the rules' state, held by GameManager).
+    bool open() const;
 
 private:
-    void refuse();
     void playFx(const char* name, bool on);
-    bool open_ = false;
-    std::optional<CellPos> held_;  // the source whose rune is held (the held copy of cSquare)
 };
 
 void registerChangeRune(Engine& engine);

@@ -11,13 +11,14 @@ int Loadout::carriedInGroup(int n) const {
 }
 
 CarryResult carry(Loadout& loadout, int n) {
-    if (!validSkill(n) || loadout.carriedInGroup(n) >= kGroupSize) return CarryResult::GroupFull;
+    if (!rules::validSkill(n) || loadout.carriedInGroup(n) >= kGroupSize)
+        return CarryResult::GroupFull;
     loadout.magic[static_cast<std::size_t>(n - 1)] = 1;
     return CarryResult::Carried;
 }
 
 void putDown(Loadout& loadout, int n) {
-    if (validSkill(n)) loadout.magic[static_cast<std::size_t>(n - 1)] = 0;
+    if (rules::validSkill(n)) loadout.magic[static_cast<std::size_t>(n - 1)] = 0;
 }
 
 bool grantStartingSet(Loadout& loadout) {

@@ -5,16 +5,24 @@
 #include <array>
 #include <cstddef>
 
-#include "magic/SkillTable.h"
+#include "rules/SkillTable.h"
 
 namespace vantor::magic {
 
+inline constexpr int kGroupSize = 2;  // skills one group may carry
+
+// Group A is skills 1 to 4 (the board changers), group B skills 5 to 8 (summon, cure and the
+// two limits); the first skill of n's group.
+inline int groupStart(int n) {
+    return n <= 4 ? 1 : 5;
+}
+
 struct Loadout {
-    std::array<int, kSkillCount> magic{};  // magic[n-1] is 1 while skill n is carried
-    int magicok = 0;                       // 1 once the starting set has been granted
+    std::array<int, rules::kSkillCount> magic{};  // magic[n-1] is 1 while skill n is carried
+    int magicok = 0;                              // 1 once the starting set has been granted
 
     bool carried(int n) const {
-        return validSkill(n) && magic[static_cast<std::size_t>(n - 1)] == 1;
+        return rules::validSkill(n) && magic[static_cast<std::size_t>(n - 1)] == 1;
     }
     // Skills carried in n's group, n's own flag included.
     int carriedInGroup(int n) const;

@@ -14,6 +14,7 @@
 #include "magic/ChangeRune.h"
 #include "magic/MagicItems.h"
 #include "magic/MagicSlotManager.h"
+#include "rules/Casts.h"
 
 namespace vantor {
 namespace {
@@ -31,18 +32,23 @@ bool tutorialGame() {
     return DataController::Instance().gameData().tutorial != 0;
 }
 
-magic::SkillFlags carriedSkills() {
-    magic::SkillFlags carried{};
-    for (int n = 1; n <= magic::kSkillCount; ++n)
+rules::SkillFlags carriedSkills() {
+    rules::SkillFlags carried{};
+    for (int n = 1; n <= rules::kSkillCount; ++n)
         carried[static_cast<std::size_t>(n - 1)] =
             MagicSlotManager::instance && MagicSlotManager::instance->carried(n);
     return carried;
 }
 
+// Why skill n's control is dark in the game `s`: the game's reasons and the player's items.
+magic::Unready unreadyIn(const rules::GameState& s, int n) {
+    return magic::whyUnready(rules::readiness(s, n), magic::MagicItems::held(n));
+}
+
 }  // namespace
 
 void GameManager::findMagicBar() {
-    for (int n = 1; n <= magic::kSkillCount; ++n) {
+    for (int n = 1; n <= rules::kSkillCount; ++n) {
         auto i = static_cast<std::size_t>(n - 1);
         mana.readyControls[i] = object(numbered("Magic", n, "ON"));
         mana.gauges[i] = object(numbered("Magicgage", n - 1));
@@ -50,7 +56,7 @@ void GameManager::findMagicBar() {
 }
 
 magic::Unready GameManager::unready(int n) const {
-    return magic::whyUnready(n, mana.mp, magic::MagicItems::held(n), mode.gamemode != 0);
+    return unreadyIn(state, n);
 }
 
 // A skill's control is lit only while it can be cast: the mana covers the cost and an item
@@ -58,25 +64,25 @@ magic::Unready GameManager::unready(int n) const {
 // a press, with the reason (whyNotMagic).
 void GameManager::refreshReadyControls() {
     if (tutorialGame()) return;
-    for (int n = 1; n <= magic::kSkillCount; ++n) {
+    for (int n = 1; n <= rules::kSkillCount; ++n) {
         if (GameObject* control = mana.readyControls[static_cast<std::size_t>(n - 1)])
-            control->setActive(unready(n) == magic::Unready::None);
+            control->setActive(unreadyIn(state, n) == magic::Unready::None);
     }
 }
 
 void GameManager::MagicOn() {
     if (!tutorialGame()) {
-        magic::SkillFlags shown{};
+        rules::SkillFlags shown{};
         for (std::size_t i = 0; i < shown.size(); ++i)
             shown[i] = mana.readyControls[i] && mana.readyControls[i]->activeSelf();
         // The ready sound is for a skill that lights up: carried and castable but for mana.
-        magic::SkillFlags castable = carriedSkills();
-        for (int n = 1; n <= magic::kSkillCount; ++n) {
-            const magic::Unready why = magic::whyUnready(
-                n, magic::costOf(n), magic::MagicItems::held(n), mode.gamemode != 0);
-            castable[static_cast<std::size_t>(n - 1)] &= why == magic::Unready::None;
+        rules::SkillFlags castable = carriedSkills();
+        for (int n = 1; n <= rules::kSkillCount; ++n) {
+            const magic::Unready why = unreadyIn(state, n);
+            castable[static_cast<std::size_t>(n - 1)] &=
+                why == magic::Unready::None || why == magic::Unready::ShortOfMana;
         }
-        if (magic::readySoundSkill(mana.mp, castable, shown)) playSound("sfx_skillOn");
+        if (rules::readySoundSkill(mana.mp, castable, shown)) playSound("sfx_skillOn");
         refreshReadyControls();
     }
     setText("MPTxt", std::to_string(mana.mp));
@@ -93,10 +99,10 @@ void GameManager::MagicOn() {
 }
 
 void GameManager::MagicCool() {
-    for (int n = 1; n <= magic::kSkillCount; ++n) {
+    for (int n = 1; n <= rules::kSkillCount; ++n) {
         if (GameObject* gauge = mana.gauges[static_cast<std::size_t>(n - 1)]) {
             if (auto* image = gauge->getComponent<Image>())
-                image->fillAmount = magic::gaugeFill(n, mana.mp);
+                image->fillAmount = rules::gaugeFill(n, mana.mp);
         }
     }
 }
@@ -112,16 +118,9 @@ void GameManager::MpBack() {
 
 void GameManager::useMagic(int n) {
     // One cast at a time, and none once the game has ended.
-    if (board.stop || mana.deleteArmed || mana.castPending || !mana.shuffled.empty()) return;
+    if (board.stop || mana.casts.waiting != 0 || mana.castPending || !mana.shuffled.empty()) return;
     if (GameObject* panel = object("MagicchkUI"); panel && panel->activeSelf()) return;
-    if (ChangeRune::instance && ChangeRune::instance->open()) return;
-    magic::CastFacts facts;
-    facts.items = magic::MagicItems::held(n);
-    facts.obstructions = obstacles.banghaecount;
-    facts.cloud = obstacles.smokecount == 1;
-    facts.bindOrBlack = obstacles.bindgame != 0 || obstacles.blackgame != 0;
-    facts.limitedGame = mode.gamemode != 0;
-    switch (magic::judgeTap(n, facts)) {
+    switch (magic::judgeTap(rules::tapCheck(state, n), magic::MagicItems::held(n))) {
         case magic::TapResult::Magic3Error:
             show("Magic3ErrorUI", true);
             animate("Magic3ErrorUI", "magic3error");
@@ -141,7 +140,7 @@ void GameManager::useMagic(int n) {
 }
 
 bool GameManager::choiceOpen() const {
-    if (mana.deleteArmed || (ChangeRune::instance && ChangeRune::instance->open())) return true;
+    if (mana.casts.waiting != 0) return true;
     for (const char* panel : {"MagicchkUI", "MagicWhyUI", "ShopUI"}) {
         if (GameObject* o = object(panel); o && o->activeInHierarchy()) return true;
     }
@@ -170,7 +169,7 @@ void GameManager::whyNotMagic(int n) {
             break;
         case magic::Unready::ShortOfMana:
             reason = localizedText("magic_why_mana", "Mana short by") + " " +
-                     std::to_string(magic::costOf(n) - mana.mp);
+                     std::to_string(rules::costOf(n) - mana.mp);
             break;
         case magic::Unready::None:
             break;
@@ -196,9 +195,9 @@ void GameManager::MagicChk(int n) {
 
 void GameManager::UseMagicChk() {
     holdClockForMagic();
-    for (int i = 0; i < magic::kSkillCount; ++i)
+    for (int i = 0; i < rules::kSkillCount; ++i)
         show(numbered("Magicchk", i), false);
-    if (magic::validSkill(mana.magicchk)) show(numbered("Magicchk", mana.magicchk - 1), true);
+    if (rules::validSkill(mana.magicchk)) show(numbered("Magicchk", mana.magicchk - 1), true);
 }
 
 void GameManager::DelayUseMagic() {
@@ -215,7 +214,7 @@ void GameManager::UseMagic() {
     releaseClockAfterMagic();
     // A game that has ended takes no cast: nothing is paid.
     if (board.stop) return;
-    if (magic::validSkill(mana.magicchk)) castMagic(mana.magicchk);
+    if (rules::validSkill(mana.magicchk)) castMagic(mana.magicchk);
 }
 
 void GameManager::closeMagicChk() {
@@ -223,13 +222,14 @@ void GameManager::closeMagicChk() {
     releaseClockAfterMagic();
 }
 
-void GameManager::payForCast(int n, bool mpfx) {
+void GameManager::payForCast(int n, int mp) {
+    // The full bar's flourish; the deletion showed it when its picker opened, the swap never.
+    const bool mpfx =
+        n != static_cast<int>(rules::Skill::Swap) && n != static_cast<int>(rules::Skill::Delete);
     if (mpfx && mana.mp == kMaxMana) animate("Mpfx", "mpfx");
     show("mpfull", false);
-    if (!tutorialGame()) {
-        magic::MagicItems::useOne(n);
-        mana.mp = magic::manaAfterCast(mana.mp, n, false);
-    }
+    if (!tutorialGame()) magic::MagicItems::useOne(n);
+    mana.mp = mp;
     MagicOn();
     // Less mana may leave a board held by obstacle pairs with nothing that can free it.
     if (board.cells.emptyCount() == 0 && trappedByObstaclePairs()) board.over = 1;
@@ -238,17 +238,17 @@ void GameManager::payForCast(int n, bool mpfx) {
 bool GameManager::trappedByObstaclePairs() const {
     if (!magic::heldOnlyByObstaclePairs(board.cells)) return false;
     magic::RescueFacts facts;
-    facts.adv = board.adv;
+    facts.adv = tutorial.adv;
     facts.mp = mana.mp;
     facts.carried = carriedSkills();
-    for (int n = 1; n <= magic::kSkillCount; ++n)
+    for (int n = 1; n <= rules::kSkillCount; ++n)
         facts.items[static_cast<std::size_t>(n - 1)] = magic::MagicItems::held(n);
     facts.obstructions = board.cells.count(CellKind::Obstruction);
     return !magic::canStillFreeACell(facts);
 }
 
 void GameManager::describeMagic(Binder& b) {
-    for (int n = 1; n <= magic::kSkillCount; ++n) {
+    for (int n = 1; n <= rules::kSkillCount; ++n) {
         b.handler(numbered("useMagic", n), [this, n] { useMagic(n); });
         b.handler(numbered("whyNotMagic", n), [this, n] { whyNotMagic(n); });
         b.handler(numbered("MagicChk", n), [this, n] { MagicChk(n); });

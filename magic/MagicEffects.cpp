@@ -1,16 +1,16 @@
-// The eight skills acting on the board: each changes the board model through GameManager's
-// placements and removals (so the cells' objects follow), plays its look and sound, and pays.
+// The eight skills on the board: the rules decide and change the game (rules/Casts.h); this
+// shows each event with GameManager's placements and removals (so the cells' objects follow),
+// the skill's look and sound, and the payment.
 
 #include <string>
 
 #include "app/DataController.h"
 #include "board/GameManager.h"
-#include "engine/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
-#include "magic/BoardSpells.h"
-#include "magic/CastRules.h"
 #include "magic/ChangeRune.h"
+#include "magic/MagicItems.h"
+#include "rules/Casts.h"
 
 namespace vantor {
 namespace {
@@ -20,12 +20,6 @@ constexpr double kCureBlockDelay = 0.2;
 constexpr double kDeleteStuckCheck = 0.2;
 constexpr double kXblockCheckDelay = 0.3;
 constexpr double kFinalRuneRefill = 0.7;
-constexpr int kClearedObstructionCountdown = 32;  // twice the normal 16
-constexpr int kClearedCloudCountdown = 50;        // twice the normal 25
-constexpr int kCuredBindCountdown = 50;
-constexpr int kCuredBlackCountdown = 40;
-constexpr int kMoreMoves = 50;
-constexpr float kMoreSeconds = 30;
 
 void playParticles(GameObject* o, bool on) {
     if (!o) return;
@@ -41,99 +35,216 @@ void playParticles(GameObject* o, bool on) {
 }  // namespace
 
 void GameManager::castMagic(int n) {
-    if (magic::refusedByFullBoard(n, board.cells)) {
-        animate("FullRuneUI", "full");
-        show("FullRuneUI", true);
-        playSound("sfx_warning");
+    rules::Step step =
+        rules::cast(castingState(), n, rules::CastTarget::none(), state.nowMs, gameRandom());
+    // The swap's picker opens only while an item of it is held.
+    const bool opens =
+        !step.events.empty() && step.events[0].kind == rules::EventKind::PickerOpened;
+    if (n == static_cast<int>(rules::Skill::Swap) && opens && magic::MagicItems::held(n) < 1) {
+        show("CantMagic", true);
+        animate("CantMagic", "CantSkill");
         return;
     }
-    switch (static_cast<magic::Skill>(n)) {
-        case magic::Skill::Shuffle: {
+    showCast(step, n);
+}
+
+bool GameManager::playCast(int n, const rules::CastTarget& target) {
+    return showCast(rules::cast(castingState(), n, target, state.nowMs, gameRandom()), n);
+}
+
+// A refused cast shows the notice of its reason; the others pass silently as before (a game
+// that has ended, a picker already open, a limit the game does not have).
+void GameManager::showRefusal(rules::CastRefusal why) {
+    switch (why) {
+        case rules::CastRefusal::BoardFull:
+            animate("FullRuneUI", "full");
+            show("FullRuneUI", true);
+            playSound("sfx_warning");
+            return;
+        case rules::CastRefusal::NothingToClear:
+            show("Magic3ErrorUI", true);
+            animate("Magic3ErrorUI", "magic3 error");
+            return;
+        case rules::CastRefusal::NothingToCure:
+            show("Magic6ErrorUI", true);
+            animate("Magic6ErrorUI", "magic6error");
+            return;
+        case rules::CastRefusal::ShortOfMana:
+        case rules::CastRefusal::EmptyCell:
+        case rules::CastRefusal::NotASource:
+        case rules::CastRefusal::NotATarget:
+            show("CantMagic", true);
+            animate("CantMagic", "CantSkill");
+            return;
+        default:
+            return;
+    }
+}
+
+// The look of a skill as it acts, before its effect is shown.
+void GameManager::showSkillLook(int n) {
+    switch (static_cast<rules::Skill>(n)) {
+        case rules::Skill::Shuffle:
             animate("skillFX1", "skill1_FX");
             playSound("sfx_shuffle");
-            // The free runes leave the board now and come back a frame later, on the cells the
-            // shuffle draws now.
-            const magic::ShuffleResult shuffle =
-                magic::shuffleFreeRunes(board.cells, engine().random());
-            for (const magic::RuneMove& move : shuffle.moves) {
-                mana.shuffled.emplace_back(board.cells.at(move.from), move.to);
-                removeCell(move.from.x, move.from.y);
-            }
-            engine().invoke(
-                *this, "skill1a", [this] { skill1a(); }, kShufflePutBack);
-            payForCast(1, true);
             return;
-        }
-        case magic::Skill::Swap:
-            if (ChangeRune::instance) ChangeRune::instance->ChangeMagic();
-            return;
-        case magic::Skill::Clear: {
-            if (obstacles.smokecount != 1 && board.cells.count(CellKind::Obstruction) == 0) {
-                show("Magic3ErrorUI", true);
-                animate("Magic3ErrorUI", "magic3 error");
-                return;
-            }
+        case rules::Skill::Clear:
             animate("BoardFrame", "xblock1");
             show("skillFX3", true);
             animate("skillFX3", "skill3_FX");
             playSound("sfx_clear");
-            for (CellPos p : magic::obstructionCells(board.cells))
-                removeCell(p.x, p.y);
-            obstacles.banghaecount = 0;
-            show("CloudFx0", false);
-            show("CloudFx1", false);
-            obstacles.smokecount = 0;
-            if (obstacles.banghaegame == 1) obstacles.banghaeM = kClearedObstructionCountdown;
-            if (obstacles.cloudgame == 1) obstacles.cloudM = kClearedCloudCountdown;
+            return;
+        case rules::Skill::Delete:
+            show("CantMagic", false);
+            return;
+        case rules::Skill::Summon:
+            playSound("sfx_summon");
+            return;
+        case rules::Skill::Cure:
+            animate("BoardFrame", "cure");
+            return;
+        case rules::Skill::MoreMoves:
+            show("skillFX7", true);
+            animate("skillFX7", "skill7_FX");
+            return;
+        case rules::Skill::MoreTime:
+            show("skillFX8", true);
+            animate("skillFX8", "skill8_FX");
+            return;
+        case rules::Skill::Swap:
+            return;
+    }
+}
+
+void GameManager::showDeletePicker(bool open) {
+    for (GameObject* fx : engine().findWithTag("fx6"))
+        playParticles(fx, open);
+    show("DelruneUI", open);
+    if (open) {
+        animate("BoardFrame", "boardB");
+        playSound("sfx_magic4ready");
+        holdClockForMagic();
+        if (mana.mp == kMaxMana) animate("Mpfx", "mpfx");
+    } else {
+        animate("BoardFrame", "boardA");
+        releaseClockAfterMagic();
+    }
+}
+
+bool GameManager::showCast(const rules::Step& step, int n) {
+    using rules::EventKind;
+    ChangeRune* swap = ChangeRune::instance;
+    bool acted = false;
+    for (const rules::GameEvent& e : step.events) {
+        switch (e.kind) {
+            case EventKind::CastRefused:
+                showRefusal(static_cast<rules::CastRefusal>(e.value));
+                break;
+            case EventKind::PickerOpened:
+                if (e.level == static_cast<int>(rules::Skill::Delete)) showDeletePicker(true);
+                if (e.level == static_cast<int>(rules::Skill::Swap) && swap) swap->showOpened();
+                break;
+            case EventKind::SwapSourceChosen:
+                if (swap) swap->showSource(e.from);
+                break;
+            case EventKind::PickerClosed:
+                if (e.level == static_cast<int>(rules::Skill::Delete)) showDeletePicker(false);
+                if (e.level == static_cast<int>(rules::Skill::Swap) && swap) swap->showClosed(true);
+                break;
+            case EventKind::SkillCast:
+                acted = true;
+                showSkillLook(n);
+                break;
+            case EventKind::RuneShuffled:
+                // The rune leaves the board now and comes back a frame later (skill1a).
+                mana.shuffled.emplace_back(board.cells.at(e.from), e.to);
+                removeCell(e.from.x, e.from.y);
+                break;
+            case EventKind::RunesSwapped:
+                if (swap) swap->showSwap(e.from, e.to, step.state.board);
+                break;
+            case EventKind::CellCleared:
+                if (n == static_cast<int>(rules::Skill::Delete)) {
+                    if (GameObject* fx = object("skillFX4")) {
+                        fx->setPosition(cellPosition(e.to.x, e.to.y));
+                        playParticles(fx, true);
+                    }
+                    playSound("sfx_skill4");
+                }
+                removeCell(e.to.x, e.to.y);
+                break;
+            case EventKind::CloudsCleared:
+                show("CloudFx0", false);
+                show("CloudFx1", false);
+                break;
+            case EventKind::RuneSummoned:
+                board.x = e.to.x;
+                board.y = e.to.y;
+                if (GameObject* rune = placeCell(e.to.x, e.to.y, Cell::rune(e.level))) {
+                    engine().playAnimation(*rune, "Combine");
+                    engine().playAnimation(*rune, "fx5");
+                }
+                break;
+            case EventKind::LimitAdded:
+                if (n == static_cast<int>(rules::Skill::MoreMoves)) {
+                    mode.moveCounter += e.value;
+                    setText("moveCounterTxt", std::to_string(mode.moveCounter));
+                    movegame();
+                } else {
+                    // The bar's maximum stays: the added time shows as a bar that overflows.
+                    state.timeLeftMs += e.value;
+                }
+                break;
+            case EventKind::ManaChanged:
+                if (n == static_cast<int>(rules::Skill::Swap) && swap) swap->useMagic();
+                payForCast(n, e.value);
+                break;
+            default:
+                break;
+        }
+    }
+    takeCastState(step.state);
+    if (acted) finishCast(n);
+    return acted;
+}
+
+// What follows a skill's effect on the board: the lifted runes put back, the stuck check and
+// the full board's look, the darkness lifted.
+void GameManager::finishCast(int n) {
+    switch (static_cast<rules::Skill>(n)) {
+        case rules::Skill::Shuffle:
+            engine().invoke(
+                *this, "skill1a", [this] { skill1a(); }, kShufflePutBack);
+            return;
+        case rules::Skill::Clear:
             show("MagicFocus2", false);
             Move();
             showFreedBoard();
-            payForCast(3, true);
             return;
-        }
-        case magic::Skill::Delete:
-            animate("BoardFrame", "boardB");
-            playSound("sfx_magic4ready");
-            holdClockForMagic();
-            for (GameObject* fx : engine().findWithTag("fx6"))
-                playParticles(fx, true);
-            show("DelruneUI", true);
-            if (mana.mp == kMaxMana) animate("Mpfx", "mpfx");
-            mana.deleteArmed = true;
+        case rules::Skill::Delete:
+            Magic4Use();
             return;
-        case magic::Skill::Summon:
-            magic5rune();
-            return;
-        case magic::Skill::Cure:
-            if (!magic::anythingToCure(board.cells)) {
-                show("Magic6ErrorUI", true);
-                animate("Magic6ErrorUI", "magic6error");
-                return;
+        case rules::Skill::Summon:
+            Move();
+            if (scanCells() == 0) {
+                if (!board.bgon) {
+                    animate("bgblack", "bgon");
+                    board.bgon = true;
+                }
+                if (stuckCheckPairs() == 0 || trappedByObstaclePairs()) board.over = 1;
+            } else if (board.bgon) {
+                animate("bgblack", "bgoff");
+                board.bgon = false;
             }
-            animate("BoardFrame", "cure");
+            return;
+        case rules::Skill::Cure:
+            // The obstacles' own handlers show the cure: the bound runes free now, the darkness
+            // lifting a moment later.
             CureBind();
             engine().invoke(
                 *this, "CureBlock", [this] { CureBlock(); }, kCureBlockDelay);
-            if (obstacles.bindgame == 1) obstacles.bindM = kCuredBindCountdown;
-            if (obstacles.blackgame == 1) obstacles.blackM = kCuredBlackCountdown;
-            payForCast(6, true);
             return;
-        case magic::Skill::MoreMoves:
-            if (mode.moveCounter <= 0) return;  // not a move-limited game: nothing at all
-            show("skillFX7", true);
-            animate("skillFX7", "skill7_FX");
-            mode.moveCounter += kMoreMoves;
-            setText("moveCounterTxt", std::to_string(mode.moveCounter));
-            movegame();
-            payForCast(7, true);
-            return;
-        case magic::Skill::MoreTime:
-            if (mode.timechk <= 0) return;  // not a time-limited game
-            show("skillFX8", true);
-            animate("skillFX8", "skill8_FX");
-            // The bar's maximum stays: the added time shows as a bar that overflows.
-            mode.timeCost += kMoreSeconds;
-            payForCast(8, true);
+        default:
             return;
     }
 }
@@ -147,78 +258,30 @@ void GameManager::skill1a() {
 }
 
 void GameManager::magic5rune() {
-    magic::Summon summon = magic::drawSummon(board.cells, engine().random());
-    board.x = summon.cell.x;
-    board.y = summon.cell.y;
-    if (GameObject* rune = placeCell(summon.cell.x, summon.cell.y, Cell::rune(summon.level))) {
-        engine().playAnimation(*rune, "Combine");
-        engine().playAnimation(*rune, "fx5");
-    }
-    playSound("sfx_summon");
-    Move();
-    payForCast(5, true);
-    if (scanCells() == 0) {
-        if (!board.bgon) {
-            animate("bgblack", "bgon");
-            board.bgon = true;
-        }
-        if (stuckCheckPairs() == 0 || trappedByObstaclePairs()) board.over = 1;
-    } else if (board.bgon) {
-        animate("bgblack", "bgoff");
-        board.bgon = false;
-    }
+    playCast(static_cast<int>(rules::Skill::Summon), rules::CastTarget::none());
 }
 
 void GameManager::Del(int x, int y) {
-    if (!mana.deleteArmed) return;
-    mana.deleteArmed = false;
-    animate("BoardFrame", "boardA");
-    for (GameObject* fx : engine().findWithTag("fx6"))
-        playParticles(fx, false);
-    show("DelruneUI", false);
-    if (magic::deletable(board.cells, {x, y})) {
-        show("CantMagic", false);
-        if (GameObject* fx = object("skillFX4")) {
-            fx->setPosition(cellPosition(x, y));
-            playParticles(fx, true);
-        }
-        playSound("sfx_skill4");
-        removeCell(x, y);
-        Magic4Use();
-    } else {
-        show("CantMagic", true);
-        animate("CantMagic", "CantSkill");
-    }
-    releaseClockAfterMagic();
+    if (mana.casts.waiting != static_cast<int>(rules::Skill::Delete)) return;
+    playCast(static_cast<int>(rules::Skill::Delete), rules::CastTarget::at({x, y}));
     engine().invoke(
         *this, "XblockChk", [this] { XblockChk(); }, kXblockCheckDelay);
 }
 
+// The end of a deletion: the stuck check a moment later and the freed board's look.
 void GameManager::Magic4Use() {
     engine().invoke(
         *this, "Move", [this] { Move(); }, kDeleteStuckCheck);
     showFreedBoard();
-    if (board.adv == 1) {
-        // The deletion was the help video's reward: nothing to pay.
-        board.adv = 2;
-        return;
-    }
-    payForCast(4, false);
 }
 
 void GameManager::DelOff() {
-    if (!mana.deleteArmed) return;
-    mana.deleteArmed = false;
-    for (GameObject* fx : engine().findWithTag("fx6"))
-        playParticles(fx, false);
-    show("DelruneUI", false);
-    animate("BoardFrame", "boardA");
-    releaseClockAfterMagic();
+    if (mana.casts.waiting != static_cast<int>(rules::Skill::Delete)) return;
+    const int adv = tutorial.adv;
+    showCast(rules::cancelCast(castingState(), state.nowMs),
+             static_cast<int>(rules::Skill::Delete));
     // Turning down the video's free deletion uses it up; the stuck check decides what is left.
-    if (board.adv == 1) {
-        board.adv = 2;
-        Move();
-    }
+    if (adv != tutorial.adv) Move();
 }
 
 void GameManager::FinalRune() {
@@ -235,21 +298,10 @@ void GameManager::FinalRune() {
     engine().invoke(*this, "startSpawn", kFinalRuneRefill);
 }
 
-void GameManager::HelpVideo() {
-    if (board.adv != 0 || board.stop) return;
-    // Not loaded yet: the offer stays and the press does nothing. Watched to the end, the
-    // video's reward comes back through the scene's Admob, whose frame step sets adv and casts
-    // skill 4 for free.
-    RewardedVideoAd& video = Ads::platform().rewardedVideo();
-    if (!video.isLoaded()) return;
-    show("ADview", false);
-    video.show();
-}
-
 // A cast that emptied cells of a full board: the warning look and the help offer go.
 void GameManager::showFreedBoard() {
     if (board.cells.emptyCount() == 0) return;
-    show("ADview", false);
+    showHelpOffer();
     show("MagicFocus3", false);
     if (board.bgon) {
         animate("bgblack", "bgoff");

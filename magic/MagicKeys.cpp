@@ -10,7 +10,7 @@ namespace vantor {
 int MagicKeys::skillOnSlot(int slot) {
     if (!MagicSlotManager::instance) return 0;
     int seen = 0;
-    for (int n = 1; n <= magic::kSkillCount; ++n) {
+    for (int n = 1; n <= rules::kSkillCount; ++n) {
         if (!MagicSlotManager::instance->carried(n)) continue;
         if (seen++ == slot) return n;
     }

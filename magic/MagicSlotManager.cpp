@@ -40,14 +40,14 @@ void MagicSlotManager::onDestroy() {
 
 void MagicSlotManager::MagicLoad() {
     GameData& data = DataController::Instance().gameData();
-    for (int n = 1; n <= magic::kSkillCount; ++n)
+    for (int n = 1; n <= rules::kSkillCount; ++n)
         loadout_.magic[static_cast<std::size_t>(n - 1)] = *recordFlag(data, n);
     loadout_.magicok = data.magicok;
 }
 
 void MagicSlotManager::MagicSave() {
     GameData& data = DataController::Instance().gameData();
-    for (int n = 1; n <= magic::kSkillCount; ++n)
+    for (int n = 1; n <= rules::kSkillCount; ++n)
         *recordFlag(data, n) = loadout_.magic[static_cast<std::size_t>(n - 1)];
     data.magicok = loadout_.magicok;
     DataController::Instance().SaveGameData();
@@ -59,7 +59,7 @@ void MagicSlotManager::showButton(int n, bool shown) {
 
 void MagicSlotManager::magicOnOff() {
     MagicLoad();
-    for (int n = 1; n <= magic::kSkillCount; ++n) {
+    for (int n = 1; n <= rules::kSkillCount; ++n) {
         bool carried = loadout_.carried(n);
         // Carrying any skill ends the magic tip for good (what the tip's own close does).
         if (carried) DataController::Instance().gameData().magictip = 1;
@@ -106,7 +106,7 @@ void MagicSlotManager::MagicChk() {
 
 void MagicSlotManager::OnOff() {
     MagicLoad();
-    for (int n = 1; n <= magic::kSkillCount; ++n)
+    for (int n = 1; n <= rules::kSkillCount; ++n)
         showObject(engine(), numbered("Magic", n), loadout_.carried(n));
 }
 
@@ -117,7 +117,7 @@ void MagicSlotManager::describe(Binder& b) {
     b.handler("SetMagic", [this] { SetMagic(); });
     b.handler("MagicChk", [this] { MagicChk(); });
     b.handler("OnOff", [this] { OnOff(); });
-    for (int n = 1; n <= magic::kSkillCount; ++n) {
+    for (int n = 1; n <= rules::kSkillCount; ++n) {
         b.handler(numbered("OnMagic", n), [this, n] { OnMagic(n); });
         b.handler(numbered("OffMagic", n), [this, n] { OffMagic(n); });
         b.field(numbered("magic", n), loadout_.magic[static_cast<std::size_t>(n - 1)]);

@@ -1,34 +1,28 @@
 // The bind obstacle: once the runes of the move have arrived, the first free rune is bound in
-// its cell. With no free rune left on the board nothing can be played and the game ends.
+// its cell (rules/Obstacles). With no free rune left on the board nothing can be played and the
+// game ends.
 
 #include "board/GameManager.h"
+#include "board/Moving.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
-#include "engine/Widgets.h"
+#include "rules/Obstacles.h"
 
 namespace vantor {
 namespace {
 
 Routine bindWhenStill(GameManager& game) {
+    // The scene's runes slide frame by frame; the board's model is bound once they stand.
     while (game.board.mc != 0)
         co_await nextFrame();
     Log::info("거미줄");
-    Engine& engine = game.engine();
-    std::vector<CellPos> free = game.board.cells.freeRunes();
-    if (!free.empty()) {
-        CellPos p = free.front();
-        game.setBound(p, true);
-        if (GameObject* rune = game.board.Square[p.x][p.y]) engine.playAnimation(*rune, "bind");
-        if (GameObject* sound = engine.findAny("sfx_bind")) {
-            if (auto* source = sound->getComponent<AudioSource>()) source->play();
-        }
-        if (GameObject* icon = engine.findAny("dicon3")) icon->setActive(true);
-        game.obstacles.bindM = ruleOf(ObstacleKind::Bind).resetMoves;
-        if (GameObject* hint = engine.findAny("MagicFocus5")) hint->setActive(free.size() >= 3);
-    }
-    if (game.board.cells.freeRunes().empty()) game.gameover();
+    std::vector<rules::GameEvent> events;
+    const bool freeLeft = rules::bindFirstFree(game.board.cells, game.obstacles, events);
+    for (const rules::GameEvent& e : events)
+        game.showObstacleEvent(e);
+    if (!freeLeft) game.gameover();
 }
 
 }  // namespace
@@ -39,6 +33,20 @@ void GameManager::BindRune() {
 
 void GameManager::BindGame() {
     BindRune();
+}
+
+void GameManager::showRuneBound(const rules::GameEvent& bound) {
+    const CellPos p = bound.to;
+    if (GameObject* rune = board.Square[p.x][p.y]) {
+        // A rune the clock binds before its slide has shown to the end stands in its cell now.
+        rune->setLocalPosition(cellPosition(p.x, p.y));
+        if (auto* moving = rune->getComponent<Moving>()) moving->move = false;
+    }
+    setBound(p, true);
+    if (GameObject* rune = board.Square[p.x][p.y]) engine().playAnimation(*rune, "bind");
+    playSound("sfx_bind");
+    show("dicon3", true);
+    show("MagicFocus5", bound.value >= 3);
 }
 
 }  // namespace vantor

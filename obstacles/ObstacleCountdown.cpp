@@ -1,5 +1,6 @@
-// The obstacle countdowns: after every spawn each kind that is switched on counts one move
-// down and fires when it runs out; the icons of the kinds and the handlers the scene binds.
+// The obstacle countdowns (rules/Obstacles): after every spawn each kind that is switched on
+// counts one move down and fires when it runs out (the move's rules step, shown by
+// ObstacleEvents.cpp); the icons of the kinds and the handlers the scene binds.
 
 #include <string>
 
@@ -7,60 +8,27 @@
 #include "engine/Binder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "obstacles/DarkRune.h"
+#include "rules/Obstacles.h"
 
 namespace vantor {
 namespace {
 
-// Placements wait 0.1 s, so the move's runes have settled in the board array first.
-void fireBanghaeLater(GameManager& g) {
-    g.engine().invoke(g, "BanghaeGame", 0.1);
-}
-void fireXblockLater(GameManager& g) {
-    g.engine().invoke(g, "XblockGame", 0.1);
-}
-
-// Cell index 4x + y under a cloud, or -1 while the cloud is hidden.
-int cloudCell(GameManager& g, const std::string& name) {
-    GameObject* cloud = g.engine().findAny(name);
-    if (!cloud || !cloud->activeSelf()) return -1;
-    Vec3 p = cloud->position();
-    int x = static_cast<int>((p.x + 3) / 2 + 0.5f);
-    int y = static_cast<int>((p.y + 6) / 2 + 0.5f);
-    return 4 * x + y;
+// Cell index 4x + y under a cloud, or -1 while the clouds are gone.
+int cloudCell(const rules::ObstacleState& o, int cloud) {
+    if (o.smokecount != 1) return -1;
+    const CellPos p = o.clouds[static_cast<std::size_t>(cloud)];
+    return 4 * p.x + p.y;
 }
 
 }  // namespace
 
+// The countdown step as a move makes it, on the state as it stands (for scripts).
 void GameManager::MoveGameObstacle() {
-    for (ObstacleKind kind : kCountdownOrder) {
-        // The X-block waits while one stands.
-        if (obstacles.switchOf(kind) != 1) continue;
-        if (kind == ObstacleKind::Xblock && obstacles.xblockChk != 0) continue;
-        int& count = obstacles.countdownOf(kind);
-        const char* text = ruleOf(kind).countdownText;
-        count -= 1;
-        setText(text, std::to_string(count));
-        if (count > 0) continue;
-        switch (kind) {
-            case ObstacleKind::Banghae:
-                fireBanghaeLater(*this);
-                break;
-            case ObstacleKind::Xblock:
-                fireXblockLater(*this);
-                break;
-            case ObstacleKind::Cloud:
-                CloudGame();
-                break;
-            case ObstacleKind::Bind:
-                BindRune();
-                break;
-            case ObstacleKind::Black:
-                BlackGame();
-                break;
-        }
-        setText(text, "0");
-    }
+    std::vector<rules::GameEvent> events;
+    rules::obstacleStep(state, gameRandom(), events);
+    for (const rules::GameEvent& e : events)
+        showObstacleEvent(e);
+    DiconCool();
 }
 
 void GameManager::showObstacleIcons() {
@@ -70,8 +38,8 @@ void GameManager::showObstacleIcons() {
 }
 
 void GameManager::XblockChk() {
-    if (obstacles.xblockgame != 1) return;
-    obstacles.xblockChk = board.cells.count(CellKind::Xblock) > 0 ? 1 : 0;
+    std::vector<rules::GameEvent> events;
+    rules::checkXblock(board.cells, obstacles, events);
 }
 
 void GameManager::describeObstacles(Binder& b) {
@@ -91,7 +59,7 @@ void GameManager::describeObstacles(Binder& b) {
     b.handler("scorebagnhae", [this] { scorebagnhae(); });
     b.handler("bscorebagnhae", [this] { bscorebagnhae(); });
 
-    ObstacleState& o = obstacles;
+    rules::ObstacleState& o = obstacles;
     b.field("blackgame", o.blackgame);
     b.field("blackM", o.blackM);
     b.field("cloudgame", o.cloudgame);
@@ -113,10 +81,8 @@ void GameManager::describeObstacles(Binder& b) {
     fields.addReadOnly("boundRunes", [this] {
         return std::to_string(board.cells.countWhere([](const Cell& c) { return c.bound; }));
     });
-    fields.addReadOnly("cloudCell0",
-                       [this] { return std::to_string(cloudCell(*this, "CloudFx0")); });
-    fields.addReadOnly("cloudCell1",
-                       [this] { return std::to_string(cloudCell(*this, "CloudFx1")); });
+    fields.addReadOnly("cloudCell0", [this] { return std::to_string(cloudCell(obstacles, 0)); });
+    fields.addReadOnly("cloudCell1", [this] { return std::to_string(cloudCell(obstacles, 1)); });
 }
 
 }  // namespace vantor

@@ -1,12 +1,13 @@
-// The two obstacles that take a cell: the X-block and the obstruction rune. Each is placed on a
-// random empty cell; a placement that fills the board ends the game when nothing can merge.
+// The two obstacles that take a cell, as rules/Obstacles places them: the X-block and the
+// obstruction rune, each on a random empty cell; a placement that fills the board ends the game
+// when nothing can merge.
 
 #include <string>
 
-#include "app/DataController.h"
 #include "board/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "rules/Obstacles.h"
 
 namespace vantor {
 
@@ -28,8 +29,7 @@ void GameManager::checkFullAfterPlacement(bool obstructionHints) {
     }
     board.l = stuckCheckPairs();
     // A board an obstacle filled offers the help video as a move's does.
-    if (DataController::Instance().gameData().tutorial == 0)
-        show("ADview", board.adv == 0 && board.l > 0);
+    showHelpOffer();
     if (!board.bgon) {
         animate("bgblack", "bgon");
         board.bgon = true;
@@ -42,19 +42,29 @@ void GameManager::checkFullAfterPlacement(bool obstructionHints) {
 void GameManager::XblockGame() {
     // A full board leaves the countdown run out: it fires again after the next move.
     if (scanCells() == 0) return;
-    // Only one X-block stands at a time, even when two firings were queued close together.
-    if (board.cells.count(CellKind::Xblock) > 0) return;
     Xblockrune();
     checkFullAfterPlacement(false);
 }
 
+void GameManager::showPlacement(std::optional<CellPos> p, const char* animation) {
+    if (!p) return;
+    board.x = p->x;
+    board.y = p->y;
+    GameObject* o = placeCell(p->x, p->y, board.cells.at(*p));
+    if (o) engine().playAnimation(*o, animation);
+}
+
 void GameManager::Xblockrune() {
-    GameObject* block = placeRandom(Cell::xblock(), "xblock");
-    if (!block) return;
+    std::vector<rules::GameEvent> events;
+    // Only one X-block stands at a time, even when two firings were queued close together.
+    if (std::optional<CellPos> p = rules::placeXblock(board.cells, obstacles, gameRandom(), events))
+        showXblockPlaced(*p);
+}
+
+void GameManager::showXblockPlaced(CellPos p) {
+    showPlacement(p, "xblock");
     playSound("sfx_xblock");
     show("dicon2", true);
-    obstacles.xblockM = ruleOf(ObstacleKind::Xblock).resetMoves;
-    obstacles.xblockChk = 1;
     animate("BoardFrame", "xblock1");
     setText("xblockTxt", std::to_string(obstacles.xblockM));
     Move();
@@ -67,13 +77,17 @@ void GameManager::BanghaeGame() {
 }
 
 void GameManager::banghaerune() {
-    GameObject* stone = placeRandom(Cell::obstruction(), "Spawn");
-    if (!stone) return;
+    std::vector<rules::GameEvent> events;
+    if (std::optional<CellPos> p =
+            rules::placeObstruction(board.cells, obstacles, gameRandom(), events))
+        showObstructionPlaced(*p);
+}
+
+void GameManager::showObstructionPlaced(CellPos p) {
+    showPlacement(p, "Spawn");
     playSound("sfx_banghae1");
     show("dicon4", true);
-    obstacles.banghaeM = ruleOf(ObstacleKind::Banghae).resetMoves;
     setText("BanghaeTxt", std::to_string(obstacles.banghaeM));
-    obstacles.banghaecount += 1;
     show("MagicFocus2", board.cells.count(CellKind::Obstruction) >= 3);
     Move();
 }

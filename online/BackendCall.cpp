@@ -11,16 +11,24 @@ namespace vantor {
 void callBackend(Component& asker, std::weak_ptr<void> alive, const std::string& call,
                  nlohmann::json request, BackendReply onSuccess, BackendFailure onFailure,
                  std::function<void(bool ok)> settle, const std::string& requestId) {
+    callBackend(&asker, std::move(alive), call, std::move(request), std::move(onSuccess),
+                std::move(onFailure), std::move(settle), requestId);
+}
+
+void callBackend(Component* asker, std::weak_ptr<void> alive, const std::string& call,
+                 nlohmann::json request, BackendReply onSuccess, BackendFailure onFailure,
+                 std::function<void(bool ok)> settle, const std::string& requestId) {
     BackendClient* backend = OnlineServices::backend();
     if (!backend) {
-        asker.engine().invoke(
-            asker, "backendUnavailable",
-            [call, onFailure, settle] {
-                if (settle) settle(false);
-                if (onFailure)
-                    onFailure(BackendError::fromTransport("/Client/" + call, "no backend"));
-            },
-            0);
+        auto fail = [call, onFailure, settle] {
+            if (settle) settle(false);
+            if (onFailure) onFailure(BackendError::fromTransport("/Client/" + call, "no backend"));
+        };
+        if (asker) {
+            asker->engine().invoke(*asker, "backendUnavailable", fail, 0);
+        } else {
+            fail();
+        }
         return;
     }
     backend->call(
@@ -34,6 +42,11 @@ void callBackend(Component& asker, std::weak_ptr<void> alive, const std::string&
             if (!alive.expired() && onFailure) onFailure(error);
         },
         {}, requestId);
+}
+
+std::weak_ptr<void> keptInTheSaveRecord() {
+    static const auto life = std::make_shared<bool>(true);
+    return life;
 }
 
 }  // namespace vantor

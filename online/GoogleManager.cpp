@@ -30,7 +30,10 @@ void GoogleManager::UnlockAchievement(int number) {
 }
 
 void GoogleManager::AddLeaderboard_1() {
-    const long score = GameManager::instance ? GameManager::instance->scoring.score : 0;
+    postScore(GameManager::instance ? GameManager::instance->scoring.score : 0);
+}
+
+void GoogleManager::postScore(long score) {
     SignInProviders::google().reportScore(score, Settings::current().LeaderboardId1, [](bool) {});
 }
 

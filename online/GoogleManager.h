@@ -23,6 +23,8 @@ public:
     void UnlockAchievement(int number);
     // The board's current score to the leaderboard.
     void AddLeaderboard_1();
+    // `score` to the leaderboard: a verified game's, once the server has ranked it.
+    void postScore(long score);
     void ShowAchievementUI();
     void ShowLeaderboardUI();
 };

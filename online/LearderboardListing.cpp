@@ -34,6 +34,7 @@ Text* LearderboardListing::text(const char* child) const {
 void LearderboardListing::fill(const std::string& displayName, const std::string& shownName,
                                const rankings::RowTexts& texts) {
     displayName_ = displayName;
+    shownName_ = shownName;
     filled_ = true;
     const std::pair<const char*, const std::string*> shown[] = {
         {"DisplayNameText", &shownName},
@@ -67,13 +68,45 @@ void LearderboardListing::SetUp() {
     }
 }
 
+void LearderboardListing::offerWatching(const std::string& statistic) {
+    statistic_ = statistic;
+    if (GameObject* watch = gameObject().findChild("WatchBtn")) watch->setActive(true);
+}
+
+void LearderboardListing::Watch() {
+    if (statistic_.empty() || !LoginManager::instance) return;
+    LoginManager::instance->watchStoredGame(playerId, statistic_, shownName_);
+}
+
 void LearderboardListing::describe(Binder& b) {
     b.field("myname", myname);
+    b.field("playerId", playerId);
+    b.handler("Watch", [this] { Watch(); });
 }
+
+namespace {
+
+// The row's watch control: its press is the row's (a button answers on its own object).
+class LearderboardWatch : public Component {
+public:
+    const char* className() const override { return "LearderboardWatch"; }
+    void describe(Binder& b) override {
+        b.handler("Watch", [this] {
+            GameObject* row = gameObject().parent();
+            if (auto* listing = row ? row->getComponent<LearderboardListing>() : nullptr)
+                listing->Watch();
+        });
+    }
+};
+
+}  // namespace
 
 void registerLearderboardListing(Engine& engine) {
     engine.registerComponent("LearderboardListing", [](const nlohmann::json&) {
         return std::make_unique<LearderboardListing>();
+    });
+    engine.registerComponent("LearderboardWatch", [](const nlohmann::json&) {
+        return std::make_unique<LearderboardWatch>();
     });
 }
 

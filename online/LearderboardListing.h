@@ -5,7 +5,8 @@
 // row (the display name the login manager received in the profile).
 //
 // Children found by name: playerRankText, DisplayNameText, playerScoreText, timescoreTxt,
-// TitleText (texts) and the highlight mycolor.
+// TitleText (texts), the highlight mycolor, and WatchBtn, shown on a row whose player has a
+// stored game to watch.
 
 #include <string>
 
@@ -28,13 +29,20 @@ public:
               const rankings::RowTexts& texts);
     // Colours, own-row highlight and title from the texts the row holds.
     void SetUp();
+    // The row's player has a stored game of `statistic`: WatchBtn offers to watch it.
+    void offerWatching(const std::string& statistic);
+    // WatchBtn's press: the ranking fetches the game and opens it on the board.
+    void Watch();
 
+    std::string playerId;  // the row's PlayFabId
     std::string myname;  // the row's display name
 
 private:
     Text* text(const char* child) const;
 
     std::string displayName_;
+    std::string shownName_;
+    std::string statistic_;  // of the stored game offered
     bool filled_ = false;
 };
 

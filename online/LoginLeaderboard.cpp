@@ -3,12 +3,15 @@
 
 #include "app/DataController.h"
 #include "app/LocalizedText.h"
+#include "board/WatchedGame.h"
+#include "engine/Crypto.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "online/BackendError.h"
 #include "online/LeaderboardRows.h"
 #include "online/LearderboardListing.h"
 #include "online/LoginManager.h"
+#include "online/ServerFunctions.h"
 #include "rules/MissionCodes.h"
 
 namespace vantor {
@@ -86,11 +89,81 @@ void LoginManager::fillRanking(rankings::Ranking ranking,
         rank = entry.position + 1;
         if (ranking == rankings::Ranking::TimeAttack)
             timeresult = rankings::kTimeAttackSeconds - entry.statValue;
-        if (auto* listing = row->getComponent<LearderboardListing>())
+        if (auto* listing = row->getComponent<LearderboardListing>()) {
             listing->fill(entry.displayName, rankings::shownName(entry, guestWord),
                           rankings::rowTexts(ranking, entry));
+            listing->playerId = entry.playerId;
+        }
     }
-    if (entries.empty()) showRankingNote("rank_empty");
+    if (entries.empty()) {
+        showRankingNote("rank_empty");
+        return;
+    }
+    offerWatching(ranking, rankingRequest_);
+}
+
+void LoginManager::offerWatching(rankings::Ranking ranking, unsigned asked) {
+    GameObject* container = object("listingContainer");
+    if (!container) return;
+    nlohmann::json players = nlohmann::json::array();
+    for (GameObject* row : container->children()) {
+        auto* listing = row->getComponent<LearderboardListing>();
+        if (listing && !listing->playerId.empty()) players.push_back(listing->playerId);
+    }
+    if (players.empty()) return;
+    const std::string statistic = rankings::statisticOf(ranking);
+    request(
+        server_functions::kCall,
+        server_functions::request(server_functions::kListReplays,
+                                  {{"StatisticName", statistic}, {"PlayFabIds", players}}),
+        [this, statistic, asked](const nlohmann::json& data) {
+            if (asked != rankingRequest_) return;  // another list is shown by now
+            const nlohmann::json* result = server_functions::resultOf(data);
+            GameObject* rows = object("listingContainer");
+            if (!result || !rows || !result->contains("PlayFabIds")) return;
+            const nlohmann::json& stored = (*result)["PlayFabIds"];
+            if (!stored.is_array()) return;
+            for (GameObject* row : rows->children()) {
+                auto* listing = row->getComponent<LearderboardListing>();
+                if (!listing || listing->playerId.empty()) continue;
+                for (const nlohmann::json& id : stored) {
+                    if (id.is_string() && id.get<std::string>() == listing->playerId)
+                        listing->offerWatching(statistic);
+                }
+            }
+        },
+        // The rows stay as they are, offering nothing to watch.
+        [](const BackendError& error) { Log::info("no stored games: " + error.GenerateErrorReport()); });
+}
+
+void LoginManager::watchStoredGame(const std::string& playerId, const std::string& statistic,
+                                   const std::string& shownName) {
+    request(
+        server_functions::kCall,
+        server_functions::request(server_functions::kGetReplay,
+                                  {{"PlayFabId", playerId}, {"StatisticName", statistic}}),
+        [this, shownName](const nlohmann::json& data) {
+            const nlohmann::json* result = server_functions::resultOf(data);
+            const bool found = result && result->value("Found", false);
+            const std::string text =
+                found && (*result)["Replay"].is_string() ? (*result)["Replay"].get<std::string>()
+                                                         : std::string();
+            const auto bytes = base64Decode(text);
+            const rules::DecodedReplay decoded =
+                bytes ? rules::decodeReplay(*bytes) : rules::DecodedReplay{};
+            if (!decoded.replay) {
+                Log::warning("the stored game cannot be watched: " +
+                             (found ? decoded.error : std::string("none is stored")));
+                showRankingNote("watch_gone");
+                return;
+            }
+            watchedGameSlot() = WatchedGame{*decoded.replay, shownName};
+            engine().loadScene("Game");
+        },
+        [this](const BackendError& error) {
+            Log::error(error.GenerateErrorReport());
+            showRankingNote("rank_error");
+        });
 }
 
 // The note where rows would be: why there are none.

@@ -132,6 +132,7 @@ void LoginManager::probeReachability() {
 void LoginManager::awake() {
     instance = this;
     ConnectionStatus::current = this;
+    AccountSession::current = this;
     probeReachability();
     FacebookSignIn& facebook = SignInProviders::facebook();
     if (!facebook.isInitialized()) {
@@ -190,6 +191,7 @@ void LoginManager::onDestroy() {
     alive_.reset();
     if (instance == this) instance = nullptr;
     if (ConnectionStatus::current == this) ConnectionStatus::current = nullptr;
+    if (AccountSession::current == this) AccountSession::current = nullptr;
 }
 
 void LoginManager::onApplicationPause(bool paused) {
@@ -283,6 +285,14 @@ void LoginManager::Joinmember() {
     if (login == kFacebookLogin) Browser::open(settings.FacebookJoinPage);
 }
 
+std::optional<bool> LoginManager::googleSignedIn() const {
+    return SignInProviders::google().isAuthenticated();
+}
+
+std::optional<bool> LoginManager::facebookSignedIn() const {
+    return SignInProviders::facebook().isLoggedIn();
+}
+
 void LoginManager::PlayfabLogout() {
     if (BackendClient* backend = OnlineServices::existing()) backend->ForgetAllCredentials();
 }
@@ -371,13 +381,12 @@ void LoginManager::describe(Binder& b) {
     b.field("loginerror", loginerror);
     b.field("rank", rank);
     b.field("timeresult", timeresult);
-    // Read by the shell on the way back from the background; "unknown" until known.
+    // What the shell reads on the way back from the background (AccountSession), for the
+    // scripts; "unknown" until known.
     auto known = [](std::optional<bool> v) { return v ? FieldTable::format(*v) : "unknown"; };
     b.fields().addReadOnly("reachable", [this, known] { return known(reachable_); });
-    b.fields().addReadOnly("googleSignedIn",
-                           [known] { return known(SignInProviders::google().isAuthenticated()); });
-    b.fields().addReadOnly("facebookSignedIn",
-                           [known] { return known(SignInProviders::facebook().isLoggedIn()); });
+    b.fields().addReadOnly("googleSignedIn", [this, known] { return known(googleSignedIn()); });
+    b.fields().addReadOnly("facebookSignedIn", [this, known] { return known(facebookSignedIn()); });
     b.fields().addReadOnly("loggedIn", [this] { return FieldTable::format(loggedIn()); });
 }
 

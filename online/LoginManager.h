@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AccountSession.h"
 #include "board/BoardServices.h"
 #include "engine/Component.h"
 #include "online/GuestRegistration.h"
@@ -33,7 +34,7 @@ struct BackendCredentials;
 struct BackendError;
 class InputField;
 
-class LoginManager : public Component, public ConnectionStatus {
+class LoginManager : public Component, public ConnectionStatus, public AccountSession {
 public:
     static LoginManager* instance;
     // The hand-back delay of a scene without a ScoreManager.
@@ -113,12 +114,18 @@ public:
     void GetVantorList();
     void CloseLeaderboardPanel();
     void OnErrorLeaderboard(const BackendError& error);
+    // Fetches `playerId`'s stored game of `statistic` and opens it on the board to watch.
+    void watchStoredGame(const std::string& playerId, const std::string& statistic,
+                         const std::string& shownName);
 
     // Shows the connection-error panel (hiding the waiting one); `animate` restarts its "start".
     void showError(bool animate = false);
 
     // Last answer of the reachability probe; nullopt before the first.
-    std::optional<bool> reachable() const { return reachable_; }
+    std::optional<bool> reachable() const override { return reachable_; }
+    std::optional<bool> googleSignedIn() const override;
+    std::optional<bool> facebookSignedIn() const override;
+    void ForgetAllCredentials() override { PlayfabLogout(); }
 
 private:
     using Success = std::function<void(const nlohmann::json& data)>;
@@ -158,6 +165,8 @@ private:
     bool loggedIn() const;
     void fetchRanking(rankings::Ranking ranking);
     void fillRanking(rankings::Ranking ranking, const std::vector<rankings::Entry>& entries);
+    // Asks which rows' players have a stored game, and offers those to watch.
+    void offerWatching(rankings::Ranking ranking, unsigned asked);
     void removeRankingRows();
     void showRankingNote(const char* key);
 

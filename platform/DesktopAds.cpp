@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SceneHelpers.h"
+#include "engine/Widgets.h"
 
 namespace vantor {
 namespace {
@@ -18,16 +19,36 @@ namespace {
 constexpr const char* kVideoPanel = "AdVideoUI";
 constexpr const char* kInterstitialPanel = "AdInterstitialUI";
 constexpr const char* kBannerPanel = "AdBannerUI";
+constexpr const char* kBannerFamily = "AdBannerHouse";
 
-// Shows house ad `index` of a panel's family ("AdVideoHouse0" …) and hides the others.
-void showHouseAd(Engine& engine, const std::string& family, int index) {
+std::string houseAdName(const std::string& family, int index) {
+    return family + std::to_string(index);
+}
+
+// Whether house ad `index` of a panel's family ("AdVideoHouse0" …) may be shown now.
+bool houseAdOpen(Engine& engine, const std::string& family, int index) {
+    GameObject* ad = engine.findAny(houseAdName(family, index));
+    if (!ad) return false;
+    const HouseAd* house = ad->getComponent<HouseAd>();
+    return !house || house->open();
+}
+
+// Shows house ad `index` of a family and hides the others (all of them for nothing).
+void showHouseAd(Engine& engine, const std::string& family, std::optional<int> index) {
     for (int i = 0; i < DesktopAds::kHouseAds; ++i)
-        showObject(engine, family + std::to_string(i), i == index);
+        showObject(engine, houseAdName(family, i), index && i == *index);
 }
 
 bool panelExists(Engine& engine, const char* panel) {
     return engine.findAny(panel) != nullptr;
 }
+
+// What an interstitial or a banner shares with the service's frame: gone once its owner lets
+// it go, so a load that finishes later finds nothing to report to.
+struct AdCore {
+    bool loaded = false;
+    bool destroyed = false;
+};
 
 // Something the service answers a little later, as an ad network does.
 struct PendingLoad {
@@ -59,7 +80,7 @@ struct DesktopAds::State {
             loaded_ = false;
             showing_ = true;
             secondsLeft_ = kVideoSeconds;
-            house_ = state_.nextHouseAd();
+            house_ = state_.nextHouseAd("AdVideoHouse");
             // The video covers the game: its clocks stand still until it closes.
             savedTimeScale_ = engine.timeScale();
             engine.setTimeScale(0);
@@ -98,18 +119,26 @@ struct DesktopAds::State {
         bool showing_ = false;
         double secondsLeft_ = 0;
         float savedTimeScale_ = 1;
-        int house_ = 0;
+        std::optional<int> house_;
     };
 
     void later(std::function<void()> finish) {
         pending.push_back({kLoadSeconds, std::move(finish)});
     }
 
-    int nextHouseAd() {
-        int house = houseTurn;
-        houseTurn = (houseTurn + 1) % kHouseAds;
+    // The next open house ad of a family, taking its turn.
+    std::optional<int> nextHouseAd(const std::string& family) {
+        std::vector<bool> open;
+        for (int i = 0; i < kHouseAds; ++i)
+            open.push_back(houseAdOpen(engine, family, i));
+        const std::optional<int> house = openHouseAdFrom(houseTurn, open);
+        if (house) houseTurn = (*house + 1) % kHouseAds;
         return house;
     }
+
+    // A banner on screen whose house ad has closed (its mode's screen was left) shows the next
+    // open one, or none.
+    void keepBannerOpen();
 
     void frame() {
         const double seconds = engine.unscaledDeltaTime();
@@ -126,6 +155,7 @@ struct DesktopAds::State {
         for (auto& finish : due)
             finish();
         video.frame(seconds);
+        keepBannerOpen();
     }
 
     Engine& engine;
@@ -133,16 +163,11 @@ struct DesktopAds::State {
     std::vector<PendingLoad> pending;
     int houseTurn = 0;
     const void* shownInterstitial = nullptr;
+    std::weak_ptr<AdCore> shownBanner;  // the banner on screen, gone with its owner
+    std::optional<int> bannerHouse;
 };
 
 namespace {
-
-// What an interstitial or a banner shares with the service's frame: gone once its owner lets
-// it go, so a load that finishes later finds nothing to report to.
-struct AdCore {
-    bool loaded = false;
-    bool destroyed = false;
-};
 
 class DesktopInterstitial final : public InterstitialAd {
 public:
@@ -169,7 +194,7 @@ public:
         if (!isLoaded()) return;
         Engine& engine = state_->engine;
         showObject(engine, kInterstitialPanel, true);
-        showHouseAd(engine, "AdInterstitialHouse", state_->nextHouseAd());
+        showHouseAd(engine, "AdInterstitialHouse", state_->nextHouseAd("AdInterstitialHouse"));
         state_->shownInterstitial = core_.get();
     }
     void destroy() override {
@@ -202,13 +227,16 @@ public:
             auto alive = core.lock();
             if (!alive || alive->destroyed) return;
             alive->loaded = true;
-            showObject(state->engine, kBannerPanel, true);
-            showHouseAd(state->engine, "AdBannerHouse", state->nextHouseAd());
+            state->shownBanner = alive;
+            state->bannerHouse = state->nextHouseAd(kBannerFamily);
+            showObject(state->engine, kBannerPanel, state->bannerHouse.has_value());
+            showHouseAd(state->engine, kBannerFamily, state->bannerHouse);
         });
     }
     void destroy() override {
         if (core_->destroyed) return;
         core_->destroyed = true;
+        state_->shownBanner.reset();
         if (core_->loaded) showObject(state_->engine, kBannerPanel, false);
     }
 
@@ -221,6 +249,55 @@ private:
 std::weak_ptr<DesktopAds::State> current;
 
 }  // namespace
+
+void DesktopAds::State::keepBannerOpen() {
+    auto banner = shownBanner.lock();
+    if (!banner || banner->destroyed) return;
+    if (bannerHouse && houseAdOpen(engine, kBannerFamily, *bannerHouse)) return;
+    const std::optional<int> next = nextHouseAd(kBannerFamily);
+    if (next == bannerHouse) return;
+    bannerHouse = next;
+    showObject(engine, kBannerPanel, next.has_value());
+    showHouseAd(engine, kBannerFamily, next);
+}
+
+std::optional<int> openHouseAdFrom(int turn, const std::vector<bool>& open) {
+    const int count = static_cast<int>(open.size());
+    if (count == 0) return std::nullopt;
+    turn = ((turn % count) + count) % count;
+    for (int step = 0; step < count; ++step) {
+        const int i = (turn + step) % count;
+        if (open[static_cast<size_t>(i)]) return i;
+    }
+    return std::nullopt;
+}
+
+bool HouseAd::open() const {
+    Engine& e = engine();
+    if (!opens.empty()) {
+        const GameObject* control = e.findAny(opens);
+        if (!control || !control->activeInHierarchy()) return false;
+    }
+    if (!lockedBy.empty()) {
+        // The cover's own switch: a lock whose screen is hidden (the mode list behind the
+        // campaign's) is still a lock.
+        const GameObject* cover = e.findAny(lockedBy);
+        if (!cover || cover->activeSelf()) return false;
+    }
+    return true;
+}
+
+void HouseAd::press() {
+    // Checked again at the press: a house ad never opens what is locked.
+    if (!open() || opens.empty()) return;
+    if (GameObject* control = engine().findAny(opens)) {
+        if (auto* button = control->getComponent<Button>()) button->click();
+    }
+}
+
+void HouseAd::describe(Binder& b) {
+    b.handler("press", [this] { press(); });
+}
 
 DesktopAds::DesktopAds(Engine& engine) : state_(std::make_shared<State>(engine)) {
     current = state_;
@@ -264,6 +341,12 @@ void DesktopAdPanels::describe(Binder& b) {
 void registerDesktopAdPanels(Engine& engine) {
     engine.registerComponent("DesktopAdPanels", [](const nlohmann::json&) {
         return std::make_unique<DesktopAdPanels>();
+    });
+    engine.registerComponent("HouseAd", [](const nlohmann::json& p) {
+        auto house = std::make_unique<HouseAd>();
+        house->opens = p.value("opens", std::string());
+        house->lockedBy = p.value("lockedBy", std::string());
+        return house;
     });
 }
 

@@ -55,7 +55,8 @@ std::string EmbeddedBackend::embeddedTitle(const std::string& titleJson, const s
 }
 
 EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath,
-                                 const std::string& freeCurrencyCode) {
+                                 const std::string& freeCurrencyCode,
+                                 std::function<std::int64_t()> clock) {
     std::string titlePath = titleConfigPath;
     if (titlePath.empty()) {
         std::string text =
@@ -75,6 +76,7 @@ EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& t
     options.hashThreads = 1;
     // The game's own connection may still be open when it quits; do not hold the exit long.
     options.keepAliveSeconds = 1;
+    options.clock = std::move(clock);
     server_ = std::make_unique<backend::BackendServer>(options);
     server_->start();
     baseUrl_ = server_->baseUrl();

@@ -3,6 +3,8 @@
 // configured: 127.0.0.1, a free port, its database in the data directory. Stops with the
 // object.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,9 +18,11 @@ class EmbeddedBackend {
 public:
     // An empty `titleConfigPath` uses a copy of the title.json shipped with the server, written
     // beside the database (see embeddedTitle). Throws std::runtime_error when the database or
-    // the title cannot be opened.
+    // the title cannot be opened. `clock` (milliseconds since 1970, UTC; called from the
+    // server's threads) replaces the system clock, for tests that move time.
     EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath = {},
-                    const std::string& freeCurrencyCode = "FM");
+                    const std::string& freeCurrencyCode = "FM",
+                    std::function<std::int64_t()> clock = {});
 
     // The title text with the free-set currency "FM" renamed to `code` (currencies and prices).
     static std::string renameFreeCurrency(const std::string& titleJson, const std::string& code);

@@ -20,14 +20,13 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
-#include "online/BackendClient.h"
 #include "online/DesktopSignIn.h"
 #include "online/OnlineServices.h"
 #include "online/SignInProviders.h"
 #include "platform/Browser.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopAds.h"
-#include "platform/EmbeddedBackend.h"
+#include "platform/GameBackend.h"
 #include "platform/GameSetup.h"
 #include "platform/InstalledData.h"
 #include "platform/SdlPlatform.h"
@@ -154,62 +153,6 @@ std::optional<std::string> assetDir(const Options& o) {
     return findInstalledData("assets");
 }
 
-// The backend the game talks to: the configured address, or the server run in-process with its
-// database in the data directory. Made on first use; torn down when main returns.
-//
-// Only the copy of the game that holds the record runs that server, and leaves its address in
-// the data directory ("backend-url"). A second copy on the same directory uses the first one's
-// server rather than open a second one on the same database (whose cached answers would be
-// stale), or, when it finds none, stays offline for every change.
-struct Backend {
-    std::unique_ptr<EmbeddedBackend> embedded;
-    std::unique_ptr<CurlHttpClient> http;
-    std::unique_ptr<BackendClient> client;
-    std::string urlFile;  // written by this copy, removed with it
-
-    ~Backend() {
-        std::error_code ignored;
-        if (!urlFile.empty()) std::filesystem::remove(urlFile, ignored);
-    }
-
-    BackendClient* start(const std::string& dataDir) {
-        const Settings& settings = Settings::current();
-        std::string url = settings.BackendUrl;
-        const std::string addressFile = dataDir + "/backend-url";
-        try {
-            if (url.empty() && !DataController::Instance().heldElsewhere().empty()) {
-                std::ifstream(addressFile) >> url;
-                if (url.empty()) {
-                    Log::warning(
-                        "another copy of the game holds the record and runs no backend this one "
-                        "can reach: this copy stays offline for changes");
-                    return nullptr;
-                }
-                Log::info("another copy of the game holds the record: this one uses its backend " +
-                          url);
-            } else if (url.empty()) {
-                // BackendTitleFile is to the embedded server what --title is to vantor-backend.
-                embedded = std::make_unique<EmbeddedBackend>(
-                    dataDir + "/backend.db", settings.BackendTitleFile, settings.FreeMagicCurrency);
-                url = embedded->baseUrl();
-                const std::string temporary = addressFile + ".tmp";
-                std::ofstream(temporary) << url << "\n";
-                std::filesystem::rename(temporary, addressFile);
-                urlFile = addressFile;
-            }
-        } catch (const std::exception& e) {
-            Log::error(std::string("the embedded backend could not start: ") + e.what());
-            return nullptr;
-        }
-        http = std::make_unique<CurlHttpClient>();
-        // The settings were checked at start-up, so the timeout is there.
-        const std::chrono::milliseconds timeout(
-            settings.backendTimeoutMilliseconds().value_or(BackendClient::kDefaultTimeout.count()));
-        client = std::make_unique<BackendClient>(*http, url, settings.BackendTitleId, timeout);
-        return client.get();
-    }
-};
-
 // The desktop's stand-ins for the sign-in providers, for as long as the engine runs.
 struct DesktopProviders {
     DesktopSignInPanel panel;
@@ -293,7 +236,7 @@ int main(int argc, char** argv) {
     config.assetDir = assets;
     config.dataDir = dataDir;
     config.audio = platform ? &platform->audio() : &headlessAudio;
-    Backend backend;
+    GameBackend backend;
     OnlineServices::installBackendFactory([&] { return backend.start(dataDir); });
     // The energy and gift timers' clock: it may ask a web server other than the backend.
     CurlHttpClient timeHttp;

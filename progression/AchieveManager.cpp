@@ -107,6 +107,7 @@ std::optional<std::string> dataValue(const json& data, const char* key) {
 
 void AchieveManager::awake() {
     instance = this;
+    RevealHolder::menu = this;
 }
 
 void AchieveManager::start() {
@@ -123,6 +124,7 @@ void AchieveManager::onDestroy() {
     *alive_ = false;
     alive_.reset();
     if (instance == this) instance = nullptr;
+    if (RevealHolder::menu == this) RevealHolder::menu = nullptr;
 }
 
 GameObject* AchieveManager::object(const std::string& name) const {
@@ -363,11 +365,10 @@ void AchieveManager::payOwedCredits() {
 }
 
 // Sent here rather than through RubyManager, whose answers end with its scene: a credit or an
-// item that went through after the menu was left must still be counted in its entry, or the
-// next menu would pay it again.
+// item that went through after the menu was left must still be counted in its entry (the save
+// record keeps it), or the next menu would pay it again.
 void AchieveManager::payPart(const achievements::OwedPart& due) {
-    BackendClient* backend = OnlineServices::backend();
-    if (!backend) {
+    if (!OnlineServices::backend()) {
         Log::warning("루비 지급 대기");
         retryCredit();
         return;
@@ -383,8 +384,9 @@ void AchieveManager::payPart(const achievements::OwedPart& due) {
     auto answered = [credit] {
         if (creditInFlight_.lock() == credit) creditInFlight_.reset();
     };
-    backend->call(
-        magicSet ? "PurchaseItem" : "AddUserVirtualCurrency", std::move(request),
+    callBackend(
+        *this, keptInTheSaveRecord(), magicSet ? "PurchaseItem" : "AddUserVirtualCurrency",
+        std::move(request),
         [due, parts, magicSet, answered](const json&) {
             answered();
             OwedCredits owed = owedCredits();
@@ -408,7 +410,7 @@ void AchieveManager::payPart(const achievements::OwedPart& due) {
             if (LoginManager::instance) LoginManager::instance->showError();
             if (AchieveManager::instance) AchieveManager::instance->creditAnswered(false);
         },
-        std::nullopt, due.requestId);
+        {}, due.requestId);
 }
 
 void AchieveManager::creditAnswered(bool credited) {
@@ -471,23 +473,20 @@ void AchieveManager::sendAdCount() {
     unsent.takeOver(owner);
     keepUnsentViews(unsent);
     const int views = unsent.of(owner);
-    if (views <= 0) return;
-    BackendClient* backend = OnlineServices::backend();
-    if (!backend) return;
+    if (views <= 0 || !OnlineServices::backend()) return;
     auto token = std::make_shared<std::string>("adview");
     adCountInFlight_ = token;
     auto failed = [token](const BackendError& error) {
         Log::info(error.GenerateErrorReport());  // kept in the record for the next view or menu
     };
-    backend->call(
-        "GetUserData", {{"Keys", {"adview"}}},
+    callBackend(
+        *this, keptInTheSaveRecord(), "GetUserData", {{"Keys", {"adview"}}},
         [token, owner, views, failed](const json& data) {
             const int total = achievements::countToWrite(
                 achievements::flagValue(dataValue(data, "adview")), views);
-            BackendClient* backend = OnlineServices::backend();
-            if (!backend) return;
-            backend->call(
-                "UpdateUserData", {{"Data", {{"adview", std::to_string(total)}}}},
+            callBackend(
+                nullptr, keptInTheSaveRecord(), "UpdateUserData",
+                {{"Data", {{"adview", std::to_string(total)}}}},
                 [token, owner, views, total](const json&) {
                     UnsentViews unsent = unsentViews();
                     unsent.sent(owner, views);

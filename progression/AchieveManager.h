@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneReveal.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "progression/AchievementRules.h"
@@ -39,7 +40,7 @@ namespace vantor {
 
 struct BackendError;
 
-class AchieveManager : public Component {
+class AchieveManager : public Component, public RevealHolder {
 public:
     static AchieveManager* instance;
     // An owed ruby credit the backend refused is asked again this often while the menu is open.

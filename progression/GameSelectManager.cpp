@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "progression/LockedNotice.h"
+#include "progression/RankedGameManager.h"
 #include "progression/ScoreManager.h"
 #include "progression/UnlockManager.h"
 #include "progression/VantorUIManager.h"
@@ -138,6 +139,9 @@ void registerProgression(Engine& engine) {
     });
     engine.registerComponent(
         "ScoreManager", [](const nlohmann::json&) { return std::make_unique<ScoreManager>(); });
+    engine.registerComponent("RankedGameManager", [](const nlohmann::json&) {
+        return std::make_unique<RankedGameManager>();
+    });
     engine.registerComponent("VantorUIManager", [](const nlohmann::json&) {
         return std::make_unique<VantorUIManager>();
     });

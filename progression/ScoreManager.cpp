@@ -16,7 +16,6 @@
 #include "online/BackendCall.h"
 #include "online/BackendClient.h"
 #include "online/BackendError.h"
-#include "online/GoogleManager.h"
 #include "online/LoginCredentials.h"
 #include "online/LoginManager.h"
 #include "online/OnlineServices.h"
@@ -101,6 +100,7 @@ void ScoreManager::awake() {
     instance = this;
     BestScores::current = this;
     RecordsLoader::current = this;
+    RevealHolder::board = this;
 }
 
 void ScoreManager::start() {
@@ -120,6 +120,7 @@ void ScoreManager::onDestroy() {
     if (instance == this) instance = nullptr;
     if (BestScores::current == this) BestScores::current = nullptr;
     if (RecordsLoader::current == this) RecordsLoader::current = nullptr;
+    if (RevealHolder::board == this) RevealHolder::board = nullptr;
 }
 
 bool ScoreManager::inScene(const char* name) const {
@@ -360,6 +361,10 @@ void ScoreManager::saveRecords(const std::vector<RecordWrite>& fresh) {
         return;
     }
     scores::UnsentByPlayer unsent = loadUnsent();
+    // An older build kept its ranked statistics here too: the server takes those only from a
+    // verified game now, so they go.
+    for (auto& [player, writes] : unsent)
+        std::erase_if(writes, [](const RecordWrite& w) { return w.kind == RecordWrite::Kind::Statistic; });
     for (const RecordWrite& write : fresh)
         scores::keepUnsent(unsent[owner], write);
     const bool loaded = scoreload == 2;
@@ -376,23 +381,17 @@ void ScoreManager::saveRecords(const std::vector<RecordWrite>& fresh) {
     }
 }
 
-// The backend's value is read just before a player-data record is written, and only a higher
-// one is written; the two statistics keep their maximum on the backend by themselves. Both
-// calls go straight to the client, so a game left at once still gets its record through.
+// The backend's value is read just before a record is written, and only a higher one is
+// written. The record is the save record's until the backend has it, so a game left at once
+// still gets it through.
 void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& write) {
-    BackendClient* backend = OnlineServices::backend();
-    if (!backend) {
+    if (!OnlineServices::backend()) {
         showError();
         return;  // kept for the next load
     }
-    const int kind = loginKind();
-    if (write.kind == RecordWrite::Kind::Statistic) {
-        sendRecord(owner, write, kind);
-        return;
-    }
-    backend->call(
-        "GetUserData", {{"Keys", {write.name}}},
-        [owner, write, kind](const json& reply) {
+    callBackend(
+        *this, keptInTheSaveRecord(), "GetUserData", {{"Keys", {write.name}}},
+        [owner, write](const json& reply) {
             std::vector<scores::DataProblem> problems;
             const int held =
                 scores::readDataInt(reply.value("Data", json::object()), write.name, problems);
@@ -402,7 +401,7 @@ void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& writ
                 forgetUnsent(owner, write);
                 return;
             }
-            sendRecord(owner, write, kind);
+            sendRecord(nullptr, owner, write);
         },
         [](const BackendError& error) {
             Log::info("점수 저장실패");
@@ -411,27 +410,13 @@ void ScoreManager::writeRecord(const std::string& owner, const RecordWrite& writ
         });
 }
 
-void ScoreManager::sendRecord(const std::string& owner, const RecordWrite& write, int kind) {
-    BackendClient* backend = OnlineServices::backend();
-    if (!backend) return;
-    const bool statistic = write.kind == RecordWrite::Kind::Statistic;
-    const json request = statistic ? statisticsRequest({{write.name, write.value}})
-                                   : dataRequest(write.name, std::to_string(write.value));
-    backend->call(
-        statistic ? "UpdatePlayerStatistics" : "UpdateUserData", request,
-        [owner, write, statistic, kind](const json&) {
-            forgetUnsent(owner, write);
-            if (!statistic) return;
-            if (write.name == "Vantor") {
-                Log::info("값 저장됨");
-                if (kind == kGoogleLogin && ScoreManager::instance && GoogleManager::instance)
-                    GoogleManager::instance->AddLeaderboard_1();
-            } else {
-                Log::info("타임어택 저장 성공");
-            }
-        },
-        [statistic](const BackendError& error) {
-            Log::info(statistic ? "값 저장실패" : "점수 저장실패");
+void ScoreManager::sendRecord(Component* asker, const std::string& owner, const RecordWrite& write) {
+    callBackend(
+        asker, keptInTheSaveRecord(), "UpdateUserData",
+        dataRequest(write.name, std::to_string(write.value)),
+        [owner, write](const json&) { forgetUnsent(owner, write); },
+        [](const BackendError& error) {
+            Log::info("점수 저장실패");
             Log::error(error.GenerateErrorReport());
             showBackendError();
         });

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneReveal.h"
 #include "board/BestScores.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -35,7 +36,10 @@ namespace vantor {
 
 struct BackendError;
 
-class ScoreManager : public Component, public BestScores, public RecordsLoader {
+class ScoreManager : public Component,
+                     public BestScores,
+                     public RecordsLoader,
+                     public RevealHolder {
 public:
     static ScoreManager* instance;
     // The load check looks at the load this often, and a scene that cannot load waits as long.
@@ -93,7 +97,9 @@ private:
     // Keeps `fresh` with the unsent records and sends those due.
     void saveRecords(const std::vector<scores::RecordWrite>& fresh);
     void writeRecord(const std::string& owner, const scores::RecordWrite& write);
-    static void sendRecord(const std::string& owner, const scores::RecordWrite& write, int kind);
+    // `asker` is null when it is sent from a reply's handler (the scene may be gone).
+    static void sendRecord(Component* asker, const std::string& owner,
+                           const scores::RecordWrite& write);
     Routine loadCheck();
     void loadFinished();
     void revealWithoutScores(double afterSeconds);

@@ -150,10 +150,11 @@ SaveDecision decideScoreSave(int mission, int level, int highscore, const GameRe
     SaveDecision decision;
     if (mission == MissionCode::kTimeAttack && game.clearrune >= kTimeAttackGoalRune &&
         highscore >= game.TimeAttack) {
-        const int result = kTimeAttackSeconds - game.TimeAttack;
-        decision.writes.push_back(linked
-                                      ? RecordWrite{Kind::Statistic, kTimeAttackStatistic, result}
-                                      : RecordWrite{Kind::PlayerData, kRankKey, result});
+        // A linked account's ranked value is written by the server once it has verified
+        // the game (progression/RankedGames.h), never by the game itself.
+        if (!linked)
+            decision.writes.push_back(
+                {Kind::PlayerData, kRankKey, kTimeAttackSeconds - game.TimeAttack});
     }
     if (game.clearrune < game.levelclearrune || game.score < highscore) return decision;
     decision.scoreRecord = true;
@@ -175,10 +176,8 @@ SaveDecision decideScoreSave(int mission, int level, int highscore, const GameRe
         decision.writes.push_back({Kind::PlayerData, key, game.score});
     } else if (int n = campaignNumber(mission, level); n > 0) {
         decision.writes.push_back({Kind::PlayerData, campaignKey(n), game.score});
-    } else if (isVantor(mission, level)) {
-        decision.writes.push_back(linked
-                                      ? RecordWrite{Kind::Statistic, kVantorStatistic, game.score}
-                                      : RecordWrite{Kind::PlayerData, kVantorKey, game.score});
+    } else if (isVantor(mission, level) && !linked) {
+        decision.writes.push_back({Kind::PlayerData, kVantorKey, game.score});
     }
     return decision;
 }

@@ -91,7 +91,9 @@ struct SaveDecision {
 };
 
 // The writes of ScoreSave. `linked` is a Google Play Games or Facebook account, whose ranked
-// values go to the statistics; a guest keeps them as player data. Equal results count.
+// values (time attack, the Vantor mode) reach the statistics only through the verified game
+// (progression/RankedGames.h), so nothing is written for them here; a guest keeps them as
+// player data. Equal results count.
 SaveDecision decideScoreSave(int mission, int level, int highscore, const GameResult& game,
                              bool linked);
 

@@ -26,6 +26,47 @@ enum class EventKind {
     BoardFull,     // the move left no empty cell; value: the pairs that can still merge
     ClearBonus,    // value: the points for the runes and the limit left
     GameOver,      // value: the EndCause; level: 1 for a clear, 0 for a failure
+
+    // The obstacles (rules/Obstacles). `level` names the kind by indexOf(ObstacleKind).
+    ObstacleCountdown,   // level: the kind; value: its countdown after this move's step
+    ObstacleFired,       // level: the kind whose countdown ran out
+    RuneDarkened,        // to: a free rune the black obstacle darkened
+    BoardDarkened,       // black fell on the free runes; value: how many it darkened now
+    CloudsMoved,         // from, to: the cells the first and the second cloud cover now
+    CloudsCleared,       // the clouds are gone
+    ObstaclePlaced,      // level: the kind (X-block or obstruction rune); to: its cell
+    BindWaits,           // value: the binds waiting; the board is still at the time in `level`
+    RuneBound,           // to: the rune bound; value: the free runes there were before
+    RuneFreed,           // to: a bound rune set free
+    DarknessLifted,      // to: a free rune whose darkness went (dark or not)
+    ObstructionRemoved,  // to: the cell of the obstruction rune removed
+    XblockChecked,       // value: 1 while an X-block stands, else 0
+    ObstructionScored,   // value: the points
+
+    // The guided tutorial and the help video (rules/Tutorial.h).
+    TutorialPage,         // value: the page shown; the page before it goes
+    TutorialHighlight,    // value: the magic highlight shown (tutoMagic[value])
+    TutorialDemo,         // value: indexOf(ObstacleKind) of the obstacle demonstrated; for the
+                          // X-block and the obstruction rune, level 1 and to: the cell it took
+    TutorialIconsHidden,  // the obstacle icons stay hidden after the demonstration
+    TutorialCleared,      // to: the closing rune's cell; level: its level; value: the score
+    TutorialPageClosed,   // value: the page closed; level: 1 when a magic highlight shows
+    HelpOffered,          // the full board offers the help video; value: its pairs
+    HelpTaken,            // the video was watched: its free deletion waits for a cell
+    HelpUsed,             // the free deletion was made or turned down
+
+    // The skills (rules/Casts.h); level is the skill 1 to 8 unless said otherwise. A cast's
+    // changes of the limits and the mana come as LimitAdded and ManaChanged, the clouds it
+    // clears and the runes it cures as the obstacles' CloudsCleared, RuneFreed, DarknessLifted.
+    CastRefused,       // value: the CastRefusal; nothing changed but a refused choice's picker
+    PickerOpened,      // the swap's or the deletion's picker waits for a cell; the clocks stand
+    SwapSourceChosen,  // from: the swap's source; its free neighbours are the targets
+    PickerClosed,      // the picker is gone (cast, refused or turned down); the clocks as before
+    SkillCast,         // the skill acts; value: the mana it takes (0 in the tutorial, or free)
+    RuneShuffled,      // from -> to, level: the rune's (every free rune, in scan order)
+    RunesSwapped,      // from <-> to
+    CellCleared,       // to: the cell emptied (an obstruction rune cleared, anything deleted)
+    RuneSummoned,      // to, level: the summoned rune
 };
 
 struct GameEvent {

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "engine/Random.h"
+#include "rules/ManaRules.h"
 #include "rules/MissionCodes.h"
 #include "rules/ModeRules.h"
+#include "rules/Obstacles.h"
 #include "rules/ScoreRules.h"
+#include "rules/Tutorial.h"
 
 namespace vantor::rules {
 namespace {
 
-constexpr int kMaxMana = 60;
 constexpr int kTimeAttackMs = 600 * 1000;
 // A time-limited game ends in the moment less than a whole second is left.
 constexpr int kLastSecondMs = 1000;
@@ -46,22 +48,6 @@ void finish(GameState& s, EndCause cause, std::vector<GameEvent>& events) {
     }
     emit(events, EventKind::GameOver, static_cast<int>(s.cause),
          s.outcome == Outcome::Cleared ? 1 : 0);
-}
-
-void checkGoal(GameState& s, std::vector<GameEvent>& events) {
-    if (s.over || s.clearrune < s.levelclearrune) return;
-    emit(events, EventKind::GoalReached, s.clearrune);
-    finish(s, EndCause::None, events);
-}
-
-void switchOn(GameState& s, const std::vector<ObstacleKind>& kinds,
-              std::vector<GameEvent>& events) {
-    for (ObstacleKind kind : kinds) {
-        bool& on = s.obstaclesOn[indexOf(kind)];
-        if (on) continue;
-        on = true;
-        emit(events, EventKind::ObstacleOn, 0, indexOf(kind));
-    }
 }
 
 // The merge into `level`: its points, the level-4 reward, the best rune, the goal.
@@ -100,6 +86,7 @@ void advance(GameState& s, int atMs, std::vector<GameEvent>& events) {
         const int comboEnds =
             s.comboCount > 0 ? s.comboCountedAtMs + kComboWindowMilliseconds + 1 : atMs + 1;
         until = std::min(until, comboEnds);
+        until = std::min(until, bindsDueMs(s.obstacles, atMs));
         if (!s.paused && s.gamemode == kTimeGame)
             until = std::min(until, s.nowMs + std::max(0, s.timeLeftMs - kLastSecondMs + 1));
         const bool timeAttack = s.selection.mission == MissionCode::kTimeAttack;
@@ -117,6 +104,7 @@ void advance(GameState& s, int atMs, std::vector<GameEvent>& events) {
             s.score += bonus;
             s.comboCount = 0;
         }
+        if (auto end = bindWhenStill(s, events)) finish(s, *end, events);
         if (!s.paused && s.gamemode == kTimeGame && s.timeLeftMs < kLastSecondMs)
             finish(s, EndCause::OutOfTime, events);
         if (!s.paused && timeAttack && s.playedMs >= kTimeAttackMs)
@@ -131,18 +119,42 @@ bool refused(const GameState& s) {
 
 }  // namespace
 
-Step start(const Selection& selection, Random& random) {
-    Step step;
-    GameState& s = step.state;
+void endGame(GameState& state, EndCause cause, std::vector<GameEvent>& events) {
+    finish(state, cause, events);
+}
+
+void checkGoal(GameState& s, std::vector<GameEvent>& events) {
+    if (s.over || s.clearrune < s.levelclearrune) return;
+    emit(events, EventKind::GoalReached, s.clearrune);
+    finish(s, EndCause::None, events);
+}
+
+GameState newGame(const Selection& selection) {
+    GameState s;
     s.selection = selection;
     s.gamemode = modeRuleFor(selection.mission, selection.level).gamemode;
     s.levelclearrune = goalRuneFor(selection.scoreselect);
     if (s.gamemode == kMoveGame) s.moveCounter = movesFor(selection.scoreselect);
     if (s.gamemode == kTimeGame) s.timeLeftMs = 1000 * secondsFor(selection.scoreselect);
+    s.tutorial.guided = selection.tutorial;
+    return s;
+}
+
+Step placeStartRune(const GameState& state, Random& random) {
+    Step step{state, {}};
+    if (step.state.board.emptyCount() == 0) return step;
+    CellPos p = step.state.board.randomEmptyCell(random);
+    step.state.board.set(p, Cell::rune(0));
+    step.events.push_back({EventKind::Spawn, {}, p, 0, 0});
+    return step;
+}
+
+Step start(const Selection& selection, Random& random) {
+    Step step{newGame(selection), {}};
     for (int i = 0; i < 2; ++i) {
-        CellPos p = s.board.randomEmptyCell(random);
-        s.board.set(p, Cell::rune(0));
-        step.events.push_back({EventKind::Spawn, {}, p, 0, 0});
+        Step placed = placeStartRune(step.state, random);
+        step.state = placed.state;
+        step.events.insert(step.events.end(), placed.events.begin(), placed.events.end());
     }
     return step;
 }
@@ -167,10 +179,11 @@ Step playMove(const GameState& state, Direction direction, int atMs, Random& ran
     if (refused(s)) return step;
 
     MoveResult result = s.board.move(direction);
-    if (!result.moved() && !result.boundRunesMet) {
+    if (!result.moved() && !result.boundRunesMet && !s.roomMade) {
         emit(events, EventKind::CantMove);
         return step;
     }
+    s.roomMade = false;
     bool merged = false;
     for (const BoardStep& b : result) {
         const bool merge = b.kind == BoardStep::Kind::Merge;
@@ -192,15 +205,33 @@ Step playMove(const GameState& state, Direction direction, int atMs, Random& ran
     return step;
 }
 
+Step judgeGoal(const GameState& state) {
+    Step step{state, {}};
+    checkGoal(step.state, step.events);
+    return step;
+}
+
+Step scoreMergeInto(const GameState& state, int level) {
+    Step step{state, {}};
+    scoreMerge(step.state, level, step.events);
+    return step;
+}
+
+Step endGame(const GameState& state, EndCause cause) {
+    Step step{state, {}};
+    finish(step.state, cause, step.events);
+    return step;
+}
+
 void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
     // The spawn: a move that changed the board always leaves a cell empty.
     CellPos p = s.board.randomEmptyCell(random);
     s.board.set(p, Cell::rune(0));
     events.push_back({EventKind::Spawn, {}, p, 0, 0});
 
-    switchOn(s, freeModeObstaclesOn(s.selection.mission, s.clearrune), events);
+    switchObstaclesOn(s.obstacles, freeModeObstaclesOn(s.selection.mission, s.clearrune), events);
 
-    s.mp = std::min(kMaxMana, s.mp + 1);
+    s.mp = manaAfterSpawn(s.mp);
     emit(events, EventKind::ManaChanged, s.mp);
 
     if (s.gamemode == kMoveGame) {
@@ -208,9 +239,15 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
         emit(events, EventKind::MovesChanged, s.moveCounter);
     }
 
+    obstacleStep(s, random, events);
+
     checkGoal(s, events);
 
-    switchOn(s, campaignObstaclesOn(s.selection.mission, s.selection.level, s.clearrune), events);
+    tutorialStep(s, random, events);
+
+    switchObstaclesOn(s.obstacles,
+                      campaignObstaclesOn(s.selection.mission, s.selection.level, s.clearrune),
+                      events);
 
     // The stuck check; the help video's offer reads the full board. Moves used up tell the
     // failure before a stuck board does.
@@ -219,6 +256,8 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
     if (empty == 0) emit(events, EventKind::BoardFull, pairs);
     if (s.gamemode == kMoveGame && s.moveCounter <= 0) finish(s, EndCause::OutOfMoves, events);
     if (empty == 0 && pairs == 0) finish(s, EndCause::Stuck, events);
+
+    offerHelp(s, events);
 }
 
 }  // namespace vantor::rules

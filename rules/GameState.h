@@ -7,16 +7,19 @@
 // is judged on those times, never on frames. Only the rules draw from the generator passed in.
 //
 // Rules held here so far: the board, the spawn, merge points, the best rune and the goal, the
-// level-4 reward, the move and time limits, combos and their bonus, mana, the obstacle switches,
-// the stuck check, the clear bonus and the end with its cause. The obstacles' countdowns and
-// placements, the skills, the tutorial and the help video are still the scene's (board/).
+// level-4 reward, the move and time limits, combos and their bonus, mana, the obstacles
+// (rules/Obstacles), the stuck check, the clear bonus and the end with its cause, the
+// tutorial's steps and the help video (rules/Tutorial.h), the eight skills (rules/Casts.h).
 
 #include <array>
 #include <vector>
 
 #include "rules/BoardModel.h"
+#include "rules/CastState.h"
 #include "rules/GameEvent.h"
 #include "rules/ObstacleKind.h"
+#include "rules/ObstacleState.h"
+#include "rules/TutorialState.h"
 
 namespace vantor {
 class Random;
@@ -29,6 +32,7 @@ struct Selection {
     int mission = 0;
     int level = 0;
     int scoreselect = 1;
+    bool tutorial = false;  // the guided tutorial (never ranked: a replay does not carry it)
     bool operator==(const Selection&) const = default;
 };
 
@@ -57,8 +61,13 @@ struct GameState {
     int bonus = 0;             // the clear bonus, once cleared
 
     int mp = 0;
-    std::array<bool, 5> obstaclesOn{};  // by indexOf(ObstacleKind)
-    int moves = 0;                      // moves that changed the board
+    ObstacleState obstacles;
+    int moves = 0;  // moves that changed the board
+    // A rune removed outside a move (an obstruction rune cleared) has made room: the next swipe
+    // spawns even when nothing slides.
+    bool roomMade = false;
+    CastState casts;
+    TutorialState tutorial;  // the guided tutorial and the help video
 
     bool operator==(const GameState&) const = default;
 };
@@ -70,6 +79,10 @@ struct Step {
 
 // A new game of `selection` at time 0: its limits and goal, and the two start runes.
 Step start(const Selection& selection, Random& random);
+// The same game before its start runes: `start` is this and two calls of placeStartRune.
+GameState newGame(const Selection& selection);
+// One start rune on a random empty cell (the scene puts them down once the board has come in).
+Step placeStartRune(const GameState& state, Random& random);
 // One swipe at `atMs` (not before the state's clock). A refused swipe (the game is over, the
 // moves are used up) changes nothing and tells nothing.
 Step playMove(const GameState& state, Direction direction, int atMs, Random& random);
@@ -78,9 +91,29 @@ Step tick(const GameState& state, int atMs);
 // The clocks stop or run again from `atMs` (the start of play, a menu, a picker).
 Step setPaused(const GameState& state, bool paused, int atMs);
 
+// The goal check on the state as it stands, for a change made outside a move (a rune a skill or
+// the tutorial puts down, a score set by hand): a goal reached ends the game with its bonus.
+Step judgeGoal(const GameState& state);
+// A merge into `level` made outside a move: its points, the level-4 reward, the best rune and
+// the goal, as a move's merge counts them.
+Step scoreMergeInto(const GameState& state, int level);
+// The end of a game for a cause judged outside these rules so far (an obstacle that fills the
+// board, obstacle pairs nothing can free any more). A goal reached still ends as a clear.
+Step endGame(const GameState& state, EndCause cause);
+
 // The steps after a move that changed the board, in their order: the spawn, the free mode's
-// obstacle switch, mana, the move counter, the goal check, the campaign's obstacle switch and
-// the stuck check. `state` has the move's slides and merges already.
+// obstacle switch, mana, the move counter, the obstacles' countdowns with what fires, the goal
+// check, the tutorial step, the campaign's obstacle switch, the stuck check and the help offer.
+// `state` has the move's slides and
+// merges already.
 void afterMove(GameState& state, Random& random, std::vector<GameEvent>& events);
+
+// The end of a game, however it came (a move, the clocks, a cast): a game whose best rune
+// reached the goal is a clear and pays its bonus; any other is a failure with `cause`.
+void endGame(GameState& state, EndCause cause, std::vector<GameEvent>& events);
+
+// The goal check: a best rune at the goal ends the game as a clear (for steps that set the
+// best rune other than by a merge).
+void checkGoal(GameState& state, std::vector<GameEvent>& events);
 
 }  // namespace vantor::rules

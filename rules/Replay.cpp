@@ -51,6 +51,7 @@ private:
 };
 
 constexpr std::uint64_t kMaxInt = std::numeric_limits<int>::max();
+constexpr std::size_t kChecksumBytes = 4;
 
 }  // namespace
 
@@ -62,6 +63,16 @@ std::optional<Direction> directionOf(InputKind kind) {
 
 InputKind inputOf(Direction direction) {
     return static_cast<InputKind>(direction);
+}
+
+std::uint32_t replayChecksum(std::string_view body) {
+    std::uint32_t crc = 0xffffffffu;
+    for (const char c : body) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
 }
 
 std::string encodeReplay(const Replay& replay) {
@@ -82,12 +93,22 @@ std::string encodeReplay(const Replay& replay) {
         putVarint(out, (gap << kKindBits) | static_cast<std::uint8_t>(input.kind));
         previous = input.atMs;
     }
+    const std::uint32_t crc = replayChecksum(out);
+    for (std::size_t i = 0; i < kChecksumBytes; ++i)
+        out.push_back(static_cast<char>((crc >> (8 * i)) & 0xff));
     return out;
 }
 
 DecodedReplay decodeReplay(std::string_view bytes) {
     if (bytes.size() > kMaxReplayBytes) return {std::nullopt, "replay too large"};
-    Reader in(bytes);
+    if (bytes.size() < kChecksumBytes) return {std::nullopt, "truncated before its checksum"};
+    const std::string_view body = bytes.substr(0, bytes.size() - kChecksumBytes);
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < kChecksumBytes; ++i)
+        crc |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[body.size() + i]))
+               << (8 * i);
+    if (crc != replayChecksum(body)) return {std::nullopt, "checksum mismatch: the replay was changed"};
+    Reader in(body);
     Replay replay;
     replay.rulesVersion = in.boundedInt("rules version", kMaxInt);
     if (in.error().empty() && replay.rulesVersion != kRulesVersion)

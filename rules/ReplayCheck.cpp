@@ -18,7 +18,22 @@ std::string at(std::size_t index, int ms) {
     return "input " + std::to_string(index) + " at " + std::to_string(ms) + " ms";
 }
 
+const char* inputName(InputKind kind) {
+    if (directionOf(kind)) return "a move";
+    return kind == InputKind::Pause ? "a pause" : "a resume";
+}
+
 }  // namespace
+
+const char* inputRefusal(const GameState& ticked, InputKind kind) {
+    if (ticked.over) return "is over";
+    if (directionOf(kind)) {
+        if (ticked.gamemode == kMoveGame && ticked.moveCounter <= 0) return "is over";
+        return ticked.paused ? "is paused" : nullptr;
+    }
+    if (kind == InputKind::Pause) return ticked.paused ? "is paused" : nullptr;
+    return ticked.paused ? nullptr : "runs";
+}
 
 const char* checkName(ReplayCheck check) {
     switch (check) {
@@ -47,14 +62,20 @@ ReplayVerdict playReplay(const Replay& replay) {
     int lastMoveMs = -kMinMoveIntervalMs;
     for (std::size_t i = 0; i < replay.inputs.size(); ++i) {
         const ReplayInput& input = replay.inputs[i];
-        if (i > 0 && input.atMs <= replay.inputs[i - 1].atMs)
+        if (i > 0 && input.atMs < replay.inputs[i - 1].atMs)
             return failed(ReplayCheck::TimesNotIncreasing,
-                          at(i, input.atMs) + " is not after the one before", state);
+                          at(i, input.atMs) + " is before the one before", state);
         if (input.atMs > replay.endMs)
             return failed(ReplayCheck::TimesNotIncreasing,
                           at(i, input.atMs) + " is after the end at " +
                               std::to_string(replay.endMs) + " ms",
                           state);
+        const GameState ticked = tick(state, input.atMs).state;
+        if (const char* refusal = inputRefusal(ticked, input.kind))
+            return failed(ReplayCheck::IllegalInput,
+                          at(i, input.atMs) + ": " + inputName(input.kind) + " while the game " +
+                              refusal,
+                          ticked);
         if (auto direction = directionOf(input.kind)) {
             if (input.atMs - lastMoveMs < kMinMoveIntervalMs)
                 return failed(ReplayCheck::TooFast,
@@ -62,26 +83,9 @@ ReplayVerdict playReplay(const Replay& replay) {
                                   std::to_string(input.atMs - lastMoveMs) + " ms",
                               state);
             lastMoveMs = input.atMs;
-            GameState ticked = tick(state, input.atMs).state;
-            const bool outOfMoves = ticked.gamemode == kMoveGame && ticked.moveCounter <= 0;
-            if (ticked.over || ticked.paused || outOfMoves)
-                return failed(ReplayCheck::IllegalInput,
-                              at(i, input.atMs) + ": a move while the game " +
-                                  (ticked.over || outOfMoves ? "is over" : "is paused"),
-                              ticked);
             state = playMove(state, *direction, input.atMs, random).state;
         } else {
-            const bool pause = input.kind == InputKind::Pause;
-            GameState ticked = tick(state, input.atMs).state;
-            if (ticked.over || ticked.paused == pause)
-                return failed(ReplayCheck::IllegalInput,
-                              at(i, input.atMs) + (pause ? ": a pause" : ": a resume") +
-                                  " while the game " +
-                                  (ticked.over ? "is over"
-                                   : pause     ? "is paused"
-                                               : "runs"),
-                              ticked);
-            state = setPaused(state, pause, input.atMs).state;
+            state = setPaused(state, input.kind == InputKind::Pause, input.atMs).state;
         }
     }
     state = tick(state, replay.endMs).state;

@@ -1,8 +1,9 @@
 // The server's functions called through ExecuteCloudScript: "startGame" issues a game with a
 // seed the server draws and keeps; "submitGame" plays the game's replay again on the rules and
-// only then raises the verified statistic; "getReplay" gives a ranked player's best game.
+// only then raises the verified statistic; "getReplay" gives a ranked player's best game, and
+// "listReplays" says which of some players have one.
 
-#include "server/Base64.h"
+#include "encoding/Base64.h"
 #include "server/Calls.h"
 #include "server/Credentials.h"
 #include "server/RequestReader.h"
@@ -67,7 +68,7 @@ json submitGame(CallContext& context, const json& parameter) {
         return refused("NotYourGame", "This game was issued to another player.");
     if (game->expires <= context.now) return refused("GameExpired", "This game is too old.");
 
-    const auto bytes = base64Decode(text);
+    const auto bytes = encoding::base64Decode(text);
     if (!bytes) return refused("BadReplay", "The replay is not Base64.");
     const rules::DecodedReplay decoded = rules::decodeReplay(*bytes);
     if (!decoded.replay) return refused("BadReplay", "The replay is unreadable: " + decoded.error);
@@ -124,6 +125,27 @@ json getReplay(CallContext& context, const json& parameter) {
             {"Value", stored->value}, {"Replay", stored->replay}, {"Stored", stored->stored}};
 }
 
+// Which of the players named (the rows of a ranking) have a stored replay of the statistic, so
+// that the ranking offers to watch only those; GetLeaderboard's reply keeps its shape.
+constexpr std::size_t kMaxPlayersListed = 100;
+
+json listReplays(CallContext& context, const json& parameter) {
+    RequestReader reader(parameter);
+    const std::string name = reader.requiredString("StatisticName");
+    const std::vector<std::string> players =
+        reader.optionalStringArray("PlayFabIds").value_or(std::vector<std::string>{});
+    if (players.size() > kMaxPlayersListed)
+        reader.fail("PlayFabIds", "At most " + std::to_string(kMaxPlayersListed) + " players.");
+    reader.check();
+    if (!context.title.findStatistic(name))
+        throw ApiError::invalidField(ErrorName::StatisticNotFound, "StatisticName",
+                                     "Statistic not found: " + name);
+    json stored = json::array();
+    for (const std::string& player : players)
+        if (context.store.replay(player, name, context.now)) stored.push_back(player);
+    return {{"StatisticName", name}, {"PlayFabIds", stored}};
+}
+
 struct ServerFunction {
     const char* name;
     json (*run)(CallContext&, const json&);
@@ -133,6 +155,7 @@ constexpr ServerFunction kFunctions[] = {
     {"startGame", startGame},
     {"submitGame", submitGame},
     {"getReplay", getReplay},
+    {"listReplays", listReplays},
 };
 
 }  // namespace

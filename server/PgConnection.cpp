@@ -25,6 +25,21 @@ int hexDigit(char c) {
 
 }  // namespace
 
+std::string textArrayLiteral(const std::vector<std::string>& items) {
+    // Every element quoted, so only quotes and backslashes need care.
+    std::string text = "{";
+    for (const auto& item : items) {
+        if (text.size() > 1) text += ',';
+        text += '"';
+        for (char c : item) {
+            if (c == '"' || c == '\\') text += '\\';
+            text += c;
+        }
+        text += '"';
+    }
+    return text + "}";
+}
+
 PgResult::~PgResult() {
     if (result_) PQclear(result_);
 }

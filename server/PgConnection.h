@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -63,6 +64,10 @@ private:
     bool binary_ = false;
     bool null_ = false;
 };
+
+// {"a","b"}: a text[] literal of `items`, each quoted, for one parameter of an array type
+// (a text[] that the statement may cast on, to bytea[] of "\\x..." elements for one).
+std::string textArrayLiteral(const std::vector<std::string>& items);
 
 class PgResult {
 public:

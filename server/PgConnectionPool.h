@@ -16,6 +16,7 @@ namespace vantor::backend {
 class PgConnectionPool {
 public:
     PgConnectionPool(std::string connectionString, int size);
+    int size() const { return size_; }
 
     class Lease {
     public:

@@ -5,24 +5,26 @@
 // a round trip and four thread hand-overs. Here the reads that wait at a moment share one
 // query (`id = ANY(...)`), on one thread, like a group commit for reads. Every read is
 // queued before its query starts, so it sees every write acknowledged before it arrived.
+// Several threads take turns: while one waits on its round trip (or answers its batch), the
+// reads that arrive meanwhile go out in the next one's query, so one process is not bound to
+// one round trip at a time.
 
+#include "server/BatchQueue.h"
 #include "server/PgConnectionPool.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vantor::backend {
 
 class PgVersionReader {
 public:
-    explicit PgVersionReader(std::shared_ptr<PgConnectionPool> pool);
+    // `threads` queries in flight at most (each holds a pooled connection while it runs).
+    explicit PgVersionReader(std::shared_ptr<PgConnectionPool> pool, int threads = 2);
     ~PgVersionReader();  // runs what is queued, then joins
     PgVersionReader(const PgVersionReader&) = delete;
     PgVersionReader& operator=(const PgVersionReader&) = delete;
@@ -43,14 +45,10 @@ private:
         std::string playerId;
         std::function<void()> job;
     };
-    void run();
+    void run(std::vector<Waiting>& batch);
 
     std::shared_ptr<PgConnectionPool> pool_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<Waiting> queue_;
-    bool stopping_ = false;
-    std::thread thread_;
+    BatchQueue<Waiting> queue_;
 };
 
 }  // namespace vantor::backend

@@ -1,22 +1,15 @@
 #include "server/PostgresStore.h"
 
 #include "server/DisplayName.h"
+#include "server/UsableCpus.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <unordered_set>
 
 namespace vantor::backend {
 
 namespace {
-
-constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
-
-std::int32_t clampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp(value, kInt32Min, kInt32Max));
-}
 
 // E-mail addresses and user names are unique without regard to ASCII case, as in SQLite's
 // NOCASE; the folded form carries the unique index.
@@ -257,7 +250,11 @@ PostgresStore::PostgresStore(const PostgresStoreOptions& options)
           std::make_shared<PgConnectionPool>(options.connectionString, options.poolSize)) {}
 
 PostgresStore::PostgresStore(std::shared_ptr<PgConnectionPool> pool)
-    : pool_(std::move(pool)), versions_(std::make_unique<PgVersionReader>(pool_)) {
+    : pool_(std::move(pool)),
+      // One query in flight per CPU this process may use (at least two), and never more than
+      // a quarter of the pool, which the workers need too.
+      versions_(std::make_unique<PgVersionReader>(
+          pool_, std::clamp(usableCpus(), 2, std::max(2, pool_->size() / 4)))) {
     migrate();
 }
 

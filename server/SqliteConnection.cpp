@@ -96,6 +96,14 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
             return 1;
         },
         nullptr);
+    // A new file gets 1 KiB pages (before the log mode writes its header; a file that exists
+    // keeps its own size). A write of one player's key dirties about two pages, its data and
+    // its `players` row, and the log and the checkpoints copy and sync whole pages: with
+    // SQLite's usual 4 KiB that is 8 KiB of log and of scattered database writes per update,
+    // which writes spread over many players made faster than this machine's disk synced them
+    // (the passes of the checkpointer fell behind and each restart of the log held the writer
+    // tens of milliseconds). A quarter of it keeps up.
+    exec("PRAGMA page_size=1024");
     exec("PRAGMA journal_mode=WAL");
     // In WAL mode NORMAL writes every commit to the log before it returns, so a killed process
     // loses nothing it acknowledged; only a power cut can drop the last commits. FULL also

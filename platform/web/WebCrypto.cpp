@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "encoding/Base64.h"
 #include "engine/Crypto.h"
 #include "engine/PortableCrypto.h"
 
@@ -27,11 +28,11 @@ std::optional<std::string> aes128CbcDecryptUnpadded(std::string_view cipher, std
 }
 
 std::string base64Encode(std::string_view bytes) {
-    return portable::base64Encode(bytes);
+    return encoding::base64Encode(bytes);
 }
 
 std::optional<std::string> base64Decode(std::string_view text) {
-    return portable::base64Decode(text);
+    return encoding::base64Decode(text);
 }
 
 // getentropy() is crypto.getRandomValues() in the browser; it gives 256 bytes a call at most.

@@ -26,21 +26,34 @@ TEST(AdRewardRules, StoredAmountIsTheReportTruncated) {
         EXPECT_EQ(storedAmount(c.reported), c.stored) << c.reported;
 }
 
-TEST(AdRewardRules, TheFrameStepHandsOutByScene) {
+TEST(AdRewardRules, TheFrameStepHandsOutBySceneAndPurpose) {
+    constexpr VideoFor kScene = VideoFor::SceneReward;
+    constexpr VideoFor kEnergy = VideoFor::Energy;
     struct Case {
         int stored;
         const char* scene;
+        VideoFor purpose;
         Reward reward;
         int left;
     };
     const Case cases[] = {
-        {1, "menu", Reward::RewardPanel, 0}, {5, "Game", Reward::FreeDelete, 0},
-        {1, "title", Reward::Discarded, 0},  {0, "menu", Reward::None, 0},
-        {-2, "Game", Reward::None, -2},      {3, "LoadingScene", Reward::Discarded, 0},
+        {1, "menu", kScene, Reward::RewardPanel, 0},
+        {5, "Game", kScene, Reward::FreeDelete, 0},
+        {1, "title", kScene, Reward::Discarded, 0},
+        {0, "menu", kScene, Reward::None, 0},
+        {-2, "Game", kScene, Reward::None, -2},
+        {3, "LoadingScene", kScene, Reward::Discarded, 0},
+        // The energy offer's video gives energy over the board, not the board's help.
+        {1, "Game", kEnergy, Reward::RewardPanel, 0},
+        {1, "menu", kEnergy, Reward::RewardPanel, 0},
+        {1, "title", kEnergy, Reward::Discarded, 0},
+        {0, "Game", kEnergy, Reward::None, 0},
     };
     for (const Case& c : cases) {
         int amount = c.stored;
-        EXPECT_EQ(takeReward(amount, c.scene), c.reward) << c.stored << " in " << c.scene;
+        const bool energy = c.purpose == kEnergy;
+        EXPECT_EQ(takeReward(amount, c.scene, c.purpose), c.reward)
+            << c.stored << " in " << c.scene << (energy ? " for energy" : "");
         EXPECT_EQ(amount, c.left) << c.stored << " in " << c.scene;
     }
 }

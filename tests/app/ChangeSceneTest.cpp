@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 
+#include "app/AccountSession.h"
 #include "app/AwayClock.h"
+#include "app/SceneReveal.h"
 #include "engine/Binder.h"
 #include "engine/Log.h"
 #include "tests/app/ShellFixture.h"
@@ -14,30 +16,53 @@ namespace vantor {
 namespace {
 
 // Stands in for a manager of another concern (energy, gift timer, login) and counts the
-// hand-offs it receives: the timers' through AwayClock, the login's by name.
-class FakeManager : public Component, public AwayClock {
+// hand-offs it receives: the timers' through AwayClock, the login's through AccountSession.
+class FakeManager : public Component, public AwayClock, public AccountSession {
 public:
     explicit FakeManager(std::string name) : name_(std::move(name)) {}
     const char* className() const override { return name_.c_str(); }
     bool isManager() const override { return true; }
+    void awake() override {
+        if (name_ == "LoginManager") AccountSession::current = this;
+    }
     void start() override {
         if (name_ != "LoginManager") startCounting();
     }
-    void onDestroy() override { stopCounting(); }
+    void onDestroy() override {
+        stopCounting();
+        if (AccountSession::current == this) AccountSession::current = nullptr;
+    }
     void SaveData() override { ++calls["SaveData"]; }
     void ReStart() override { ++calls["ReStart"]; }
-    void describe(Binder& b) override {
-        b.handler("ForgetAllCredentials", [this] { ++calls["ForgetAllCredentials"]; });
-        b.field("reachable", reachable);
-        b.field("googleSignedIn", googleSignedIn);
-        b.field("facebookSignedIn", facebookSignedIn);
-    }
+    std::optional<bool> reachable() const override { return answers; }
+    std::optional<bool> googleSignedIn() const override { return google; }
+    std::optional<bool> facebookSignedIn() const override { return facebook; }
+    void ForgetAllCredentials() override { ++calls["ForgetAllCredentials"]; }
     std::map<std::string, int> calls;
-    bool reachable = true;
-    bool googleSignedIn = true;
-    bool facebookSignedIn = true;
+    bool answers = true;
+    bool google = true;
+    bool facebook = true;
 
 private:
+    std::string name_;
+};
+
+// Stands in for a check that reveals its scene itself: the achievements' (menu) or the score
+// records' (board), by the class it plays.
+class FakeRevealHolder : public Component, public RevealHolder {
+public:
+    explicit FakeRevealHolder(std::string name) : name_(std::move(name)) {}
+    const char* className() const override { return name_.c_str(); }
+    bool isManager() const override { return true; }
+    void awake() override { slot() = this; }
+    void onDestroy() override {
+        if (slot() == this) slot() = nullptr;
+    }
+
+private:
+    RevealHolder*& slot() {
+        return name_ == "AchieveManager" ? RevealHolder::menu : RevealHolder::board;
+    }
     std::string name_;
 };
 
@@ -128,7 +153,7 @@ TEST_F(ChangeSceneTest, ResumeChecksTheLoginOnlyInTheMenuAndTheGame) {
         {"title", false}, {"Intro", false}, {"menu", true}, {"Game", true}};
     for (auto [scene, checked] : scenes) {
         shell.open(scene);
-        fake("LoginManager").reachable = false;
+        fake("LoginManager").answers = false;
         shell.engine->notifyApplicationPause(true);
         shell.engine->notifyApplicationPause(false);
         EXPECT_EQ(shown("ErrorUI"), checked) << scene;
@@ -139,7 +164,7 @@ TEST_F(ChangeSceneTest, ResumeChecksTheLoginOnlyInTheMenuAndTheGame) {
 
 TEST_F(ChangeSceneTest, ResumeWithoutAPauseDoesNothing) {
     shell.open("menu");
-    fake("LoginManager").reachable = false;
+    fake("LoginManager").answers = false;
     shell.engine->notifyApplicationPause(false);
     EXPECT_FALSE(shown("ErrorUI"));
     EXPECT_EQ(fake("StaminaManager").calls["ReStart"], 0);
@@ -179,6 +204,28 @@ TEST_F(ChangeSceneTest, ReturningToTheCampaignListPulsesOnlyACampaignMissionsBut
         EXPECT_EQ(shown("MasterUI"), c.campaignList);
         EXPECT_EQ(shown("modeUI"), !c.campaignList);
     }
+}
+
+TEST_F(ChangeSceneTest, TheMenuAndTheGameWaitForTheCheckThatRevealsThem) {
+    for (const char* name : {"AchieveManager", "ScoreManager"}) {
+        shell.engine->registerComponent(name, [name](const nlohmann::json&) {
+            return std::make_unique<FakeRevealHolder>(name);
+        });
+    }
+    const std::string withChecks = std::string(kScene).replace(
+        std::string(kScene).find("\n]}"), 3,
+        ",\n    {\"name\": \"Checks\", \"components\": [{\"type\": \"AchieveManager\"}, "
+        "{\"type\": \"ScoreManager\"}]}\n]}");
+    for (const char* scene : {"menu", "Game", "title"})
+        shell.writeScene(scene, withChecks);
+    for (const char* scene : {"menu", "Game"}) {
+        shell.open(scene);
+        EXPECT_TRUE(shown("StartBlack")) << scene;
+        EXPECT_TRUE(shell.engine->findAny("fadeout")->animation().history.empty()) << scene;
+    }
+    // The title has no check to wait for.
+    shell.open("title");
+    EXPECT_FALSE(shown("StartBlack"));
 }
 
 TEST_F(ChangeSceneTest, TheMenuAndTheGameRevealThemselvesWhenNoCheckWillDoIt) {

@@ -47,6 +47,7 @@ TEST(GameDataFields, AreUniqueAndInFileOrder) {
         {"unsentAdViews", 140},
         {"unsentScores", 141},
         {"pendingChanges", 142},
+        {"unsentGames", 143},
     };
     for (const auto& [name, index] : landmarks)
         EXPECT_EQ(indexOf(name), index) << name;
@@ -64,7 +65,7 @@ TEST(GameDataFields, HaveTheirDefaults) {
         "TimeChk",      "LastTime",      "LastgiftTime", "playerId",        "playerPw",
         "playerName",   "GGKeyEmail",    "GGKeyPass",    "FBKeyEmail",      "FBKeyPass",
         "DisplayName",  "owedRubies",    "LastTimeUtc",  "LastgiftTimeUtc", "unsentAdViews",
-        "unsentScores", "pendingChanges"};
+        "unsentScores", "pendingChanges", "unsentGames"};
     GameData data;
     for (const GameDataField& field : kGameDataFields) {
         EXPECT_EQ(field.isInt(), !texts.count(field.name)) << field.name;
@@ -85,9 +86,9 @@ TEST(GameDataJson, IsOneMemberPerLineWithFourSpacesAndNoTrailingBreak) {
     EXPECT_EQ(json.substr(0, 33), "{\n    \"music\": 1,\n    \"sound\": 1,");
     EXPECT_NE(json.find("\n    \"TimeChk\": \"\",\n"), std::string::npos);
     EXPECT_NE(json.find("\n    \"playerName\": \"룬 \\\"quoted\\\"\",\n"), std::string::npos);
-    EXPECT_EQ(json.substr(json.size() - 51),
-              "\n    \"unsentScores\": \"\",\n    \"pendingChanges\": \"\"\n}");
-    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 144);  // braces + 143 members
+    EXPECT_EQ(json.substr(json.size() - 50),
+              "\n    \"pendingChanges\": \"\",\n    \"unsentGames\": \"\"\n}");
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 145);  // braces + 144 members
 }
 
 TEST(GameDataJson, ReadsBackWhatItWrites) {
@@ -108,7 +109,7 @@ TEST(GameDataJson, MissingAndUnknownMembersAreForgiven) {
     GameData expected;
     expected.mission = 7;
     EXPECT_EQ(parsed.data, expected);
-    EXPECT_EQ(parsed.missing.size(), 142u);
+    EXPECT_EQ(parsed.missing.size(), 143u);
     EXPECT_TRUE(parsed.wrongType.empty());
 }
 
@@ -124,9 +125,11 @@ TEST(GameDataJson, AFileFromBeforeTheLaterMembersReadsAsBefore) {
     data.unsentAdViews = "A=1";
     data.unsentScores = "{}";
     data.pendingChanges = "[]";
+    data.unsentGames = "{}";
     const std::string json = gameDataToJson(data);
-    const std::vector<std::string> later = {"owedRubies",    "LastTimeUtc",  "LastgiftTimeUtc",
-                                            "unsentAdViews", "unsentScores", "pendingChanges"};
+    const std::vector<std::string> later = {"owedRubies",     "LastTimeUtc",   "LastgiftTimeUtc",
+                                            "unsentAdViews",  "unsentScores",  "pendingChanges",
+                                            "unsentGames"};
     for (size_t cut = 0; cut < later.size(); ++cut) {
         SCOPED_TRACE(later[cut]);
         const size_t last = json.find(",\n    \"" + later[cut] + "\"");

@@ -103,7 +103,7 @@ TEST_F(GameEnd, ATimeAttackClearMarksANewBestTimeUnlessItIsSlower) {
     for (Case c : {Case{70, 70, true}, Case{71, 70, false}, Case{600, 600, true}}) {
         SCOPED_TRACE(c.seconds);
         start({400, 400, 3}, c.best);
-        game().mode.TimeAttack = c.seconds;
+        game().state.playedMs = 1000 * c.seconds;  // the seconds of play are the rules'
         game().TestTA();
         frames(200);  // the game-set panel and the clear sequence
         ASSERT_TRUE(visible("ResultUI"));

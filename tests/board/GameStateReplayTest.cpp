@@ -1,11 +1,14 @@
 // The rules library against the Game scene: a game played through the scene with the keys,
-// its moves recorded with their times, played again on the game state alone from the same
-// board and the same generator, reaches the same board, score, limits and mana after every
-// move, and the same end. (Modes without obstacles: their countdowns are still the scene's.)
+// with the clocks stopped now and then, its inputs recorded with their times; played again on
+// the game state alone from the recorded selection and seed, it reaches the same state after
+// every move, and the scene's final score. The free mode and campaign levels bring each obstacle
+// kind in (countdowns, placements, clouds, binds), the bind's level also with moves made while
+// the runes still slide. The tutorial brings its pages and demonstrations.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 
 #include "app/DataController.h"
@@ -17,26 +20,40 @@
 #include "platform/GameSetup.h"
 #include "rules/GameState.h"
 #include "rules/MissionCodes.h"
+#include "rules/ModeRules.h"
+#include "rules/Replay.h"
+#include "rules/ReplayCheck.h"
 
 namespace vantor {
 namespace {
 
-class GameStateReplay : public ::testing::TestWithParam<int> {
+struct ReplayCase {
+    const char* name;
+    int mission;
+    int level;
+    int gap;  // frames between moves; 0: quick runs of seven, then a pause
+    bool tutorial = false;
+};
+
+class GameStateReplay : public ::testing::TestWithParam<ReplayCase> {
 protected:
     void TearDown() override {
         engine_.reset();
         DataController::destroyInstance();
         std::filesystem::remove_all(dir_);
     }
-    void startScene(int mission) {
+    void startScene(int mission, int level, bool tutorial = false) {
         dir_ = std::filesystem::temp_directory_path() /
-               ("vantor-replay-" + std::to_string(::getpid()) + "-" + std::to_string(mission));
+               ("vantor-replay-" + std::to_string(::getpid()) + "-" + std::to_string(mission) +
+                "-" + std::to_string(level));
         std::filesystem::create_directories(dir_);
         DataController::destroyInstance();
         DataController::setDataDirectory((dir_ / "data").string());
         GameData& data = DataController::Instance().gameData();
         data.mission = mission;
+        data.level = level;
         data.scoreselect = 1;
+        data.tutorial = tutorial ? 1 : 0;
         EngineConfig config;
         config.assetDir = VANTOR_TEST_ASSETS;
         config.audio = &audio_;
@@ -62,43 +79,108 @@ protected:
     int frame_ = 0;
 };
 
-TEST_P(GameStateReplay, TheRulesPlayTheScenesGameMoveForMove) {
-    const int mission = GetParam();
-    startScene(mission);
-    ASSERT_NE(GameManager::instance, nullptr);
-
-    // The game state from the scene's board and generator as they are before the first move.
-    Random random = engine_->random();
-    rules::GameState state = rules::start({mission, 0, 1}, random).state;
-    state.board = game().board.cells;
-    random = engine_->random();
-    state = rules::setPaused(state, false, 0).state;
-
-    const Key keys[] = {Key::Left, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up};
-    const Direction directions[] = {Direction::Left, Direction::Down, Direction::Right,
-                                    Direction::Down, Direction::Left, Direction::Up};
-    int moves = 0;
-    for (int i = 0; i < 400 && !game().board.stop && game().board.over == 0; ++i) {
-        const int at = frame_ * 20;
-        // Quick moves in runs of seven, then a pause that closes the combo window.
-        const int gap = i % 7 == 6 ? 80 : 5;
-        frames(gap, &keys[i % 6]);
-        state = rules::playMove(state, directions[i % 6], at, random).state;
-        ++moves;
-        ASSERT_EQ(formatBoard(state.board), formatBoard(game().board.cells)) << "move " << i;
-        ASSERT_EQ(state.score, game().scoring.score) << "move " << i;
-        ASSERT_EQ(state.mp, game().mana.mp) << "move " << i;
-        ASSERT_EQ(state.moveCounter, game().mode.moveCounter) << "move " << i;
-        ASSERT_EQ(state.clearrune, game().scoring.clearrune) << "move " << i;
+// The recorded inputs from `from` on, played on `shadow` with its own generator, then its
+// clocks brought to `atMs`.
+std::size_t playRecorded(const rules::Replay& replay, std::size_t from, rules::GameState& shadow,
+                         Random& random, int atMs) {
+    for (; from < replay.inputs.size(); ++from) {
+        const rules::ReplayInput& input = replay.inputs[from];
+        if (auto direction = rules::directionOf(input.kind)) {
+            shadow = rules::playMove(shadow, *direction, input.atMs, random).state;
+        } else {
+            shadow =
+                rules::setPaused(shadow, input.kind == rules::InputKind::Pause, input.atMs).state;
+        }
     }
-    frames(5);
-    EXPECT_GT(moves, 50);
-    EXPECT_EQ(state.over, game().board.stop || game().board.over == 1);
-    EXPECT_EQ(state.score, game().scoring.score);
+    shadow = rules::tick(shadow, atMs).state;
+    return from;
 }
 
-INSTANTIATE_TEST_SUITE_P(ModesWithoutObstacles, GameStateReplay,
-                         ::testing::Values(MissionCode::kPractice, MissionCode::kMoveMode));
+TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
+    const ReplayCase& c = GetParam();
+    startScene(c.mission, c.level, c.tutorial);
+    ASSERT_NE(GameManager::instance, nullptr);
+    game().startTimer();  // as the banner's start does
+
+    // The state alone, from the recorded selection and seed.
+    const rules::Replay& recorded = game().recorded();
+    EXPECT_EQ(recorded.selection.mission, c.mission);
+    EXPECT_EQ(recorded.selection.tutorial, c.tutorial);
+    Random random(recorded.seed);
+    rules::GameState shadow = rules::start(recorded.selection, random).state;
+    std::size_t played = 0;
+
+    const Key keys[] = {Key::Left, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up};
+    int moves = 0;
+    std::array<bool, 5> fired{};
+    for (int i = 0; i < 400 && !game().board.stop && game().board.over == 0; ++i) {
+        // Quick moves in runs of seven, then a pause that closes the combo window; now and
+        // then the clocks stop for a while, as a menu stops them.
+        const int gap = c.gap > 0 ? c.gap : (i % 7 == 6 ? 80 : 5);
+        frames(gap, &keys[i % 6]);
+        if (i % 50 == 49) {
+            game().stopTimer();
+            frames(30);
+            game().startTimer();
+            frames(1);  // the restart is recorded as the next frame's clock takes it
+        }
+        ++moves;
+        played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
+        ASSERT_EQ(formatBoard(shadow.board), formatBoard(game().state.board)) << "move " << i;
+        ASSERT_EQ(shadow, game().state) << "move " << i;
+        for (ObstacleKind kind : kObstacleKinds)
+            fired[indexOf(kind)] |= shadow.obstacles.on(kind);
+    }
+    EXPECT_GT(moves, 30);
+    if (c.tutorial) {
+        // Its pages and demonstrations came, on the state as in the scene.
+        EXPECT_GE(shadow.tutorial.tuto, 5);
+    }
+    frames(5);
+    played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
+    EXPECT_EQ(shadow, game().state);
+    EXPECT_EQ(shadow.score, game().scoring.score);  // the scene's final score
+    // A campaign level's first kind came on (at rune 3 at the latest), so it fired.
+    const std::vector<ObstacleKind> kinds =
+        rules::campaignObstaclesOn(c.mission, c.level, BoardModel::kTopLevel);
+    if (!kinds.empty()) {
+        EXPECT_TRUE(fired[indexOf(kinds.front())]) << c.name;
+    }
+}
+
+// A time-limited game played through the scene to its end: its recording, with the score the
+// player saw and the clock at the end, passes the server's check and plays to that score.
+TEST_F(GameStateReplay, AGamePlayedToItsEndPassesTheServersCheck) {
+    startScene(MissionCode::kTimeMode, 0);
+    ASSERT_NE(GameManager::instance, nullptr);
+    game().startTimer();
+    const Key keys[] = {Key::Left, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up};
+    for (int i = 0; i < 4000 && !game().state.over; ++i)
+        frames(i % 7 == 6 ? 80 : 5, &keys[i % 6]);
+    ASSERT_TRUE(game().state.over);  // stuck, or out of time
+
+    rules::Replay replay = game().recorded();
+    replay.claimedScore = game().state.score;
+    replay.endMs = game().state.nowMs;
+    const rules::ReplayVerdict verdict = rules::playReplay(replay);
+    EXPECT_EQ(verdict.check, rules::ReplayCheck::Passed) << verdict.message;
+    EXPECT_EQ(verdict.state.score, game().scoring.score);
+    EXPECT_EQ(verdict.state.board, game().state.board);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GameStateReplay,
+    ::testing::Values(ReplayCase{"practice", MissionCode::kPractice, 0, 0},
+                      ReplayCase{"moves", MissionCode::kMoveMode, 0, 0},
+                      ReplayCase{"time", MissionCode::kTimeMode, 0, 0},
+                      ReplayCase{"time_attack", MissionCode::kTimeAttack, 0, 0},
+                      ReplayCase{"vantor", MissionCode::kVantor, 0, 0},
+                      ReplayCase{"clouds", 1, 1, 15}, ReplayCase{"black", 1, 2, 15},
+                      ReplayCase{"xblock", 1, 3, 15}, ReplayCase{"bind", 1, 4, 15},
+                      ReplayCase{"bind_while_sliding", 1, 4, 7},
+                      ReplayCase{"obstruction", 1, 5, 15}, ReplayCase{"four_kinds", 6, 1, 0},
+                      ReplayCase{"tutorial", MissionCode::kPractice, 0, 0, true}),
+    [](const ::testing::TestParamInfo<ReplayCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vantor

@@ -1,7 +1,9 @@
 // The browser build's cipher and Base64 against the desktop's (OpenSSL): the same bytes both
 // ways for every length around the block and the Base64 group, and the same refusals, so a save
-// written by one build reads in the other.
+// written by one build reads in the other. The browser build's Base64 (encoding/) is also the
+// server's, which so reads what either build sends.
 
+#include "encoding/Base64.h"
 #include "engine/Crypto.h"
 #include "engine/PortableCrypto.h"
 
@@ -55,12 +57,12 @@ TEST(PortableCrypto, Base64AgreesWithTheDesktopForEveryInput) {
     for (size_t length = 0; length <= 40; ++length) {
         const std::string bytes = bytesOf(random, length);
         const std::string text = base64Encode(bytes);
-        EXPECT_EQ(portable::base64Encode(bytes), text) << length;
-        EXPECT_EQ(portable::base64Decode(text), bytes) << length;
+        EXPECT_EQ(encoding::base64Encode(bytes), text) << length;
+        EXPECT_EQ(encoding::base64Decode(text), bytes) << length;
     }
     for (const char* text : {"", "QQ==", "QUI=", "QUJD", "QR==", "Q===", "QQ=A", "QQ", "QQ==QUJD",
                              "QU JD", "QUJD\n", "QU-D", "====", "QUJD====", "Zm9vYmFy"}) {
-        EXPECT_EQ(portable::base64Decode(text), base64Decode(text)) << text;
+        EXPECT_EQ(encoding::base64Decode(text), base64Decode(text)) << text;
     }
 }
 

@@ -33,13 +33,15 @@ const std::vector<LibraryRule>& libraryRules() {
 // Folders that are not the game's: what each may include, as folders or single headers. The
 // game's own folders may include the engine, the rules and each other (without a circle). The
 // rules are plain values that the server links too: nothing of the scene or the platform, only
-// the random generator's header.
+// the random generator's header. The encodings are shared by the game and the server and
+// include nothing of either.
 const std::map<std::string, std::set<std::string>>& layerIncludes() {
     static const std::map<std::string, std::set<std::string>> layers = {
         {"engine", {"engine"}},
         {"art", {"art", "engine"}},
         {"sound", {"sound", "engine"}},
         {"rules", {"rules", "engine/Random.h"}},
+        {"encoding", {"encoding"}},
     };
     return layers;
 }
@@ -111,10 +113,34 @@ void findCircles(const std::map<std::string, std::set<std::string>>& edges,
         if (!done.contains(node)) visit(node);
 }
 
+// The folder of every component class, from the header that declares it.
+std::map<std::string, std::string> componentFolders(const std::vector<SourceFile>& files) {
+    static const std::regex declaration(
+        R"(^\s*class\s+([A-Z][A-Za-z0-9]*)\s*(?:final\s*)?:[^{;]*\bpublic\s+Component\b)");
+    std::map<std::string, std::string> folders;
+    for (const auto& file : files) {
+        if (!file.path.ends_with(".h") || isTopLayer(firstComponent(file.path))) continue;
+        std::istringstream lines(file.text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::smatch match;
+            if (std::regex_search(line, match, declaration))
+                folders[match[1]] = firstComponent(file.path);
+        }
+    }
+    return folders;
+}
+
 }  // namespace
 
 std::vector<std::string> findViolations(const std::vector<SourceFile>& files) {
     static const std::regex includeLine(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+    // A call of a component by its class's name ("ScoreManager.ScoreSave", a manager's field
+    // by name): it ties two folders together as an include does, where no include shows it.
+    static const std::regex nameCall(
+        R"re(\b(?:manager|callHandler|handOff|handBack|getField|setField|managerInt|boolField)\()re"
+        R"re((?:[A-Za-z_][A-Za-z0-9_]*(?:\(\))?\s*,\s*)?"([A-Z][A-Za-z0-9]*)[."])re");
+    const std::map<std::string, std::string> components = componentFolders(files);
     std::vector<std::string> out;
     std::map<std::string, std::set<std::string>> gameEdges;
     for (const auto& file : files) {
@@ -124,6 +150,12 @@ std::vector<std::string> findViolations(const std::vector<SourceFile>& files) {
         std::string line;
         for (int number = 1; std::getline(lines, line); ++number) {
             std::smatch match;
+            if (isGameFolder(folder) && std::regex_search(line, match, nameCall)) {
+                auto called = components.find(match[1]);
+                if (called != components.end() && isGameFolder(called->second) &&
+                    libraryOf(called->second) != libraryOf(folder))
+                    gameEdges[libraryOf(folder)].insert(libraryOf(called->second));
+            }
             if (!std::regex_search(line, match, includeLine)) continue;
             const std::string header = match[1];
             const std::string where = file.path + ":" + std::to_string(number) + ": ";

@@ -1,9 +1,10 @@
 #pragma once
 // The include rules that keep the layers apart, checked over source texts: the OS libraries'
 // headers (SDL, cairo, curl, OpenSSL) only where the platform is, includes between folders only
-// downwards, and no circle among the game's folders. The build gives only platform/ (and art/
-// for cairo) those include paths, but curl and OpenSSL sit on the default path, so this check
-// is what catches them.
+// downwards, and no circle among the game's folders, counting a call of a component by its
+// class's name (engine().manager("X"), handOff, getField ...) as an include of its folder. The
+// build gives only platform/ (and art/ for cairo) those include paths, but curl and OpenSSL sit
+// on the default path, so this check is what catches them.
 
 #include <string>
 #include <vector>

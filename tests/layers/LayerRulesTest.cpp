@@ -59,10 +59,37 @@ TEST(LayerRules, EachBrokenRuleIsReportedWithItsFileAndLine) {
         {{{"rules/GameState.h", "#include \"engine/Scene.h\"\n#include \"board/GameManager.h\"\n"}},
          "rules/GameState.h:1: includes engine/ (rules/ may include engine/Random.h, rules/)\n"
          "rules/GameState.h:2: includes board/ (rules/ may include engine/Random.h, rules/)\n"},
+        // The encodings stand on nothing: the server links them as the browser build does.
+        {{{"platform/web/WebCrypto.cpp", "#include \"encoding/Base64.h\"\n"},
+          {"encoding/Base64.cpp", "#include \"encoding/Base64.h\"\n#include <cstdint>\n"}},
+         ""},
+        {{{"encoding/Base64.cpp", "#include \"engine/Log.h\"\n"}},
+         "encoding/Base64.cpp:1: includes engine/ (encoding/ may include encoding/)\n"},
         // obstacles/ builds with board/, so obstacles -> app -> board is a circle.
         {{{"app/GameComponents.cpp", "#include \"obstacles/ObstacleComponents.h\"\n"},
           {"board/GameManager.h", "#include \"app/GameData.h\"\n"}},
          "circle between folders: app -> board -> app\n"},
+        // A call of a component by its class's name ties its folder to the caller's as an
+        // include does: the board reading the score records by name while they include it.
+        {{{"progression/ScoreManager.h",
+           "#include \"board/BestScores.h\"\nclass ScoreManager : public Component,\n"},
+          {"board/GameEnd.cpp",
+           "    auto best = engine().getField(\"ScoreManager\", \"highscore\");\n"}},
+         "circle between folders: board -> progression -> board\n"},
+        {{{"online/LoginManager.h", "class LoginManager : public Component, public Status {\n"},
+          {"app/ChangeScene.cpp",
+           "#include \"engine/SceneHelpers.h\"\n"
+           "    handOff(engine(), \"LoginManager\", \"Forget\");\n"},
+          {"online/LoginGuest.cpp", "#include \"app/GameData.h\"\n"}},
+         "circle between folders: app -> online -> app\n"},
+        // Downwards only, a component's own handler, or a name no component has: no circle.
+        {{{"online/LoginManager.h", "class LoginManager : public Component {\n"},
+          {"online/LoginGuest.cpp",
+           "    handBack(\"PlayerLogin\");\n#include \"app/GameData.h\"\n"},
+          {"progression/Unlock.cpp",
+           "    engine().manager(\"LoginManager\");\n"
+           "    callHandler(\"GameData.save\");\n"}},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.files.front().path);

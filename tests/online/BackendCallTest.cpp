@@ -87,5 +87,29 @@ TEST_F(BackendCallTest, AReplyRunsInALaterFrameAndOnlyForAnAskerStillThere) {
     EXPECT_EQ(gone.settled, std::vector<bool>{true});
 }
 
+TEST_F(BackendCallTest, WhatTheSaveRecordKeepsIsHandledWhicheverSceneIsUp) {
+    connect(std::chrono::seconds(2));
+    Asker* asker = makeAsker();
+    Told told;
+    ask(*asker, keptInTheSaveRecord(), told);
+    fx.writeScene("next", R"({"objects": []})");
+    fx.open("next");  // the asker's scene is gone before the reply
+    settle();
+    EXPECT_EQ(told.replies, 1);
+    EXPECT_EQ(told.settled, std::vector<bool>{true});
+}
+
+TEST_F(BackendCallTest, FromAReplysHandlerWithNoAskerTheFailureComesAtOnce) {
+    Told told;
+    callBackend(
+        nullptr, keptInTheSaveRecord(), "UpdateUserData", nlohmann::json::object(),
+        [&told](const nlohmann::json&) { ++told.replies; },
+        [&told](const BackendError&) { ++told.failures; },
+        [&told](bool ok) { told.settled.push_back(ok); });
+    EXPECT_EQ(told.failures, 1);
+    EXPECT_EQ(told.replies, 0);
+    EXPECT_EQ(told.settled, std::vector<bool>{false});
+}
+
 }  // namespace
 }  // namespace vantor::testing

@@ -12,64 +12,38 @@
 #include "engine/Random.h"
 #include "rules/BoardText.h"
 #include "rules/MissionCodes.h"
+#include "rules/Obstacles.h"
+#include "tests/rules/GameFixtures.h"
 
 namespace vantor::rules {
 namespace {
 
-const char* nameOf(EventKind kind) {
-    switch (kind) {
-        case EventKind::Slide:
-            return "Slide";
-        case EventKind::Merge:
-            return "Merge";
-        case EventKind::CantMove:
-            return "CantMove";
-        case EventKind::Spawn:
-            return "Spawn";
-        case EventKind::BestRune:
-            return "BestRune";
-        case EventKind::LimitAdded:
-            return "LimitAdded";
-        case EventKind::ObstacleOn:
-            return "ObstacleOn";
-        case EventKind::ManaChanged:
-            return "ManaChanged";
-        case EventKind::MovesChanged:
-            return "MovesChanged";
-        case EventKind::ComboCounted:
-            return "ComboCounted";
-        case EventKind::ComboEnded:
-            return "ComboEnded";
-        case EventKind::GoalReached:
-            return "GoalReached";
-        case EventKind::BoardFull:
-            return "BoardFull";
-        case EventKind::ClearBonus:
-            return "ClearBonus";
-        case EventKind::GameOver:
-            return "GameOver";
-    }
-    return "?";
+// The obstacle events that name a kind, with it: "Countdown[banghae]:-1".
+bool namesAKind(EventKind kind) {
+    return kind == EventKind::ObstacleOn || kind == EventKind::ObstacleCountdown ||
+           kind == EventKind::ObstacleFired || kind == EventKind::ObstaclePlaced;
+}
+// The bind's rune, with its cell: "Bound@0,1" (the placements' cells are drawn).
+bool namesACell(EventKind kind) {
+    return kind == EventKind::RuneBound;
 }
 
-// The events without the slides, each kind by name and its value: "Merge:4 Spawn:0 ...".
-std::string told(const std::vector<GameEvent>& events) {
+// The events without the slides, each kind by name and its value: "Merge:4 Spawn:0 ...";
+// `withObstacles` adds the obstacle kind and the cell where an event names them.
+std::string told(const std::vector<GameEvent>& events, bool withObstacles = false) {
     std::ostringstream out;
     for (const GameEvent& e : events) {
         if (e.kind == EventKind::Slide) continue;
         if (out.tellp() > 0) out << ' ';
-        out << nameOf(e.kind) << ':' << e.value;
+        out << nameOf(e.kind);
+        if (withObstacles && namesAKind(e.kind)) {
+            constexpr const char* kKinds[] = {"black", "cloud", "xblock", "bind", "banghae"};
+            out << '[' << kKinds[e.level] << ']';
+        }
+        if (withObstacles && namesACell(e.kind)) out << '@' << e.to.x << ',' << e.to.y;
+        out << ':' << e.value;
     }
     return out.str();
-}
-
-// A game of `selection` in play on `board`, its clocks running from time 0.
-GameState playing(Selection selection, const std::string& board) {
-    Random random(1);
-    GameState s = start(selection, random).state;
-    EXPECT_EQ(parseBoard(board, s.board), "");
-    s.paused = false;
-    return s;
 }
 
 const Selection kPractice{MissionCode::kPractice, 0, 1};
@@ -78,6 +52,7 @@ const Selection kTimeMode{MissionCode::kTimeMode, 0, 1};
 const Selection kVantor{MissionCode::kVantor, 0, 1};
 const Selection kTimeAttack{MissionCode::kTimeAttack, 0, 3};
 const Selection kMission6Level5{6, 5, 1};
+const Selection kTutorial{MissionCode::kPractice, 100, 1, true};
 
 TEST(GameState, TheStepsAfterAMoveComeInTheirOrder) {
     struct Case {
@@ -109,13 +84,23 @@ TEST(GameState, TheStepsAfterAMoveComeInTheirOrder) {
              s.moveCounter = 17;
          },
          "Merge:512 BestRune:0 GoalReached:8 ClearBonus:682 GameOver:-1 ComboCounted:1"},
-        {"the free mode switches black on after the spawn, before the mana", kVantor,
-         ". . . . / . . . . / . . . . / 4 4 . .", Direction::Right,
+        {"the free mode switches black on after the spawn, before the mana: it fires at once",
+         kVantor, ". . . . / . . . . / . . . . / 4 4 . .", Direction::Right,
          [](GameState& s) { s.clearrune = 4; },
-         "Merge:64 BestRune:0 Spawn:0 ObstacleOn:0 ManaChanged:1 ComboCounted:1"},
+         "Merge:64 BestRune:0 Spawn:0 ObstacleOn:0 ManaChanged:1 Countdown:-1 Fired:0 Darkened:0 "
+         "Darkened:0 BoardDarkened:2 ComboCounted:1"},
         {"a campaign level switches its first kind on after the move counter", kMission6Level5,
          ". . . . / . . . . / . . . . / 0 0 . .", Direction::Right, [](GameState&) {},
          "Merge:4 BestRune:0 Spawn:0 ManaChanged:1 MovesChanged:299 ObstacleOn:0 ComboCounted:1"},
+        {"the obstacles count down after the move counter, before the goal and the campaign "
+         "switch",
+         kMission6Level5, ". . . . / . . . . / . . . . / 0 0 . .", Direction::Right,
+         [](GameState& s) {
+             s.obstacles.banghaegame = 1;
+             s.obstacles.banghaeM = 5;
+         },
+         "Merge:4 BestRune:0 Spawn:0 ManaChanged:1 MovesChanged:299 Countdown:4 ObstacleOn:0 "
+         "ComboCounted:1"},
         {"a move that fills the board with no pair left is stuck", kPractice,
          "1 2 3 4 / 5 6 7 8 / 9 10 1 2 / 3 4 5 .", Direction::Right, [](GameState&) {},
          "Spawn:0 ManaChanged:1 BoardFull:0 GameOver:2"},
@@ -126,6 +111,24 @@ TEST(GameState, TheStepsAfterAMoveComeInTheirOrder) {
          "GameOver:3"},
         {"full mana stays full", kPractice, ". . . . / . . . . / . . . . / 1 . . .",
          Direction::Right, [](GameState& s) { s.mp = 60; }, "Spawn:0 ManaChanged:60"},
+        {"the tutorial's first page comes after the goal check", kTutorial,
+         ". . . . / . . . . / . . . . / 3 3 . .", Direction::Right,
+         [](GameState& s) { s.clearrune = 3; },
+         "Merge:32 BestRune:0 Spawn:0 ManaChanged:1 TutorialPage:0 TutorialHighlight:4 "
+         "ComboCounted:1"},
+        {"the tutorial's closing row clears a stuck board before the stuck check ends it",
+         kTutorial, "1 2 3 4 / 5 6 7 8 / 9 10 1 2 / 3 4 5 .", Direction::Right,
+         [](GameState& s) {
+             s.tutorial.tuto = 11;
+             s.tutorial.tmove = 100;
+         },
+         "Spawn:0 ManaChanged:1 TutorialCleared:12000 GoalReached:10 ClearBonus:6264 "
+         "GameOver:-1 BoardFull:0"},
+        {"a full board that can still merge offers the help video last", kPractice,
+         "1 2 3 4 / 5 6 7 8 / 9 10 1 5 / 2 4 5 .", Direction::Right, [](GameState&) {},
+         "Spawn:0 ManaChanged:1 BoardFull:1 HelpOffered:1"},
+        {"the tutorial offers no help video", kTutorial, "1 2 3 4 / 5 6 7 8 / 9 10 1 5 / 2 4 5 .",
+         Direction::Right, [](GameState&) {}, "Spawn:0 ManaChanged:1 BoardFull:1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +164,266 @@ TEST(GameState, AGameEndsWithItsOutcomeAndCause) {
     Step after = playMove(stuck, Direction::Left, 5000, random);
     EXPECT_TRUE(after.events.empty());
     EXPECT_EQ(after.state.board, stuck.board);
+}
+
+void allOn(GameState& s, int countdown) {
+    for (ObstacleKind kind : kObstacleKinds) {
+        s.obstacles.switchOf(kind) = 1;
+        s.obstacles.countdownOf(kind) = countdown;
+    }
+}
+
+TEST(GameState, EachObstacleFiresAtItsPlaceAfterTheMove) {
+    struct Case {
+        const char* name;
+        Selection selection;
+        const char* board;
+        Direction direction;
+        void (*setUp)(GameState&);
+        const char* events;  // without the slides, with the kinds
+        void (*check)(const GameState&);
+    };
+    const Case cases[] = {
+        {"an obstruction rune switched on fires on the next move: placed after the move counter",
+         kMoveMode, ". . . . / . . . . / . . . . / 1 . . .", Direction::Right,
+         [](GameState& s) { s.obstacles.banghaegame = 1; },
+         "Spawn:0 ManaChanged:1 MovesChanged:299 Countdown[banghae]:-1 Fired[banghae]:0 "
+         "Placed[banghae]:0",
+         [](const GameState& s) {
+             EXPECT_EQ(s.obstacles.banghaeM, 16);
+             EXPECT_EQ(s.obstacles.banghaecount, 1);
+             EXPECT_EQ(s.board.count(CellKind::Obstruction), 1);
+             EXPECT_EQ(s.board.emptyCount(), 13);
+         }},
+        {"the countdowns step in their order: obstruction rune, X-block, cloud, bind, black",
+         kPractice, ". . . . / . . . . / . . . . / 1 . . .", Direction::Right,
+         [](GameState& s) { allOn(s, 3); },
+         "Spawn:0 ManaChanged:1 Countdown[banghae]:2 Countdown[xblock]:2 Countdown[cloud]:2 "
+         "Countdown[bind]:2 Countdown[black]:2",
+         [](const GameState& s) { EXPECT_EQ(s.obstacles.blackM, 2); }},
+        {"all five on one move: the countdowns, black and the clouds at once, then the "
+         "placements; the bind waits for the three-cell slide",
+         kPractice, ". . . . / . . . . / . . . . / 1 . . .", Direction::Right,
+         [](GameState& s) { allOn(s, 0); },
+         "Spawn:0 ManaChanged:1 Countdown[banghae]:-1 Fired[banghae]:0 Countdown[xblock]:-1 "
+         "Fired[xblock]:0 Countdown[cloud]:-1 Fired[cloud]:0 Countdown[bind]:-1 Fired[bind]:0 "
+         "Countdown[black]:-1 Fired[black]:0 CloudsMoved:0 Darkened:0 Darkened:0 BoardDarkened:2 "
+         "Placed[banghae]:0 Placed[xblock]:0 BindWaits:1",
+         [](const GameState& s) {
+             const ObstacleState& o = s.obstacles;
+             EXPECT_EQ(o.boardStillAtMs, 100 + 3 * 3 * kFrameMs);
+             EXPECT_EQ(o.bindM, -1);  // restarts when the bind is made
+             EXPECT_EQ(o.blackM, 20);
+             EXPECT_EQ(o.cloudM, 25);
+             EXPECT_EQ(o.xblockM, 10);
+             EXPECT_EQ(o.xblockChk, 1);
+             EXPECT_EQ(o.smokecount, 1);
+             // The clouds take no cell: two runes and the two placements.
+             EXPECT_EQ(s.board.emptyCount(), 12);
+         }},
+        {"black darkens the free runes, not the bound one", kPractice,
+         ". . . . / . . . . / . . . . / b1 2 . .", Direction::Right,
+         [](GameState& s) { s.obstacles.blackgame = 1; },
+         "Spawn:0 ManaChanged:1 Countdown[black]:-1 Fired[black]:0 Darkened:0 Darkened:0 "
+         "BoardDarkened:2",
+         [](const GameState& s) {
+             EXPECT_FALSE(s.board.at(0, 0).dark);
+             EXPECT_TRUE(s.board.at(3, 0).dark);
+         }},
+        {"the X-block's countdown waits while one stands", kPractice,
+         ". . . . / . . . . / . . . X / 1 . . .", Direction::Right,
+         [](GameState& s) {
+             s.obstacles.xblockgame = 1;
+             s.obstacles.xblockChk = 1;
+             s.obstacles.xblockM = 10;
+         },
+         "Spawn:0 ManaChanged:1", [](const GameState& s) { EXPECT_EQ(s.obstacles.xblockM, 10); }},
+        {"no free cell: nothing is placed and the countdowns stay run out", kPractice,
+         "1 2 3 4 / 1 6 7 8 / 9 10 11 2 / 3 3 5 6", Direction::Left,
+         [](GameState& s) {
+             s.obstacles.banghaegame = 1;
+             s.obstacles.xblockgame = 1;
+         },
+         "Merge:32 Spawn:0 ManaChanged:1 Countdown[banghae]:-1 Fired[banghae]:0 "
+         "Countdown[xblock]:-1 Fired[xblock]:0 BoardFull:1 HelpOffered:1 ComboCounted:1",
+         [](const GameState& s) {
+             EXPECT_EQ(s.obstacles.banghaeM, -1);
+             EXPECT_EQ(s.obstacles.xblockM, -1);
+             EXPECT_EQ(s.obstacles.banghaecount, 0);
+             EXPECT_EQ(s.obstacles.xblockChk, 0);
+             EXPECT_FALSE(s.over);
+         }},
+        {"an obstruction rune in the last empty cell with no pair left ends the game", kPractice,
+         "1 2 3 4 / 5 6 7 8 / 9 10 1 2 / 3 3 . 6", Direction::Left,
+         [](GameState& s) { s.obstacles.banghaegame = 1; },
+         "Merge:32 Spawn:0 ManaChanged:1 Countdown[banghae]:-1 Fired[banghae]:0 "
+         "Placed[banghae]:0 BoardFull:0 GameOver:4 ComboCounted:1",
+         [](const GameState& s) {
+             EXPECT_EQ(s.outcome, Outcome::Failed);
+             EXPECT_EQ(s.cause, EndCause::Obstacles);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState s = playing(c.selection, c.board);
+        c.setUp(s);
+        Random random(7);
+        Step step = playMove(s, c.direction, 100, random);
+        EXPECT_EQ(told(step.events, true), c.events);
+        c.check(step.state);
+    }
+}
+
+// What a run of inputs told of the binds: waiting, binding, and the end they can make.
+struct BindRun {
+    GameState s;
+    Random random{3};
+    std::vector<GameEvent> events;
+    void keep(const Step& step) {
+        s = step.state;
+        for (const GameEvent& e : step.events) {
+            if (e.kind == EventKind::BindWaits || e.kind == EventKind::RuneBound ||
+                e.kind == EventKind::GameOver)
+                events.push_back(e);
+        }
+    }
+    void tickTo(int atMs) { keep(tick(s, atMs)); }
+    void move(Direction d, int atMs) { keep(playMove(s, d, atMs, random)); }
+    int bound() const {
+        return s.board.countWhere([](const Cell& c) { return c.isRune() && c.bound; });
+    }
+};
+
+TEST(GameState, ABindWaitsForTheBoardToBeStill) {
+    struct Case {
+        const char* name;
+        const char* board;
+        void (*inputs)(BindRun&);
+        const char* told;
+    };
+    // The rune at the bottom right slides three cells left: the board is still 180 ms later
+    // (3 x 3 frames), and the first free rune in scan order is the one that arrived in (0, 0).
+    const char* const kSlideOfThree = "2 . . . / . . . . / . . . . / . . . 1";
+    const Case cases[] = {
+        {"a move's bind binds once its longest slide is over", kSlideOfThree,
+         [](BindRun& r) {
+             r.move(Direction::Left, 100);
+             r.tickTo(279);
+             EXPECT_EQ(r.bound(), 0);
+             r.tickTo(280);
+             EXPECT_EQ(r.s.obstacles.bindM, 25);
+         },
+         "BindWaits:1 Bound@0,0:3"},
+        {"a move made while the runes still slide plays first; both binds wait for its runes",
+         kSlideOfThree,
+         [](BindRun& r) {
+             r.move(Direction::Left, 100);
+             // The board as the second move finds it; its 3 slides two cells down.
+             parseBoard("3 . . . / . . . . / . . . . / 1 . . .", r.s.board);
+             r.move(Direction::Down, 200);
+             EXPECT_EQ(r.s.obstacles.boardStillAtMs, 200 + 3 * 2 * kFrameMs);
+             r.tickTo(319);
+             EXPECT_EQ(r.bound(), 0);
+             r.tickTo(320);
+         },
+         "BindWaits:1 BindWaits:2 Bound@0,0:3 Bound@0,1:2"},
+        {"a move at the very time the board is still comes after the bind, whose countdown "
+         "restarted",
+         kSlideOfThree,
+         [](BindRun& r) {
+             r.move(Direction::Left, 100);
+             r.move(Direction::Right, 280);
+             EXPECT_EQ(r.s.obstacles.bindM, 24);
+             EXPECT_EQ(r.s.obstacles.bindsWaiting, 0);
+         },
+         "BindWaits:1 Bound@0,0:3"},
+        {"the only free rune bound: the game ends at once",
+         ". . . . / . . . . / O X . . / b1 b2 3 .",
+         [](BindRun& r) {
+             r.s.obstacles.bindsWaiting = 1;
+             r.s.obstacles.boardStillAtMs = 100;
+             r.tickTo(100);
+             EXPECT_EQ(r.s.cause, EndCause::BoundRunesMet);
+         },
+         "Bound@2,0:1 GameOver:3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BindRun run;
+        run.s = playing(kPractice, c.board);
+        run.s.obstacles.bindgame = 1;
+        c.inputs(run);
+        EXPECT_EQ(told(run.events, true), c.told);
+    }
+}
+
+// What the scene still changes outside a move comes back through these: a goal set by hand, an
+// end judged outside the rules, a merge made by a skill, the start runes, a removal's room.
+TEST(GameState, ChangesMadeOutsideAMoveAreJudgedByTheSameRules) {
+    struct Case {
+        const char* name;
+        Selection selection;
+        const char* board;
+        Step (*step)(const GameState&);
+        const char* events;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a goal rune set by hand is a clear with its bonus", kMoveMode,
+         ". . . . / . . . . / . . . . / 8 . . .",
+         [](const GameState& s) {
+             GameState set = s;
+             set.clearrune = 8;
+             return judgeGoal(set);
+         },
+         "GoalReached:8 ClearBonus:3512 GameOver:-1", Outcome::Cleared},
+        {"short of the goal nothing happens", kMoveMode, ". . . . / . . . . / . . . . / 7 . . .",
+         [](const GameState& s) { return judgeGoal(s); }, "", Outcome::Playing},
+        {"an end judged outside the rules keeps its cause", kPractice,
+         "1 2 3 4 / 5 6 7 8 / 9 10 1 2 / 3 4 5 6",
+         [](const GameState& s) { return endGame(s, EndCause::Stuck); }, "GameOver:2",
+         Outcome::Failed},
+        {"an end with the goal reached is a clear all the same", kPractice,
+         ". . . . / . . . . / . . . . / 8 . . .",
+         [](const GameState& s) {
+             GameState set = s;
+             set.clearrune = 8;
+             return endGame(set, EndCause::Stuck);
+         },
+         "ClearBonus:512 GameOver:-1", Outcome::Cleared},
+        {"a merge made outside a move counts its points and the level-4 reward", kMoveMode,
+         ". . . . / . . . . / . . . . / . . . .",
+         [](const GameState& s) {
+             GameState set = s;
+             set.clearrune = 3;
+             return scoreMergeInto(set, 4);
+         },
+         "LimitAdded:6 BestRune:0", Outcome::Playing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step step = c.step(playing(c.selection, c.board));
+        EXPECT_EQ(told(step.events), c.events);
+        EXPECT_EQ(step.state.outcome, c.outcome);
+    }
+
+    // The start is the new game and its two start runes, drawn as the scene draws them.
+    Random once(5), twice(5);
+    Step started = start(kMoveMode, once);
+    GameState placed = newGame(kMoveMode);
+    EXPECT_EQ(placed.board.emptyCount(), 16);
+    placed = placeStartRune(placed, twice).state;
+    placed = placeStartRune(placed, twice).state;
+    EXPECT_EQ(started.state, placed);
+
+    // A swipe that moves nothing after a removal made room still spawns; the room is used up.
+    GameState room = playing(kPractice, "1 . . . / . . . . / . . . . / . . . .");
+    room.roomMade = true;
+    Random random(7);
+    Step spawned = playMove(room, Direction::Left, 100, random);
+    EXPECT_EQ(told(spawned.events), "Spawn:0 ManaChanged:1");
+    EXPECT_FALSE(spawned.state.roomMade);
+    EXPECT_EQ(spawned.state.moves, 0);  // no rune moved
 }
 
 // What the clocks told over a run of inputs: the combos that ended and the end of the game.
@@ -296,8 +559,8 @@ Played play(const Selection& selection, unsigned seed, const std::vector<Input>&
 }
 
 TEST(GameState, AGameIsAFunctionOfItsSelectionSeedAndTimedInputs) {
-    const Selection selections[] = {kPractice, kMoveMode,       kTimeMode,
-                                    kVantor,   kMission6Level5, kTimeAttack};
+    const Selection selections[] = {kPractice,       kMoveMode,   kTimeMode, kVantor,
+                                    kMission6Level5, kTimeAttack, kTutorial};
     int ended = 0;
     for (unsigned game = 0; game < 1000; ++game) {
         const Selection& selection = selections[game % std::size(selections)];

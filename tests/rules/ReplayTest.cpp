@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/Random.h"
 #include "rules/MissionCodes.h"
 #include "rules/ReplayCheck.h"
+#include "rules/ReplayPlayer.h"
+#include "rules/ReplayRecorder.h"
 #include "tests/rules/ReplayBot.h"
 
 namespace vantor::rules {
@@ -14,8 +19,9 @@ namespace {
 
 using testing::playByBot;
 
-// Seed 12 is one the bot clears the Vantor mode with (rune 8) in 335 moves.
+// Seed 4 is one the bot clears the Vantor mode with (rune 8) in 282 moves, its obstacles on.
 const Selection kVantor{MissionCode::kVantor, 0, 1};
+constexpr std::uint32_t kClearingSeed = 4;
 
 TEST(ReplayCodec, RoundTripsAndAThreeHundredMoveGameFitsInAKilobyte) {
     Replay replay = playByBot(kVantor, 12, 1500, 300);
@@ -29,6 +35,17 @@ TEST(ReplayCodec, RoundTripsAndAThreeHundredMoveGameFitsInAKilobyte) {
     EXPECT_EQ(*decoded.replay, replay);
 }
 
+// A replay's bytes without the checksum that ends them, and bytes with a checksum made for them.
+std::string bodyOf(const std::string& replay) {
+    return replay.substr(0, replay.size() - 4);
+}
+std::string sealed(std::string body) {
+    const std::uint32_t crc = replayChecksum(body);
+    for (int i = 0; i < 4; ++i)
+        body.push_back(static_cast<char>((crc >> (8 * i)) & 0xff));
+    return body;
+}
+
 TEST(ReplayCodec, RefusesEveryDamagedForm) {
     const std::string good = encodeReplay(playByBot(kVantor, 3, 400, 40));
     // Every cut of the replay is refused, never read past its end.
@@ -37,8 +54,11 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
 
     Replay big;
     big.inputs.assign(kMaxReplayInputs + 1, {InputKind::Up, 0});
-    std::string badKind = encodeReplay({kRulesVersion, kVantor, 1, 0, 0, {{InputKind::Up, 5}}});
+    std::string badKind =
+        bodyOf(encodeReplay({kRulesVersion, kVantor, 1, 0, 0, {{InputKind::Up, 5}}}));
     badKind.back() = static_cast<char>((5 << 3) | 7);
+    std::string oneByte = good;
+    oneByte[oneByte.size() / 2] = static_cast<char>(oneByte[oneByte.size() / 2] ^ 0x10);
     const struct {
         const char* name;
         std::string bytes;
@@ -46,10 +66,15 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
     } cases[] = {
         {"another rules version", encodeReplay({kRulesVersion + 1, kVantor, 1, 0, 0, {}}),
          "rules version"},
-        {"an unknown input kind", badKind, "unknown input kind"},
-        {"bytes after the inputs", good + '\x01', "bytes after"},
+        {"an unknown input kind", sealed(badKind), "unknown input kind"},
+        {"bytes after the inputs", sealed(bodyOf(good) + '\x01'), "bytes after"},
         {"too many inputs", encodeReplay(big), "too"},
-        {"an overlong number", std::string(1, '\x01') + std::string(12, '\xff'), "overlong"},
+        {"an overlong number",
+         sealed(std::string(1, static_cast<char>(kRulesVersion)) + std::string(12, '\xff')),
+         "overlong"},
+        // A change of one input's time could play to the same game: the checksum refuses it.
+        {"one byte changed", oneByte, "checksum"},
+        {"no checksum", bodyOf(good), "checksum"},
         {"a score goal out of range", encodeReplay({kRulesVersion, {7, 0, 9}, 1, 0, 0, {}}),
          "out of range"},
     };
@@ -62,7 +87,7 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
 }
 
 TEST(ReplayVerdict, AGamePlayedAgainPassesAndRanksItsScore) {
-    const Replay replay = playByBot(kVantor, 12);
+    const Replay replay = playByBot(kVantor, kClearingSeed);
     const ReplayVerdict verdict = playReplay(replay);
     ASSERT_EQ(verdict.check, ReplayCheck::Passed) << verdict.message;
     ASSERT_EQ(verdict.state.outcome, Outcome::Cleared);
@@ -73,7 +98,7 @@ TEST(ReplayVerdict, AGamePlayedAgainPassesAndRanksItsScore) {
 }
 
 TEST(ReplayVerdict, EachBrokenRuleIsNamed) {
-    const Replay good = playByBot(kVantor, 12);
+    const Replay good = playByBot(kVantor, kClearingSeed);
     ASSERT_GT(good.inputs.size(), 10u);
     const struct {
         const char* name;
@@ -130,6 +155,103 @@ TEST(ReplayVerdict, TimeAttackRanksTheSecondsLeftOnlyAtItsGoal) {
     EXPECT_EQ(ranked->value, 600 - 123);
     EXPECT_FALSE(isRankedSelection({MissionCode::kMoveMode, 0, 1}));
     EXPECT_FALSE(isRankedSelection({MissionCode::kVantor, 3, 1}));
+}
+
+// The game as a scene feeds it: every press goes to the recorder, also those the rules do not
+// take (a swipe while paused or after the end, a pause while paused, a pause and a resume in
+// one millisecond); the rules play what the scene takes (its input is closed while paused).
+// The recorded replay plays again to the same game.
+TEST(ReplayRecorder, RecordsWhatTheRulesTookAndPlaysAgainToTheSameGame) {
+    struct Case {
+        const char* name;
+        Selection selection;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        {"move mode", {MissionCode::kMoveMode, 0, 1}, 4},
+        {"time mode", {MissionCode::kTimeMode, 0, 1}, 5},
+        {"the Vantor mode", kVantor, 12},
+        {"time attack", {MissionCode::kTimeAttack, 0, 3}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Random random(c.seed);
+        Random presses(c.seed + 100);
+        GameState state = start(c.selection, random).state;
+        ReplayRecorder recorder(c.selection, c.seed);
+        int now = 0;
+        int offered = 0;
+        auto pause = [&](bool paused) {
+            recorder.setPaused(state, paused, now);
+            state = setPaused(state, paused, now).state;
+            ++offered;
+        };
+        auto swipe = [&](Direction direction) {
+            recorder.move(state, direction, now);
+            if (!tick(state, now).state.paused)
+                state = playMove(state, direction, now, random).state;
+            ++offered;
+        };
+        swipe(Direction::Left);  // before play starts
+        pause(false);
+        for (int n = 0; n < 4000 && !state.over; ++n) {
+            now += presses.range(50, 2500);
+            const int what = presses.range(0, 20);
+            if (what == 0) {
+                pause(true);
+                pause(true);
+            } else if (what == 1) {
+                pause(true);
+                pause(false);  // in the same millisecond
+            } else if (what == 2) {
+                pause(false);
+            } else {
+                swipe(static_cast<Direction>(presses.range(0, 4)));
+            }
+        }
+        ASSERT_TRUE(state.over);
+        // Swipes after the end change nothing and are not kept.
+        now += 100;
+        swipe(Direction::Up);
+        const std::optional<Replay> replay = recorder.finish(state);
+        ASSERT_TRUE(replay);
+        EXPECT_LT(replay->inputs.size(), static_cast<std::size_t>(offered));
+        EXPECT_EQ(replay->claimedScore, state.score);
+        const ReplayVerdict verdict = playReplay(*replay);
+        ASSERT_EQ(verdict.check, ReplayCheck::Passed) << verdict.message;
+        EXPECT_EQ(verdict.state, state);
+        const DecodedReplay decoded = decodeReplay(encodeReplay(*replay));
+        ASSERT_TRUE(decoded.replay) << decoded.error;
+        EXPECT_EQ(*decoded.replay, *replay);
+    }
+}
+
+// Watched frame by frame at normal speed or faster, a recorded game goes as it was played: the
+// score only counts up, and the end is the game the server verified.
+TEST(ReplayPlayer, PlaysTheGameForwardFrameByFrameToTheVerifiedEnd) {
+    const Replay replay = playByBot(kVantor, 12);
+    const ReplayVerdict verdict = playReplay(replay);
+    ASSERT_EQ(verdict.check, ReplayCheck::Passed) << verdict.message;
+    for (int speed : {1, 4, 1000}) {
+        SCOPED_TRACE(speed);
+        ReplayPlayer player(replay);
+        EXPECT_EQ(player.startEvents().size(), 2u);
+        EXPECT_EQ(player.state().score, 0);
+        int merges = 0;
+        int lastScore = 0;
+        for (int frame = 1; !player.finished(); ++frame) {
+            ASSERT_LT(frame, 1000000);
+            for (const GameEvent& e : player.advanceTo(frame * 16 * speed))
+                merges += e.kind == EventKind::Merge;
+            EXPECT_GE(player.state().score, lastScore);
+            lastScore = player.state().score;
+        }
+        EXPECT_GT(merges, 0);
+        EXPECT_EQ(player.state(), verdict.state);
+        EXPECT_EQ(player.nowMs(), replay.endMs);
+        EXPECT_TRUE(player.advanceTo(replay.endMs + 5000).empty());  // nothing after the end
+        EXPECT_EQ(player.state(), verdict.state);
+    }
 }
 
 }  // namespace

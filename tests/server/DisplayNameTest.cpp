@@ -266,7 +266,7 @@ TEST(DisplayName, ADatabaseOfTheFormerSchemaGainsFoldedNames) {
 }
 
 TEST(DisplayName, ALeaderboardShowsTheNewNameAtOnce) {
-    TestServer server;
+    TestServer server(clientWrittenStatistics);
     const Player ann = server.registerPlayer("ann", "Old Name");
     ASSERT_EQ(server
                   .call("UpdatePlayerStatistics",

@@ -1,9 +1,9 @@
-// Verified statistics: ExecuteCloudScript's startGame, submitGame and getReplay, and
+// Verified statistics: ExecuteCloudScript's startGame, submitGame, getReplay and listReplays, and
 // UpdatePlayerStatistics refusing to raise a statistic that only verified games raise.
 
 #include "tests/server/TestServer.h"
 
-#include "server/Base64.h"
+#include "encoding/Base64.h"
 
 #include "rules/MissionCodes.h"
 #include "rules/ReplayCheck.h"
@@ -31,7 +31,7 @@ json cloud(const std::string& function, const json& parameter) {
 }
 
 std::string base64(const std::string& bytes) {
-    return backend::base64Encode(bytes);
+    return encoding::base64Encode(bytes);
 }
 
 const rules::Selection kVantor{MissionCode::kVantor, 0, 1};
@@ -42,9 +42,10 @@ struct Game {
 };
 
 // Games from the server until the bot clears one (the server draws the seed): its id and its
-// replay. The clock moves on by the game's length, as it would while the player plays.
+// replay. The clock moves on by the game's length, as it would while the player plays. The bot
+// clears about one game in forty, with the obstacles on.
 Game clearedGame(TestServer& server, const Player& player) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
         const Reply started = server.call(
             "ExecuteCloudScript",
             cloud("startGame", {{"Mission", 7}, {"Level", 0}, {"ScoreSelect", 1}}), player);
@@ -56,7 +57,7 @@ Game clearedGame(TestServer& server, const Player& player) {
             return {result["GameId"], replay};
         }
     }
-    ADD_FAILURE() << "the bot cleared none of 200 games";
+    ADD_FAILURE() << "the bot cleared none of 400 games";
     return {};
 }
 
@@ -142,6 +143,16 @@ TEST(GameCalls, AVerifiedGameIsRankedAndItsReplayKept) {
                   cloud("getReplay", {{"PlayFabId", cy.playerId}, {"StatisticName", "Vantor"}}), cy)
             .data()["FunctionResult"]["Found"],
         false);
+    // The ranking asks which of its rows have a stored game: bea's only.
+    const auto listed = [&](const json& players) {
+        return server.call("ExecuteCloudScript",
+                           cloud("listReplays", {{"StatisticName", "Vantor"}, {"PlayFabIds", players}}),
+                           cy);
+    };
+    EXPECT_EQ(listed({cy.playerId, bea.playerId, "nobody"}).data()["FunctionResult"]["PlayFabIds"],
+              (json{bea.playerId}));
+    EXPECT_EQ(listed(json::array()).data()["FunctionResult"]["PlayFabIds"], json::array());
+    EXPECT_EQ(listed(std::vector<std::string>(101, bea.playerId)).error(), "InvalidParams");
 
     // A client's own write may not raise it, even below the verified value; one that raises
     // nothing passes.
@@ -155,7 +166,10 @@ TEST(GameCalls, AVerifiedGameIsRankedAndItsReplayKept) {
 }
 
 TEST(GameCalls, UpdatePlayerStatisticsIsRefusedWholeWhenItRaisesAVerifiedStatistic) {
-    TestServer server([](json& title) { title["Statistics"][0]["VerifiedOnly"] = true; });
+    TestServer server([](json& title) {
+        clientWrittenStatistics(title);
+        title["Statistics"][0]["VerifiedOnly"] = true;
+    });
     const Player dee = server.registerPlayer("dee");
     // The zeros of a new account pass; TimeAttack is verified, Vantor is not.
     const json zeros = {{"Statistics",
@@ -172,6 +186,23 @@ TEST(GameCalls, UpdatePlayerStatisticsIsRefusedWholeWhenItRaisesAVerifiedStatist
     EXPECT_EQ(statistic(server, dee, "TimeAttack"), 0);
 }
 
+// The shipped title ranks time attack and the Vantor mode by verified games only: a client's
+// raise of either is refused, the zeros of a new account pass.
+TEST(GameCalls, TheShippedTitleTakesItsRankedStatisticsOnlyFromVerifiedGames) {
+    TestServer server;
+    const Player gil = server.registerPlayer("gil");
+    const json zeros = {{"Statistics",
+                         {{{"StatisticName", "TimeAttack"}, {"Value", 0}},
+                          {{"StatisticName", "Vantor"}, {"Value", 0}}}}};
+    EXPECT_EQ(server.call("UpdatePlayerStatistics", zeros, gil).status, 200);
+    for (const char* name : {"TimeAttack", "Vantor"}) {
+        const json raise = {{"Statistics", {{{"StatisticName", name}, {"Value", 480}}}}};
+        EXPECT_EQ(server.call("UpdatePlayerStatistics", raise, gil).error(), "NotAuthorized")
+            << name;
+        EXPECT_EQ(statistic(server, gil, name), 0) << name;
+    }
+}
+
 TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
     TestServer server(verifiedStatistics);
     const Player eve = server.registerPlayer("eve");
@@ -184,17 +215,14 @@ TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
         edit(replay);
         return base64(rules::encodeReplay(replay));
     };
-    // One byte changed: the middle move swiped the other way.
+    // The middle move swiped the other way (a replay the game could have written), and one
+    // byte of the replay changed on its way (its checksum no longer fits).
     rules::Replay turned = game.replay;
     auto& middle = turned.inputs[turned.inputs.size() / 2];
     middle.kind =
         middle.kind == rules::InputKind::Up ? rules::InputKind::Down : rules::InputKind::Up;
-    const std::string oneByte = rules::encodeReplay(turned);
-    ASSERT_EQ(oneByte.size(), good.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < good.size(); ++i)
-        differing += good[i] != oneByte[i];
-    ASSERT_EQ(differing, 1u);
+    std::string oneByte = good;
+    oneByte[oneByte.size() / 2] = static_cast<char>(oneByte[oneByte.size() / 2] ^ 0x10);
     rules::Replay huge = game.replay;
     huge.inputs.assign(rules::kMaxReplayInputs + 1, {rules::InputKind::Up, 0});
 
@@ -223,7 +251,8 @@ TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
         {"a huge input list", game.gameId, base64(rules::encodeReplay(huge)), "BadReplay"},
         {"a truncated replay", game.gameId, base64(good.substr(0, good.size() - 3)), "BadReplay"},
         {"a garbled replay", game.gameId, "not*base64", "BadReplay"},
-        {"one byte changed", game.gameId, base64(oneByte), nullptr},
+        {"one move turned", game.gameId, base64(rules::encodeReplay(turned)), nullptr},
+        {"one byte changed", game.gameId, base64(oneByte), "BadReplay"},
         {"an unknown game id", "00000000000000000000000000000000", base64(good), "GameNotFound"},
     };
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
 #include <thread>
@@ -91,6 +92,28 @@ TEST_F(PgVersionReaderTest, ManyWaitingReadsShareQueriesAndEachGetsItsPlayersVer
     while (done < kReads)
         std::this_thread::yield();
     EXPECT_EQ(right, kReads);
+}
+
+TEST_F(PgVersionReaderTest, AReadIsAnsweredWhileAnotherThreadIsStillBusy) {
+    // One thread held inside a job (as by a long round trip): the next read goes out on the
+    // other thread instead of waiting behind it.
+    PgVersionReader reader(pool_, 2);
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::promise<void> holding;
+    ASSERT_TRUE(reader.submit("P0", [&holding, released] {
+        holding.set_value();
+        released.wait();
+    }));
+    holding.get_future().wait();
+    write("P1");
+    std::promise<std::optional<std::uint32_t>> seen;
+    ASSERT_TRUE(reader.submit("P1", [&] { seen.set_value(PgVersionReader::current("P1")); }));
+    auto answer = seen.get_future();
+    const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answer.get(), 1u);
 }
 
 }  // namespace

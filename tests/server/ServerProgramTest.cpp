@@ -22,6 +22,7 @@ std::string writeTitle(const TempDir& dir) {
     const std::string path = dir.file("title.json");
     std::ofstream(path) << testTitle([](json& title) {
                                title["RateLimit"] = {{"RequestsPerSecond", 0}};
+                               clientWrittenStatistics(title);  // the writes it kills
                            }).dump();
     return path;
 }

@@ -163,6 +163,7 @@ TEST_F(SharedDatabase, ADisplayNameRaceAcrossBothProcessesHasOneWinner) {
 TEST_F(SharedDatabase, TheOtherProcessSeesEveryCommittedWriteAtItsNextRequest) {
     start([](json& title) {
         title["LoginRateLimit"]["PerAccountAndAddress"] = {{"PerMinute", 1}, {"Burst", 3}};
+        clientWrittenStatistics(title);  // a statistic write is one of the writes seen
     });
     const int a = ports_[0];
     const int b = ports_[1];

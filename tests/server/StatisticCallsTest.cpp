@@ -24,7 +24,7 @@ std::map<std::string, int> statistics(TestServer& server, const Player& player,
 }
 
 TEST(StatisticCalls, MaxAggregationKeepsTheBestValue) {
-    TestServer server;
+    TestServer server(clientWrittenStatistics);
     const Player ola = server.registerPlayer("ola");
     EXPECT_TRUE(statistics(server, ola).empty());
     const Reply first = server.call("UpdatePlayerStatistics",
@@ -43,7 +43,7 @@ TEST(StatisticCalls, MaxAggregationKeepsTheBestValue) {
 }
 
 TEST(StatisticCalls, UnknownStatisticsAndBadEntriesAreRefusedWholesale) {
-    TestServer server;
+    TestServer server(clientWrittenStatistics);
     const Player pat = server.registerPlayer("pat");
     const Reply unknown = server.call("UpdatePlayerStatistics",
                                       {{"Statistics",
@@ -61,8 +61,10 @@ TEST(StatisticCalls, UnknownStatisticsAndBadEntriesAreRefusedWholesale) {
 }
 
 TEST(StatisticCalls, ClientWritesNeedTheTitlePermission) {
-    TestServer server(
-        [](json& title) { title["ClientPermissions"]["PostPlayerStatistics"] = false; });
+    TestServer server([](json& title) {
+        clientWrittenStatistics(title);  // refused by the permission alone
+        title["ClientPermissions"]["PostPlayerStatistics"] = false;
+    });
     const Player quin = server.registerPlayer("quin");
     EXPECT_EQ(server.call("UpdatePlayerStatistics", stat("Vantor", 1), quin).error(),
               "NotAuthorized");
@@ -70,7 +72,7 @@ TEST(StatisticCalls, ClientWritesNeedTheTitlePermission) {
 }
 
 TEST(StatisticCalls, LeaderboardIsSortedWithZeroBasedPositionsTiesInOrderReachedAndNames) {
-    TestServer server;
+    TestServer server(clientWrittenStatistics);
     std::vector<Player> players;
     const std::vector<std::pair<std::string, int>> scores = {
         {"ray", 300}, {"sam", 900}, {"tia", 300}, {"uma", 500}, {"vic", 300}};
@@ -114,7 +116,7 @@ TEST(StatisticCalls, LeaderboardIsSortedWithZeroBasedPositionsTiesInOrderReached
 }
 
 TEST(StatisticCalls, LeaderboardCapsAtOneHundredRowsAndChecksItsRequest) {
-    TestServer server;
+    TestServer server(clientWrittenStatistics);
     const Player first = server.registerPlayer("wes");
     server.call("UpdatePlayerStatistics", stat("TimeAttack", 1), first);
     for (int i = 0; i < 104; ++i) {

@@ -45,6 +45,11 @@ TestCertificate makeTestCertificate(const TempDir& dir) {
     return made;
 }
 
+void clientWrittenStatistics(json& title) {
+    for (json& statistic : title["Statistics"])
+        statistic.erase("VerifiedOnly");
+}
+
 json testTitle(const std::function<void(json&)>& edit) {
     std::ifstream in(backend::shippedTitleConfigPath());
     json title = json::parse(in);

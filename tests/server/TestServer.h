@@ -61,6 +61,10 @@ TestCertificate makeTestCertificate(const TempDir& dir);
 
 // The shipped title.json with a test-sized password cost; `edit` may change anything else.
 nlohmann::json testTitle(const std::function<void(nlohmann::json&)>& edit = {});
+// A title edit: no statistic is verified only, so clients write them all with
+// UpdatePlayerStatistics (as the hosted service's titles and older games do). The shipped title
+// takes its ranked statistics only from verified games.
+void clientWrittenStatistics(nlohmann::json& title);
 
 class TestServer {
 public:

@@ -1,0 +1,44 @@
+#include "rules/ReplayRecorder.h"
+
+#include "rules/ReplayCheck.h"
+
+namespace vantor::rules {
+
+ReplayRecorder::ReplayRecorder(const Selection& selection, std::uint32_t seed) {
+    replay_.selection = selection;
+    replay_.seed = seed;
+}
+
+void ReplayRecorder::move(const GameState& state, Direction direction, int atMs) {
+    record(state, inputOf(direction), atMs);
+}
+
+void ReplayRecorder::setPaused(const GameState& state, bool paused, int atMs) {
+    record(state, paused ? InputKind::Pause : InputKind::Resume, atMs);
+}
+
+void ReplayRecorder::record(const GameState& state, InputKind kind, int atMs) {
+    if (inputRefusal(tick(state, atMs).state, kind)) return;
+    if (replay_.inputs.size() >= kMaxReplayInputs) {
+        overflowed_ = true;
+        return;
+    }
+    std::vector<ReplayInput>& inputs = replay_.inputs;
+    // A pause and a resume in the same millisecond change nothing: neither is kept.
+    if (!directionOf(kind) && !inputs.empty() && inputs.back().atMs == atMs &&
+        !directionOf(inputs.back().kind)) {
+        inputs.pop_back();
+        return;
+    }
+    inputs.push_back({kind, atMs});
+}
+
+std::optional<Replay> ReplayRecorder::finish(const GameState& end) const {
+    if (overflowed_) return std::nullopt;
+    Replay replay = replay_;
+    replay.claimedScore = end.score;
+    replay.endMs = end.nowMs;
+    return replay;
+}
+
+}  // namespace vantor::rules
