@@ -87,4 +87,13 @@ SDL_AudioDeviceID openSilentAudio() {
     return device;
 }
 
+void bareFrame(SDL_Renderer* renderer) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
 }  // namespace vantor

@@ -2,7 +2,8 @@
 // What the start-up and player runs share: each run is a new process of the same program
 // ("PROGRAM --child KIND FD [EXTRA]"), which reports its figures to the parent over a pipe one
 // line at a time ("NAME VALUE"); the parent takes the median over the runs. The bare SDL
-// program they are measured against opens its audio device the same way in both.
+// program they are measured against opens its audio device and draws its frames the same way
+// in both.
 
 #include <SDL.h>
 
@@ -28,5 +29,8 @@ double median(std::vector<double> values);
 
 // A mono 44.1 kHz device that plays silence, started; 0 where SDL cannot open one.
 SDL_AudioDeviceID openSilentAudio();
+
+// One frame of the bare program: takes the events, clears to black and presents.
+void bareFrame(SDL_Renderer* renderer);
 
 }  // namespace vantor

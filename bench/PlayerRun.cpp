@@ -223,12 +223,7 @@ int bareChild(int fd) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
             next += std::chrono::milliseconds(20);
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-            }
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
+            bareFrame(renderer);
             std::this_thread::sleep_until(next);
         }
     };
@@ -254,13 +249,13 @@ struct Run {
 bool runOne(const std::string& self, const char* kind, const char* shots, Run& out) {
     int got = 0;
     const double mib = 1 << 20;
-    const bool exited = runChild(self, kind, {shots ? shots : ""},
-                                 [&](const std::string& name, double value) {
-                                     if (name == "title") out.title = value / mib, ++got;
-                                     if (name == "menu") out.menu = value / mib, ++got;
-                                     if (name == "peak") out.peak = value / mib, ++got;
-                                     if (name == "cpu") out.cpu = value, ++got;
-                                 });
+    const bool exited =
+        runChild(self, kind, {shots ? shots : ""}, [&](const std::string& name, double value) {
+            if (name == "title") out.title = value / mib, ++got;
+            if (name == "menu") out.menu = value / mib, ++got;
+            if (name == "peak") out.peak = value / mib, ++got;
+            if (name == "cpu") out.cpu = value, ++got;
+        });
     return got == 4 && exited;
 }
 

@@ -64,14 +64,7 @@ int bareChild(int fd) {
                                           540, 960, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     SDL_AudioDeviceID device = openSilentAudio();
-    auto frame = [&] {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-    };
+    auto frame = [&] { bareFrame(renderer); };
     frame();
     reportToParent(fd, "frame", mainThreadCpuMs());
     settle(frame);

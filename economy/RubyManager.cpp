@@ -30,7 +30,7 @@ namespace {
 
 using nlohmann::json;
 
-// The Part's log lines: what failed, as the game has always logged it.
+// The log lines of what failed, worded as the game has always logged them.
 constexpr const char* kInventoryFailed = "인벤토리 불러오기 실패";
 constexpr const char* kItemUseFailed = "아이템 사용 실패";
 constexpr const char* kRubyUseFailed = "루비 사용 실패";

@@ -4,20 +4,12 @@
 #include "server/UsableCpus.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <unordered_set>
 
 namespace vantor::backend {
 
 namespace {
-
-constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
-
-std::int32_t clampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp(value, kInt32Min, kInt32Max));
-}
 
 // E-mail addresses and user names are unique without regard to ASCII case, as in SQLite's
 // NOCASE; the folded form carries the unique index.

@@ -6,9 +6,11 @@
 
 #include "server/TitleConfig.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +19,13 @@
 namespace vantor::backend {
 
 using TimeMs = std::int64_t;  // milliseconds since 1970, UTC
+
+// Statistic values, item uses and balances are 32-bit numbers: a sum past a bound stops at it,
+// in every store alike.
+inline std::int32_t clampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 struct NewAccount {
     std::string playerId;

@@ -8,6 +8,19 @@ namespace {
 
 using testing::EngineFixture;
 
+// A press and a release at `p` (picture pixels), a step each; whether the pointer was over a
+// control while pressed.
+bool clickAt(Engine& engine, Vec2 p) {
+    engine.input().beginFrame();
+    engine.input().mousePressed(p);
+    engine.step();
+    const bool over = engine.input().pointerOverControl();
+    engine.input().beginFrame();
+    engine.input().mouseReleased(p);
+    engine.step();
+    return over;
+}
+
 TEST(Letterbox, KeepsNineBySixteenWithBarsOnTheLongerSide) {
     struct Case {
         float w, h;
@@ -40,23 +53,14 @@ TEST(Input, ClicksReachTheTopmostButtonUnderThePointerAndMarkThePointerAsOverACo
     scene.findAny("Back")->getComponent<Button>()->listeners.push_back([&] { ++backClicks; });
     scene.findAny("Front")->getComponent<Button>()->listeners.push_back([&] { ++frontClicks; });
 
-    auto clickAt = [&](Vec2 p) {
-        f.engine->input().beginFrame();
-        f.engine->input().mousePressed(p);
-        f.engine->step();
-        bool over = f.engine->input().pointerOverControl();
-        f.engine->input().beginFrame();
-        f.engine->input().mouseReleased(p);
-        f.engine->step();
-        return over;
-    };
     // The picture centre is (270, 480) in picture pixels (y up).
-    EXPECT_TRUE(clickAt({270, 480}));
+    EXPECT_TRUE(clickAt(*f.engine, {270, 480}));
     EXPECT_EQ(frontClicks, 1);
     EXPECT_EQ(backClicks, 0);
-    EXPECT_TRUE(clickAt({270 + 80, 480}));  // outside Front (100 canvas px = 28 picture px)
+    // Outside Front (100 canvas px = 28 picture px).
+    EXPECT_TRUE(clickAt(*f.engine, {270 + 80, 480}));
     EXPECT_EQ(backClicks, 1);
-    EXPECT_FALSE(clickAt({20, 20}));
+    EXPECT_FALSE(clickAt(*f.engine, {20, 20}));
     EXPECT_EQ(backClicks + frontClicks, 2);
 }
 
@@ -72,25 +76,15 @@ TEST(Input, WorldSpaceControlsAnswerThePointerUnderTheInterfaceDrawnOverThem) {
         {"name": "Dim", "space": "ui", "pos": [0, -700], "size": [1080, 400], "active": false,
          "blocksPointer": true}]})");
     scene.findAny("Cell")->getComponent<Button>()->listeners.push_back([&] { ++cellClicks; });
-    auto clickAt = [&](Vec2 p) {
-        f.engine->input().beginFrame();
-        f.engine->input().mousePressed(p);
-        f.engine->step();
-        bool over = f.engine->input().pointerOverControl();
-        f.engine->input().beginFrame();
-        f.engine->input().mouseReleased(p);
-        f.engine->step();
-        return over;
-    };
     // Cell (-3, -6) is at picture (270 - 144, 480 - 288).
     const Vec2 cell{126, 192};
     EXPECT_EQ(f.engine->controlAt({126, 960 - 192}), scene.findAny("Cell"));
-    EXPECT_TRUE(clickAt(cell));
+    EXPECT_TRUE(clickAt(*f.engine, cell));
     EXPECT_EQ(cellClicks, 1);
-    EXPECT_FALSE(clickAt({126 + 60, 192}));  // beside the cell, nothing
+    EXPECT_FALSE(clickAt(*f.engine, {126 + 60, 192}));  // beside the cell, nothing
     scene.findAny("Dim")->setActive(true);
     EXPECT_EQ(f.engine->controlAt({126, 960 - 192}), scene.findAny("Dim"));
-    EXPECT_TRUE(clickAt(cell));  // the panel takes it
+    EXPECT_TRUE(clickAt(*f.engine, cell));  // the panel takes it
     EXPECT_EQ(cellClicks, 1);
     // A finger on the cell, with the panel gone: touch 0 goes through the same test.
     scene.findAny("Dim")->setActive(false);
