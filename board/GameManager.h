@@ -2,8 +2,8 @@
 // The board controller of the Game scene. The game is the rules' state (rules::GameState): a
 // swipe is rules::playMove, the frames feed the game clock that rules::tick judges, and this
 // component shows what they return (objects, animations, sounds, texts). What the rules do
-// not hold yet (obstacles' countdowns, skills, the tutorial) it still runs itself, on the same
-// state. Its operations live in files named after their concern.
+// not hold yet (the skills) it still runs itself, on the same state. Its operations live in
+// files named after their concern.
 
 #include <array>
 #include <optional>
@@ -17,7 +17,6 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "rules/BoardModel.h"
-#include "rules/CastState.h"
 #include "rules/GameEvent.h"
 #include "rules/GameState.h"
 #include "rules/ObstacleKind.h"
@@ -33,8 +32,6 @@ namespace magic {
 enum class Unready;
 }
 namespace rules {
-struct GameState;
-struct Step;
 struct CastTarget;
 enum class CastRefusal;
 }  // namespace rules
@@ -226,8 +223,8 @@ public:
     bool trappedByObstaclePairs() const;
     void describeMagic(Binder& binder);
     void findMagicBar();
-    // The game as the skills' rules read it, from the board's fields, and their changes taken
-    // back (magic/CastingState.cpp).
+    // The game as the skills' rules read it (the state, over once the board has closed its
+    // input), and a cast's state taken in (magic/CastingState.cpp).
     rules::GameState castingState() const;
     void takeCastState(const rules::GameState& next);
     bool castingOver() const;  // the game has ended, or the board has closed its input
@@ -326,7 +323,7 @@ public:
     void Tutorial();
     void TutoMagicUI();  // a page closed: tutoMagicUI shows while any magic highlight does
     void presentTutorial(const std::vector<rules::GameEvent>& events);
-    void demonstrate(ObstacleKind kind);
+    void demonstrate(const rules::GameEvent& demo);
     void showTutorialPage(int page);
     // The closing row: a level-10 rune, 12000 points and the clear.
     void forcedClear(const rules::GameEvent& cleared);
@@ -381,7 +378,7 @@ private:
     void readInput();
     void readPress(bool released, Vec3 releasedAt);
     void showMove(const rules::Step& step);
-    // The after-move steps still the scene's (at the obstacles' place in the order), then how
+    // The after-move displays still the scene's (at the obstacles' place in the order), then how
     // the board looks after the move.
     void sceneStepsAfterSpawn();
     void showBoardAfterMove();

@@ -32,7 +32,7 @@ void GameManager::presentTutorial(const std::vector<rules::GameEvent>& events) {
     for (const rules::GameEvent& e : events) {
         switch (e.kind) {
             case rules::EventKind::TutorialDemo:
-                demonstrate(static_cast<ObstacleKind>(e.value));
+                demonstrate(e);
                 break;
             case rules::EventKind::TutorialPage:
                 showTutorialPage(e.value);
@@ -51,29 +51,25 @@ void GameManager::presentTutorial(const std::vector<rules::GameEvent>& events) {
                 if (e.level != 0) show("tutoMagicUI", true);
                 break;
             default:
+                // What a demonstration's obstacle rule did (black, the clouds, a waiting bind).
+                showObstacleEvent(e);
                 break;
         }
     }
 }
 
-void GameManager::demonstrate(ObstacleKind kind) {
-    switch (kind) {
-        case ObstacleKind::Xblock:
-            XblockGame();
-            break;
-        case ObstacleKind::Black:
-            BlackGame();
-            break;
-        case ObstacleKind::Bind:
-            BindRune();
-            break;
-        case ObstacleKind::Cloud:
-            CloudGame();
-            break;
-        case ObstacleKind::Banghae:
-            BanghaeGame();
-            break;
+// The rules have run the obstacle's own rule; the X-block and the obstruction rune show at
+// once, with the page (black, the clouds and the bind show by their own events).
+void GameManager::demonstrate(const rules::GameEvent& demo) {
+    if (demo.level == 0) return;
+    const bool xblock = kObstacleKinds[demo.value] == ObstacleKind::Xblock;
+    scanCells();
+    if (xblock) {
+        showXblockPlaced(demo.to);
+    } else {
+        showObstructionPlaced(demo.to);
     }
+    checkFullAfterPlacement(!xblock);
 }
 
 void GameManager::showTutorialPage(int page) {

@@ -1,6 +1,6 @@
-// The obstacle countdowns (rules/Obstacles) shown: after every spawn each kind that is switched
-// on counts one move down and fires when it runs out; the icons of the kinds and the handlers
-// the scene binds.
+// The obstacle countdowns (rules/Obstacles): after every spawn each kind that is switched on
+// counts one move down and fires when it runs out (the move's rules step, shown by
+// ObstacleEvents.cpp); the icons of the kinds and the handlers the scene binds.
 
 #include <string>
 
@@ -13,14 +13,6 @@
 namespace vantor {
 namespace {
 
-// Placements wait 0.1 s, so the move's runes have settled in the board array first.
-void fireBanghaeLater(GameManager& g) {
-    g.engine().invoke(g, "BanghaeGame", 0.1);
-}
-void fireXblockLater(GameManager& g) {
-    g.engine().invoke(g, "XblockGame", 0.1);
-}
-
 // Cell index 4x + y under a cloud, or -1 while the clouds are gone.
 int cloudCell(const rules::ObstacleState& o, int cloud) {
     if (o.smokecount != 1) return -1;
@@ -30,33 +22,13 @@ int cloudCell(const rules::ObstacleState& o, int cloud) {
 
 }  // namespace
 
+// The countdown step as a move makes it, on the state as it stands (for scripts).
 void GameManager::MoveGameObstacle() {
     std::vector<rules::GameEvent> events;
-    const std::vector<ObstacleKind> fired = rules::countDown(obstacles, events);
-    for (const rules::GameEvent& e : events) {
-        if (e.kind != rules::EventKind::ObstacleCountdown) continue;
-        setText(ruleOf(kObstacleKinds[e.level]).countdownText, std::to_string(e.value));
-    }
-    for (ObstacleKind kind : fired) {
-        switch (kind) {
-            case ObstacleKind::Banghae:
-                fireBanghaeLater(*this);
-                break;
-            case ObstacleKind::Xblock:
-                fireXblockLater(*this);
-                break;
-            case ObstacleKind::Cloud:
-                CloudGame();
-                break;
-            case ObstacleKind::Bind:
-                BindRune();
-                break;
-            case ObstacleKind::Black:
-                BlackGame();
-                break;
-        }
-        setText(ruleOf(kind).countdownText, "0");
-    }
+    rules::obstacleStep(state, gameRandom(), events);
+    for (const rules::GameEvent& e : events)
+        showObstacleEvent(e);
+    DiconCool();
 }
 
 void GameManager::showObstacleIcons() {

@@ -46,7 +46,8 @@ enum class EventKind {
     // The guided tutorial and the help video (rules/Tutorial.h).
     TutorialPage,         // value: the page shown; the page before it goes
     TutorialHighlight,    // value: the magic highlight shown (tutoMagic[value])
-    TutorialDemo,         // value: indexOf(ObstacleKind) of the obstacle demonstrated
+    TutorialDemo,         // value: indexOf(ObstacleKind) of the obstacle demonstrated; for the
+                          // X-block and the obstruction rune, level 1 and to: the cell it took
     TutorialIconsHidden,  // the obstacle icons stay hidden after the demonstration
     TutorialCleared,      // to: the closing rune's cell; level: its level; value: the score
     TutorialPageClosed,   // value: the page closed; level: 1 when a magic highlight shows

@@ -239,7 +239,7 @@ void afterMove(GameState& s, Random& random, std::vector<GameEvent>& events) {
         emit(events, EventKind::MovesChanged, s.moveCounter);
     }
 
-    if (auto end = obstacleStep(s, random, events)) finish(s, *end, events);
+    obstacleStep(s, random, events);
 
     checkGoal(s, events);
 

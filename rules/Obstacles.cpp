@@ -179,7 +179,7 @@ int scoreObstruction(ObstacleState& o, std::vector<GameEvent>& events) {
     return kObstructionPoints;
 }
 
-std::optional<EndCause> obstacleStep(GameState& s, Random& random, std::vector<GameEvent>& events) {
+void obstacleStep(GameState& s, Random& random, std::vector<GameEvent>& events) {
     ObstacleState& o = s.obstacles;
     // The runes of this move arrive after its longest slide; waiting binds wait for them too.
     const int stillAt = s.nowMs + slideMs(events);
@@ -210,9 +210,8 @@ std::optional<EndCause> obstacleStep(GameState& s, Random& random, std::vector<G
     if (placeBlock) placeXblock(s.board, o, random, events);
     // Every move keeps the still time: a bind fired later waits for runes still on their way.
     o.boardStillAtMs = std::max(o.boardStillAtMs, stillAt);
-    if (o.bindsWaiting == 0) return std::nullopt;
-    events.push_back({EventKind::BindWaits, {}, {}, o.boardStillAtMs, o.bindsWaiting});
-    return std::nullopt;
+    if (o.bindsWaiting > 0)
+        events.push_back({EventKind::BindWaits, {}, {}, o.boardStillAtMs, o.bindsWaiting});
 }
 
 int bindsDueMs(const ObstacleState& o, int none) {

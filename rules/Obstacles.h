@@ -68,9 +68,8 @@ std::optional<CellPos> removeObstruction(BoardModel& board, std::vector<GameEven
 int scoreObstruction(ObstacleState& o, std::vector<GameEvent>& events);
 
 // In a game: the countdown step after a move's spawn, with what fires: black and the clouds at
-// once, then the obstruction rune and the X-block, then the binds wait for the still board.
-// Returns the end of the game when a bind left no free rune.
-std::optional<EndCause> obstacleStep(GameState& s, Random& random, std::vector<GameEvent>& events);
+// once, then the obstruction rune and the X-block; the binds wait for the still board.
+void obstacleStep(GameState& s, Random& random, std::vector<GameEvent>& events);
 // When the waiting binds fire: the board's still time, or `none` with none waiting.
 int bindsDueMs(const ObstacleState& o, int none);
 // The clock has reached the still board: the waiting binds bind, one free rune each. Returns

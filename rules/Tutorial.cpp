@@ -1,6 +1,7 @@
 #include "rules/Tutorial.h"
 
 #include "engine/Random.h"
+#include "rules/Obstacles.h"
 
 namespace vantor::rules {
 namespace {
@@ -29,6 +30,41 @@ const TimedRow kTimedRows[] = {
 
 void emit(std::vector<GameEvent>& events, EventKind kind, int value = 0, int level = 0) {
     events.push_back({kind, {}, {}, level, value});
+}
+
+// A row's demonstration on the game: the obstacle's own rule, as its countdown would fire it.
+// The X-block and the obstruction rune are told by the demonstration itself (the cell they
+// took), since the tutorial shows them at once; black, the clouds and the bind tell their own.
+void demonstrate(GameState& s, GameEvent demo, Random& random, std::vector<GameEvent>& events) {
+    ObstacleState& o = s.obstacles;
+    std::vector<GameEvent> placement;
+    std::optional<CellPos> placed;
+    switch (kObstacleKinds[demo.value]) {
+        case ObstacleKind::Xblock:
+            placed = placeXblock(s.board, o, random, placement);
+            break;
+        case ObstacleKind::Banghae:
+            placed = placeObstruction(s.board, o, random, placement);
+            break;
+        case ObstacleKind::Black:
+            events.push_back(demo);
+            fireBlack(s.board, o, events);
+            return;
+        case ObstacleKind::Cloud:
+            events.push_back(demo);
+            fireClouds(o, random, events);
+            return;
+        case ObstacleKind::Bind:
+            events.push_back(demo);
+            o.bindsWaiting += 1;
+            events.push_back({EventKind::BindWaits, {}, {}, o.boardStillAtMs, o.bindsWaiting});
+            return;
+    }
+    if (placed) {
+        demo.to = *placed;
+        demo.level = 1;
+    }
+    events.push_back(demo);
 }
 
 }  // namespace
@@ -118,18 +154,20 @@ bool spendHelpDeletion(TutorialState& t, std::vector<GameEvent>& events) {
 }
 
 void tutorialStep(GameState& s, Random& random, std::vector<GameEvent>& events) {
-    const std::size_t first = events.size();
-    stepTutorial(s.tutorial, s.board, s.clearrune, random, events);
-    // The demonstrations' placements are the obstacles' rules; the state does not hold them yet.
-    for (std::size_t i = first; i < events.size(); ++i) {
-        const GameEvent e = events[i];
+    std::vector<GameEvent> row;
+    stepTutorial(s.tutorial, s.board, s.clearrune, random, row);
+    for (const GameEvent& e : row) {
+        if (e.kind == EventKind::TutorialDemo) {
+            demonstrate(s, e, random, events);
+            continue;
+        }
+        events.push_back(e);
         if (e.kind != EventKind::TutorialCleared) continue;
         if (e.to.x >= 0) s.board.set(e.to, Cell::rune(e.level));
         s.score = e.value;
         s.levelclearrune = e.level;
         s.clearrune = e.level;
         checkGoal(s, events);
-        break;
     }
 }
 

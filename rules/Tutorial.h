@@ -79,8 +79,10 @@ bool spendHelpDeletion(TutorialState& tutorial, std::vector<GameEvent>& events);
 
 // --- On a game's state ---
 
-// The tutorial step of the steps after a move (after the goal check): the closing row places
-// its rune, sets the score and the goal, and the game is cleared.
+// The tutorial step of the steps after a move (after the goal check): a row's demonstration
+// runs the obstacle's rule (an X-block or obstruction rune on a drawn cell, black, the clouds,
+// a bind once the board is still); the closing row places its rune, sets the score and the
+// goal, and the game is cleared.
 void tutorialStep(GameState& state, Random& random, std::vector<GameEvent>& events);
 // The help offer, last of the steps after a move: HelpOffered when the board offers it.
 void offerHelp(const GameState& state, std::vector<GameEvent>& events);

@@ -3,7 +3,7 @@
 // the game state alone from the recorded selection and seed, it reaches the same state after
 // every move, and the scene's final score. The free mode and campaign levels bring each obstacle
 // kind in (countdowns, placements, clouds, binds), the bind's level also with moves made while
-// the runes still slide. The tutorial plays to its first demonstration of an obstacle.
+// the runes still slide. The tutorial brings its pages and demonstrations.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -124,9 +124,6 @@ TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
             game().startTimer();
             frames(1);  // the restart is recorded as the next frame's clock takes it
         }
-        // The tutorial's first demonstration (the X-block) comes with its step 4, and its
-        // placement is still the scene's.
-        if (c.tutorial && game().state.tutorial.tuto >= 4) break;
         ++moves;
         played = playRecorded(recorded, played, shadow, random, game().state.nowMs);
         ASSERT_EQ(formatBoard(shadow.board), formatBoard(game().state.board)) << "move " << i;
@@ -136,8 +133,8 @@ TEST_P(GameStateReplay, TheScenesRecordedGamePlaysAgainOnTheRulesAlone) {
     }
     EXPECT_GT(moves, 30);
     if (c.tutorial) {
-        EXPECT_GE(shadow.tutorial.tuto, 3);  // its first pages came, on the state as in the scene
-        return;
+        // Its pages and demonstrations came, on the state as in the scene.
+        EXPECT_GE(shadow.tutorial.tuto, 5);
     }
     frames(5);
     played = playRecorded(recorded, played, shadow, random, game().state.nowMs);

@@ -326,6 +326,61 @@ TEST(Tutorial, TheTutorialGameRunsOnTheStateToItsClear) {
     EXPECT_EQ(end.state.board.count(CellKind::Rune), 3);
 }
 
+TEST(Tutorial, TheDemonstrationsRunTheObstaclesRulesOnTheState) {
+    struct Case {
+        const char* name;
+        int tuto;  // the step before the row; tmove stands one move before it
+        const char* board;
+        bool (*shown)(const GameState&);
+    };
+    const char* open = ". . . . / . 2 . . / . . . . / 1 . . .";
+    const Case cases[] = {
+        {"the X-block on an empty cell", 3, open,
+         [](const GameState& s) {
+             return s.board.count(CellKind::Xblock) == 1 && s.obstacles.xblockChk == 1;
+         }},
+        {"black darkens the free runes", 5, open,
+         [](const GameState& s) {
+             for (CellPos p : s.board.freeRunes())
+                 if (!s.board.at(p).dark) return false;
+             return !s.board.freeRunes().empty();
+         }},
+        {"the bind waits for the still board", 6, open,
+         [](const GameState& s) { return s.obstacles.bindsWaiting == 1; }},
+        {"the clouds cover the board", 8, open,
+         [](const GameState& s) { return s.obstacles.smokecount == 1; }},
+        {"the obstruction rune on an empty cell", 9, open,
+         [](const GameState& s) {
+             return s.board.count(CellKind::Obstruction) == 1 && s.obstacles.banghaecount == 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState s = playing(kTutorial, c.board);
+        s.clearrune = 5;
+        s.tutorial.tuto = c.tuto;
+        s.tutorial.tmove = 10 * c.tuto - 1;
+        Random random(5);
+        std::vector<GameEvent> events;
+        tutorialStep(s, random, events);
+        EXPECT_TRUE(c.shown(s));
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front().kind, EventKind::TutorialDemo);
+        // No obstacle kind is switched on: the countdowns stay still.
+        for (ObstacleKind kind : kObstacleKinds)
+            EXPECT_FALSE(s.obstacles.on(kind));
+    }
+    // A placement tells its cell with the demonstration.
+    GameState s = playing(kTutorial, open);
+    s.tutorial = {true, 3, 29};
+    Random random(5);
+    std::vector<GameEvent> events;
+    tutorialStep(s, random, events);
+    ASSERT_EQ(events.front().kind, EventKind::TutorialDemo);
+    EXPECT_EQ(events.front().level, 1);
+    EXPECT_EQ(s.board.at(events.front().to).kind, CellKind::Xblock);
+}
+
 TEST(Tutorial, TheHelpVideosInputsRunTheClocksAndChangeOnlyTheVideo) {
     const Selection timeMode{MissionCode::kTimeMode, 0, 1};
     GameState s = playing(timeMode, "1 2 3 4 / 5 6 7 8 / 9 10 1 5 / 0 2 4 5");
