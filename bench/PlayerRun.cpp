@@ -36,7 +36,6 @@
 #include "engine/Log.h"
 #include "online/DesktopSignIn.h"
 #include "online/OnlineServices.h"
-#include "online/SignInProviders.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopAds.h"
 #include "platform/GameBackend.h"
@@ -75,13 +74,10 @@ double secondsSince(Clock::time_point t) {
 
 // Runs the platform's loop (as SdlPlatform::run paces it) until `done` says so.
 bool loopUntil(SdlPlatform& platform, Engine& engine, const std::function<bool()>& done) {
-    const auto frameTime = std::chrono::duration<double>(Engine::kFrameSeconds);
     const auto giveUp = Clock::now() + std::chrono::duration<double>(kGiveUpSeconds);
     while (!done()) {
-        const auto start = Clock::now();
-        if (!platform.runOnce(engine) || start > giveUp) return false;
-        auto spent = Clock::now() - start;
-        if (spent < frameTime / 2) std::this_thread::sleep_for(frameTime / 2 - spent);
+        if (!platform.runOnce(engine) || Clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(platform.untilNextFrame());
     }
     return true;
 }
@@ -164,10 +160,8 @@ int gameChild(int fd, const char* shots) {
         Engine engine(config);
         engine.addFrameHook([] { OnlineServices::pump(); });
         platform.publishRendererFields(engine);
-        DesktopSignInPanel panel(engine);
-        SignInProviders::install(std::make_unique<DesktopGoogleSignIn>(panel),
-                                 std::make_unique<DesktopFacebookSignIn>(panel));
-        Ads::install(std::make_unique<DesktopAds>(engine));
+        DesktopSignInProviders providers(engine);
+        DesktopAdService ads(engine);
         engine.prefs().open(data + "/prefs.json");
         engine.random().seed(7);
         if (!installGame(engine).empty()) return 1;
@@ -198,8 +192,6 @@ int gameChild(int fd, const char* shots) {
         else
             std::fprintf(stderr, "player run: stopped at scene %s\n", engine.sceneName().c_str());
         engine.notifyApplicationQuit();
-        Ads::reset();
-        SignInProviders::reset();
     }
     DataController::destroyInstance();
     std::error_code ec;

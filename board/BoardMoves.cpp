@@ -270,6 +270,7 @@ void GameManager::showMove(const rules::Step& step) {
         return;
     }
     if (!spawned) {
+        if (board.combine >= 1) ScoreChk();
         finishMoveWithoutSpawn();
         ComboScore();
         return;
@@ -282,10 +283,10 @@ void GameManager::showMove(const rules::Step& step) {
 void GameManager::showAfterMoveEvent(const rules::GameEvent& e) {
     switch (e.kind) {
         case rules::EventKind::Merge:
-            writeScore();
+            // Each merge plays its note; the score shows once, with the move's last merge
+            // counted (ScoreChk after the spawn, or below when nothing spawns).
             if (e.level >= 1 && e.level <= 10 && scoring.chainrune < e.level)
                 scoring.chainrune = e.level;
-            ScoreChk();
             DoreMi();
             break;
         case rules::EventKind::BestRune:

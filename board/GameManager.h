@@ -17,7 +17,6 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "rules/BoardModel.h"
-#include "rules/CastState.h"
 #include "rules/GameEvent.h"
 #include "rules/GameState.h"
 #include "rules/ObstacleKind.h"
@@ -33,8 +32,6 @@ namespace magic {
 enum class Unready;
 }
 namespace rules {
-struct GameState;
-struct Step;
 struct CastTarget;
 enum class CastRefusal;
 }  // namespace rules
@@ -226,8 +223,8 @@ public:
     bool trappedByObstaclePairs() const;
     void describeMagic(Binder& binder);
     void findMagicBar();
-    // The game as the skills' rules read it, from the board's fields, and their changes taken
-    // back (magic/CastingState.cpp).
+    // The game as the skills' rules read it (the state, over once the board has closed its
+    // input), and a cast's state taken in (magic/CastingState.cpp).
     rules::GameState castingState() const;
     void takeCastState(const rules::GameState& next);
     bool castingOver() const;  // the game has ended, or the board has closed its input

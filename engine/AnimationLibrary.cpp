@@ -45,6 +45,7 @@ std::optional<std::string> AnimationLibrary::load(const nlohmann::json& definiti
         a.id = id;
         a.duration = def.value("duration", 0.3f);
         a.loop = def.value("loop", false);
+        a.ornament = a.loop && def.value("ornament", false);
         a.event = def.value("event", std::string());
         a.eventAt = def.value("eventAt", 1.0f);
         bool ok = readTrack(def, "scale", a.scale) && readTrack(def, "alpha", a.alpha) &&

@@ -21,6 +21,9 @@ struct AnimationDef {
     std::string id;
     float duration = 0.3f;
     bool loop = false;
+    // A looping ornament (a pulse, a bob): while the player leaves the game alone it plays to
+    // the end of its cycle and holds still there, so a screen at rest draws nothing.
+    bool ornament = false;
     std::vector<Keyframe> scale, alpha, offsetX, offsetY, rotation, tintR, tintG, tintB;
     std::string event;  // default event handler, "Class.handler"; objects may bind their own
     float eventAt = 1;  // when the event runs, as a fraction of the duration (1: at the end)

@@ -22,6 +22,7 @@ struct AnimationState {
     float time = 0;
     bool running = false;
     bool eventDone = false;
+    bool settled = false;  // a looping ornament holding still at the end of its cycle
     AnimationPose pose;
     std::vector<std::string> history;
 };

@@ -25,7 +25,9 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
+    // Components that do nothing each frame (most widgets) leave this as it is; it marks them
+    // so that the frames after their first pass them by.
+    virtual void update() { updates_ = false; }
     virtual void onDestroy() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
@@ -48,6 +50,7 @@ private:
     friend class Scene;
     GameObject* object_ = nullptr;
     bool started_ = false;
+    bool updates_ = true;  // update() is overridden (as far as is known)
 };
 
 }  // namespace vantor

@@ -147,6 +147,7 @@ void Engine::playAnimation(GameObject& object, const std::string& id) {
     state.current = id;
     state.time = 0;
     state.eventDone = false;
+    state.settled = false;
     const AnimationDef* def = animations_.find(id);
     state.running = def != nullptr;
     if (def) {
@@ -159,10 +160,24 @@ void Engine::playAnimation(GameObject& object, const std::string& id) {
 void Engine::advanceAnimation(GameObject& object) {
     AnimationState& state = object.animation();
     if (!state.running) return;
+    const bool playerAway = input_.idleFrames() * kFrameSeconds >= kOrnamentsRestAfterSeconds;
+    if (state.settled && playerAway) return;
     const AnimationDef* def = animations_.find(state.current);
     if (!def) {
         state.running = false;
         return;
+    }
+    // After a few seconds without the player, an ornament ends its cycle and waits there; it
+    // goes on from its start at the next touch.
+    if (def->ornament && playerAway) {
+        if (state.time + deltaTime() >= def->duration) {
+            state.time = 0;
+            state.settled = true;
+            state.pose = AnimationLibrary::poseAt(*def, 0);
+            return;
+        }
+    } else {
+        state.settled = false;
     }
     state.time += deltaTime();
     // Frame times add up in floats: an animation of five frames ends on its fifth frame.
@@ -192,7 +207,8 @@ void Engine::advanceAnimations() {
         size_t count = s->objects().size();
         for (size_t i = 0; i < count && i < s->objects().size(); ++i) {
             GameObject* o = s->objects()[i].get();
-            if (!o->destroyed() && o->activeInHierarchy()) advanceAnimation(*o);
+            if (o->animation().running && !o->destroyed() && o->activeInHierarchy())
+                advanceAnimation(*o);
         }
     }
 }

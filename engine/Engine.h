@@ -37,6 +37,8 @@ struct EngineConfig {
 class Engine {
 public:
     static constexpr double kFrameSeconds = 0.02;  // 50 frames per second
+    // Looping ornaments come to rest once the player has left the game alone this long.
+    static constexpr double kOrnamentsRestAfterSeconds = 4;
 
     explicit Engine(EngineConfig config);
     ~Engine();

@@ -29,17 +29,30 @@ void GameObject::setName(std::string name) {
     if (scene_) scene_->renamed(this, old);
 }
 
+std::atomic<std::uint64_t> GameObject::hierarchyVersion_{1};
+
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->active_) return false;
-    }
-    return !destroyed_;
+    // Asked for every object several times a frame; the walk up is done again only after some
+    // object was shown, hidden, moved to another parent or destroyed.
+    const std::uint64_t version = hierarchyVersion_.load(std::memory_order_relaxed);
+    if (activeVersion_ == version) return activeCached_;
+    bool active = !destroyed_;
+    for (const GameObject* o = this; o && active; o = o->parent_)
+        active = o->active_;
+    activeVersion_ = version;
+    activeCached_ = active;
+    return active;
+}
+
+void GameObject::hierarchyChanged() {
+    hierarchyVersion_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();
     active_ = active;
+    hierarchyChanged();
     if (active) ++showCount;
     notifyActiveChanged(was);
 }
@@ -84,6 +97,7 @@ void GameObject::setParent(GameObject* parent) {
         std::erase(siblings, this);
     }
     parent_ = parent;
+    hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
 }
 
@@ -101,6 +115,8 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    updating_ = true;
+    scene_->componentAdded(this);
     scene_->engine().componentAttached(*raw);
 }
 

@@ -2,6 +2,8 @@
 // A named object of a scene: tag, show/hide, position, parent and children, and the components
 // that give it behaviour. Objects are owned by their scene (or by the engine when persistent).
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,6 +116,10 @@ private:
     friend class Engine;
     friend class SceneLoader;
     void notifyActiveChanged(bool wasActive);
+    // Some object was shown, hidden, given another parent or destroyed: every object's
+    // activeInHierarchy is worked out again when next asked.
+    static void hierarchyChanged();
+    static std::atomic<std::uint64_t> hierarchyVersion_;
 
     Scene* scene_;
     unsigned long serial_;
@@ -123,6 +129,10 @@ private:
     std::string templateName_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool updating_ = true;   // some component may do something in update()
+    bool unstarted_ = true;  // some component may not have started yet
+    mutable bool activeCached_ = false;
+    mutable std::uint64_t activeVersion_ = 0;  // the hierarchy version activeCached_ is of
     bool persistent_ = false;
     bool blocksPointer_ = false;
     Vec3 position_;

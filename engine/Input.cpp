@@ -5,6 +5,8 @@
 namespace vantor {
 
 void Input::beginFrame() {
+    idleFrames_ = active_ || mouseHeld_ || !touches_.empty() ? 0 : idleFrames_ + 1;
+    active_ = false;
     mouseDown_ = false;
     mouseUp_ = false;
     keys_.clear();
@@ -15,22 +17,26 @@ void Input::beginFrame() {
 }
 
 void Input::mouseMoved(Vec2 position) {
+    active_ = true;
     mousePosition_ = position;
 }
 
 void Input::mousePressed(Vec2 position) {
+    active_ = true;
     mousePosition_ = position;
     mouseDown_ = true;
     mouseHeld_ = true;
 }
 
 void Input::mouseReleased(Vec2 position) {
+    active_ = true;
     mousePosition_ = position;
     mouseHeld_ = false;
     mouseUp_ = true;
 }
 
 void Input::touchChanged(const Touch& touch) {
+    active_ = true;
     for (Touch& t : touches_) {
         if (t.id == touch.id) {
             t.position = touch.position;
@@ -48,19 +54,23 @@ void Input::touchEnded(int id) {
 }
 
 void Input::keyPressed(Key key) {
+    active_ = true;
     keys_.push_back(key);
     text_.push_back({TextEvent::Kind::Key, {}, key});
 }
 
 void Input::textCommitted(std::string text) {
+    active_ = true;
     text_.push_back({TextEvent::Kind::Commit, std::move(text)});
 }
 
 void Input::textComposing(std::string text) {
+    active_ = true;
     text_.push_back({TextEvent::Kind::Compose, std::move(text)});
 }
 
 void Input::textPasted(std::string text) {
+    active_ = true;
     text_.push_back({TextEvent::Kind::Paste, std::move(text)});
 }
 

@@ -84,6 +84,9 @@ public:
     Vec2 pointerPosition() const;
     bool pointerOverControl() const { return overControl_; }
     void setPointerOverControl(bool over) { overControl_ = over; }
+    // Frames since the player last did anything (a press, a touch, a move, a key, typing); 0
+    // while a button or a finger is held.
+    long idleFrames() const { return idleFrames_; }
 
 private:
     bool mouseDown_ = false;
@@ -95,6 +98,8 @@ private:
     std::vector<Key> keys_;
     std::vector<TextEvent> text_;
     bool overControl_ = false;
+    bool active_ = false;  // something happened since the last beginFrame
+    long idleFrames_ = 0;
 };
 
 }  // namespace vantor

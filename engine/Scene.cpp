@@ -23,6 +23,8 @@ GameObject& Scene::createObject(const std::string& name, GameObject* parent) {
         ref.setParent(parent);
     }
     objects_.push_back(std::move(object));
+    if (ref.unstarted_) ++unstartedObjects_;
+    objectsChanged();
     index(&ref);
     return ref;
 }
@@ -92,6 +94,7 @@ void Scene::destroyTree(GameObject* object) {
     for (GameObject* child : children)
         destroyTree(child);
     object->destroyed_ = true;
+    GameObject::hierarchyChanged();
     unindex(object, object->name_);
     for (auto& c : object->components_) {
         engine_.componentDestroyed(*c);
@@ -130,35 +133,86 @@ std::vector<GameObject*> Scene::findWithTag(const std::string& tag) const {
 void Scene::updateComponents() {
     // Objects created during this pass start on the next frame.
     size_t count = objects_.size();
-    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->activeInHierarchy()) continue;
+    // Most frames start nothing: the pass runs only after a component was added or some
+    // object was shown, hidden or moved (which may make an unstarted component startable).
+    const std::uint64_t version = GameObject::hierarchyVersion_.load(std::memory_order_relaxed);
+    if (unstartedObjects_ > 0 && (startPassWanted_ || version != startPassVersion_)) {
+        startPassWanted_ = false;
+        for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+            GameObject* o = objects_[i].get();
+            if (!o->unstarted_) continue;
+            const auto& components = o->components_;
+            if (std::all_of(components.begin(), components.end(),
+                            [](const auto& c) { return c->started_; })) {
+                o->unstarted_ = false;
+                --unstartedObjects_;
+                continue;
+            }
+            if (!o->activeInHierarchy()) continue;
+            startPassWanted_ = true;  // started now: looked at again next frame
+            for (size_t c = 0; c < o->components_.size(); ++c) {
+                Component* component = o->components_[c].get();
+                if (!component->started_) {
+                    component->started_ = true;
+                    component->start();
+                    if (o->destroyed_ || !o->activeInHierarchy()) break;
+                }
+            }
+        }
+        startPassVersion_ = GameObject::hierarchyVersion_.load(std::memory_order_relaxed);
+    }
+    // Only the objects that may do something each frame are visited, in their order here.
+    if (updatersStale_) {
+        updaters_.clear();
+        for (const auto& o : objects_)
+            if (o->updating_) updaters_.push_back(o.get());
+        updatersStale_ = false;
+    }
+    const std::uint64_t released = releases_;
+    const size_t updaters = updaters_.size();
+    for (size_t i = 0; i < updaters && releases_ == released; ++i) {
+        GameObject* o = updaters_[i];
+        if (o->scene_ != this || !o->updating_ || !o->activeInHierarchy()) continue;
+        // An object whose components all do nothing each frame is passed by from now on.
+        bool updating = false;
         for (size_t c = 0; c < o->components_.size(); ++c) {
             Component* component = o->components_[c].get();
             if (!component->started_) {
-                component->started_ = true;
-                component->start();
-                if (o->destroyed_ || !o->activeInHierarchy()) break;
+                updating = true;
+                continue;
+            }
+            component->update();
+            updating = updating || component->updates_;
+            if (o->destroyed_ || !o->activeInHierarchy()) {
+                updating = true;
+                break;
             }
         }
-    }
-    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->activeInHierarchy()) continue;
-        for (size_t c = 0; c < o->components_.size(); ++c) {
-            Component* component = o->components_[c].get();
-            if (!component->started_) continue;
-            component->update();
-            if (o->destroyed_ || !o->activeInHierarchy()) break;
+        if (!updating) {
+            o->updating_ = false;
+            updatersStale_ = true;
         }
     }
+}
+
+void Scene::componentAdded(GameObject* object) {
+    objectsChanged();
+    if (object->unstarted_) return;
+    object->unstarted_ = true;
+    ++unstartedObjects_;
 }
 
 void Scene::releaseDestroyed() {
     auto first = std::stable_partition(objects_.begin(), objects_.end(),
                                        [](const auto& o) { return !o->destroyed_; });
-    for (auto it = first; it != objects_.end(); ++it)
+    for (auto it = first; it != objects_.end(); ++it) {
+        if ((*it)->unstarted_) --unstartedObjects_;
         graveyard_.push_back(std::move(*it));
+    }
+    if (first != objects_.end()) {
+        ++releases_;
+        objectsChanged();
+    }
     objects_.erase(first, objects_.end());
     graveyard_.clear();
 }
@@ -176,7 +230,9 @@ void Scene::destroyAll() {
 void Scene::adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
     GameObject* raw = object.get();
+    if (raw->unstarted_) ++unstartedObjects_;
     objects_.push_back(std::move(object));
+    objectsChanged();
     if (!raw->destroyed_) index(raw);
 }
 
@@ -184,7 +240,10 @@ std::unique_ptr<GameObject> Scene::release(GameObject* object) {
     for (auto it = objects_.begin(); it != objects_.end(); ++it) {
         if (it->get() == object) {
             auto owned = std::move(*it);
+            if (owned->unstarted_) --unstartedObjects_;
             objects_.erase(it);
+            ++releases_;
+            objectsChanged();
             unindex(object, object->name_);
             return owned;
         }

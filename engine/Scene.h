@@ -55,6 +55,8 @@ public:
     void adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> release(GameObject* object);
     void renamed(GameObject* object, const std::string& oldName);
+    // `object` (of this scene) was given a component: the next frame starts it.
+    void componentAdded(GameObject* object);
 
 private:
     void destroyTree(GameObject* object);
@@ -65,6 +67,18 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
+    void objectsChanged() {
+        startPassWanted_ = true;
+        updatersStale_ = true;
+    }
+    // Objects here with a component that may not have started: none, and a frame starts nothing.
+    size_t unstartedObjects_ = 0;
+    bool startPassWanted_ = true;
+    std::uint64_t startPassVersion_ = 0;  // the objects' hierarchy at the last start pass
+    // The objects that may do something in update(), in their order in objects_.
+    std::vector<GameObject*> updaters_;
+    bool updatersStale_ = true;
+    std::uint64_t releases_ = 0;  // objects taken out of objects_ so far
     // Objects by name, each list in creation order: the game looks objects up by name often.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<std::pair<std::string, nlohmann::json>> templates_;

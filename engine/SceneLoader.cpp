@@ -76,6 +76,7 @@ GameObject* SceneLoader::buildObject(Scene& scene, const nlohmann::json& json, G
     }
     // Shown state last, so children are in place when it matters.
     object.active_ = json.value("active", true);
+    GameObject::hierarchyChanged();
     return &object;
 }
 
@@ -148,6 +149,7 @@ GameObject* SceneLoader::buildFromPrototype(Scene& scene, const ObjectPrototype&
     for (const auto& child : p.children)
         buildFromPrototype(scene, child, &object, child.name);
     object.active_ = p.active;
+    GameObject::hierarchyChanged();
     return &object;
 }
 

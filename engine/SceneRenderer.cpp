@@ -97,12 +97,23 @@ void drawCaret(const Engine& engine, const InputField& field, Renderer& renderer
 void renderScene(const Engine& engine, Renderer& renderer) {
     renderer.beginFrame(engine.picture());
     for (GameObject* o : drawOrder(engine)) {
+        // Most objects hold others or run logic and draw nothing: they are passed by before
+        // their place and look are worked out.
+        if (o->components().empty()) continue;
+        Image* image = o->getComponent<Image>();
+        if (image && image->sprite.empty()) image = nullptr;
+        Slider* slider = o->getComponent<Slider>();
+        ParticleEffect* fx = o->getComponent<ParticleEffect>();
+        Text* text = o->getComponent<Text>();
+        if (text && text->text.empty()) text = nullptr;
+        InputField* field = o->getComponent<InputField>();
+        if (!image && !slider && !fx && !text && !field) continue;
         float alpha = inheritedAlpha(*o);
         if (alpha <= 0.001f) continue;
         Rect rect = engine.screenRect(*o);
         float poseScale = inheritedPoseScale(*o);
         float rotation = o->rotation() + o->animation().pose.rotation;
-        if (auto* image = o->getComponent<Image>(); image && !image->sprite.empty()) {
+        if (image) {
             SpriteDraw d;
             d.sprite = image->sprite;
             d.rect = rect;
@@ -117,7 +128,7 @@ void renderScene(const Engine& engine, Renderer& renderer) {
             }
             renderer.drawSprite(d);
         }
-        if (auto* slider = o->getComponent<Slider>()) {
+        if (slider) {
             SpriteDraw back;
             back.sprite = slider->backSprite;
             back.rect = rect;
@@ -130,10 +141,8 @@ void renderScene(const Engine& engine, Renderer& renderer) {
             fill.fill = slider->normalizedValue();
             if (fill.fill > 0) renderer.drawSprite(fill);
         }
-        if (auto* fx = o->getComponent<ParticleEffect>()) {
-            drawParticles(engine, *o, *fx, alpha, renderer);
-        }
-        if (auto* text = o->getComponent<Text>(); text && !text->text.empty()) {
+        if (fx) drawParticles(engine, *o, *fx, alpha, renderer);
+        if (text) {
             TextDraw d;
             d.text = text->text;
             d.rect = rect;
@@ -145,7 +154,7 @@ void renderScene(const Engine& engine, Renderer& renderer) {
             d.animatedScale = poseScale;
             renderer.drawText(d);
         }
-        if (auto* field = o->getComponent<InputField>()) drawCaret(engine, *field, renderer);
+        if (field) drawCaret(engine, *field, renderer);
     }
     renderer.endFrame();
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "app/LocalizedText.h"
 #include "app/Settings.h"
@@ -260,6 +261,15 @@ void OfflineProviderPanels::describe(Binder& b) {
     b.handler("ClosePlayGames", [this] {
         if (GameObject* o = engine().findAny("PlayGamesUI")) o->setActive(false);
     });
+}
+
+DesktopSignInProviders::DesktopSignInProviders(Engine& engine) : panel_(engine) {
+    SignInProviders::install(std::make_unique<DesktopGoogleSignIn>(panel_),
+                             std::make_unique<DesktopFacebookSignIn>(panel_));
+}
+
+DesktopSignInProviders::~DesktopSignInProviders() {
+    SignInProviders::reset();
 }
 
 }  // namespace vantor

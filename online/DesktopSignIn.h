@@ -112,6 +112,19 @@ private:
     std::string id_, name_;
 };
 
+// The stand-ins as the game's sign-in providers, for as long as this object lives (main and the
+// player run hold one beside the engine).
+class DesktopSignInProviders {
+public:
+    explicit DesktopSignInProviders(Engine& engine);
+    ~DesktopSignInProviders();
+    DesktopSignInProviders(const DesktopSignInProviders&) = delete;
+    DesktopSignInProviders& operator=(const DesktopSignInProviders&) = delete;
+
+private:
+    DesktopSignInPanel panel_;
+};
+
 // The handlers of the stand-in panels' buttons.
 class OfflineProviderPanels : public Component {
 public:

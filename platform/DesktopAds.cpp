@@ -350,4 +350,12 @@ void registerDesktopAdPanels(Engine& engine) {
     });
 }
 
+DesktopAdService::DesktopAdService(Engine& engine) {
+    Ads::install(std::make_unique<DesktopAds>(engine));
+}
+
+DesktopAdService::~DesktopAdService() {
+    Ads::reset();
+}
+
 }  // namespace vantor

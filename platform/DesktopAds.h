@@ -80,4 +80,14 @@ std::optional<int> openHouseAdFrom(int turn, const std::vector<bool>& open);
 
 void registerDesktopAdPanels(Engine& engine);
 
+// The house ads as the game's ad service, for as long as this object lives (main and the player
+// run hold one beside the engine).
+class DesktopAdService {
+public:
+    explicit DesktopAdService(Engine& engine);
+    ~DesktopAdService();
+    DesktopAdService(const DesktopAdService&) = delete;
+    DesktopAdService& operator=(const DesktopAdService&) = delete;
+};
+
 }  // namespace vantor

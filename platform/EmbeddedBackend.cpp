@@ -1,5 +1,6 @@
 #include "platform/EmbeddedBackend.h"
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,6 +13,11 @@ namespace vantor {
 namespace {
 
 constexpr const char* kShippedFreeCurrency = "FM";
+// Argon2id at 19 MiB and two passes, the smallest cost commonly recommended for passwords: the
+// game holds the whole cost while it signs a player in, and the shipped 64 MiB would be most
+// of its memory at that moment. One player signs in at a time, so one hashing thread.
+constexpr std::uint64_t kPasswordHashOps = 2;
+constexpr std::uint64_t kPasswordHashKiB = 19 * 1024;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -41,13 +47,20 @@ std::string EmbeddedBackend::renameFreeCurrency(const std::string& titleJson,
     return title.dump(2);
 }
 
+std::string EmbeddedBackend::embeddedTitle(const std::string& titleJson, const std::string& code) {
+    nlohmann::json title = nlohmann::json::parse(
+        code == kShippedFreeCurrency ? titleJson : renameFreeCurrency(titleJson, code));
+    title["PasswordHash"] = {{"OpsLimit", kPasswordHashOps}, {"MemLimitKiB", kPasswordHashKiB}};
+    return title.dump(2);
+}
+
 EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath,
                                  const std::string& freeCurrencyCode,
                                  std::function<std::int64_t()> clock) {
     std::string titlePath = titleConfigPath;
-    if (titlePath.empty() && freeCurrencyCode != kShippedFreeCurrency) {
+    if (titlePath.empty()) {
         std::string text =
-            renameFreeCurrency(readFile(backend::shippedTitleConfigPath()), freeCurrencyCode);
+            embeddedTitle(readFile(backend::shippedTitleConfigPath()), freeCurrencyCode);
         titlePath = dbPath + ".title.json";
         std::ofstream out(titlePath, std::ios::trunc);
         if (!(out << text) || !out.flush()) throw std::runtime_error("cannot write " + titlePath);
@@ -60,6 +73,7 @@ EmbeddedBackend::EmbeddedBackend(const std::string& dbPath, const std::string& t
     // One player on one machine: one event loop and a handful of workers are plenty.
     options.ioThreads = 1;
     options.workerThreads = 8;
+    options.hashThreads = 1;
     // The game's own connection may still be open when it quits; do not hold the exit long.
     options.keepAliveSeconds = 1;
     options.clock = std::move(clock);

@@ -16,17 +16,19 @@ class BackendServer;
 
 class EmbeddedBackend {
 public:
-    // An empty `titleConfigPath` uses the title.json shipped with the server. The shipped
-    // title names its free-set currency "FM"; a game configured with another code gets a copy
-    // of the title under that code, written beside the database. Throws std::runtime_error
-    // when the database or the title cannot be opened. `clock` (milliseconds since 1970, UTC;
-    // called from the server's threads) replaces the system clock, for tests that move time.
+    // An empty `titleConfigPath` uses a copy of the title.json shipped with the server, written
+    // beside the database (see embeddedTitle). Throws std::runtime_error when the database or
+    // the title cannot be opened. `clock` (milliseconds since 1970, UTC; called from the
+    // server's threads) replaces the system clock, for tests that move time.
     EmbeddedBackend(const std::string& dbPath, const std::string& titleConfigPath = {},
                     const std::string& freeCurrencyCode = "FM",
                     std::function<std::int64_t()> clock = {});
 
     // The title text with the free-set currency "FM" renamed to `code` (currencies and prices).
     static std::string renameFreeCurrency(const std::string& titleJson, const std::string& code);
+    // The shipped title as the game serves it to itself: the free-set currency under `code`
+    // and passwords hashed at a cost that fits beside the game in memory.
+    static std::string embeddedTitle(const std::string& titleJson, const std::string& code);
     ~EmbeddedBackend();
     EmbeddedBackend(const EmbeddedBackend&) = delete;
     EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;

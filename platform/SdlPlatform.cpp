@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -114,6 +115,9 @@ SdlPlatform::SdlPlatform(int width, int height, bool offscreen) {
     // fixed threshold keeps each in a mapping of its own, so freeing one gives the memory back;
     // glibc would otherwise raise the threshold at the first such free and keep them in the heap.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Each thread that allocates (the renderer's, the painters', the embedded server's) would
+    // get a heap of its own, each keeping what it freed; a few shared ones keep less.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     if (offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -304,15 +308,17 @@ void SdlPlatform::render(Engine& engine) {
 }
 
 void SdlPlatform::run(Engine& engine) {
-    using Clock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::duration<double>(Engine::kFrameSeconds);
-    for (;;) {
-        const auto start = Clock::now();
-        if (!runOnce(engine)) break;
-        auto spent = Clock::now() - start;
-        if (spent < frameTime / 2) std::this_thread::sleep_for(frameTime / 2 - spent);
-    }
+    while (runOnce(engine))
+        std::this_thread::sleep_for(untilNextFrame());
     engine.notifyApplicationQuit();
+}
+
+std::chrono::duration<double> SdlPlatform::untilNextFrame() const {
+    // The loop wakes when a frame is due, not more often: a screen at rest costs a wake-up
+    // a frame.
+    using Clock = std::chrono::steady_clock;
+    const double since = std::chrono::duration<double>(Clock::now() - last_).count();
+    return std::chrono::duration<double>(std::max(0.0, Engine::kFrameSeconds - lag_ - since));
 }
 
 bool SdlPlatform::runOnce(Engine& engine) {
@@ -346,8 +352,42 @@ bool SdlPlatform::runOnce(Engine& engine) {
         stepped = true;
         if (engine.quitRequested()) return false;
     }
-    if (stepped) render(engine);
+    if (stepped) {
+        // A screen at rest is looked at ten times a second, not fifty: the first change after a
+        // rest shows up to 0.1 s late (nothing moved for a second before it), the player's
+        // touches at once.
+        constexpr int kRestingLookFrames = 5;
+        const bool look = !drawer_->resting() || engine.input().idleFrames() == 0 ||
+                          ++framesNotLooked_ >= kRestingLookFrames;
+        if (look) {
+            framesNotLooked_ = 0;
+            render(engine);
+            giveBackFreedMemory(engine);
+        }
+    }
     return true;
+}
+
+void SdlPlatform::giveBackFreedMemory(const Engine& engine) {
+#ifdef __GLIBC__
+    // What is freed stays with the allocator until it is trimmed. A screen left behind (its
+    // objects as the next one loads, its pictures once they age out of the caches) is handed
+    // back to the system when it has gone, and what drawing took when the screen comes to rest.
+    constexpr size_t kTrimAfterBytes = size_t{1} << 20;
+    const size_t held = drawer_->cachedBytes();
+    const bool sceneChanged = engine.sceneName() != trimmedScene_;
+    if (sceneChanged) drawer_->screenChanged();
+    const bool cameToRest = drawer_->resting() && !trimmedAtRest_;
+    trimmedAtRest_ = drawer_->resting();
+    if (sceneChanged || cameToRest || held + kTrimAfterBytes < heldSinceTrim_) {
+        malloc_trim(0);
+        trimmedScene_ = engine.sceneName();
+        heldSinceTrim_ = held;
+    }
+    heldSinceTrim_ = std::max(heldSinceTrim_, held);
+#else
+    (void)engine;
+#endif
 }
 
 bool SdlPlatform::screenshot(Engine& engine, const std::string& path, std::string& message) {

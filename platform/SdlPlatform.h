@@ -35,6 +35,8 @@ public:
     // One pass of that loop: reads the events, runs the frames real time asks for and draws;
     // false once the engine asks to quit. The browser calls it from its animation frame.
     bool runOnce(Engine& engine);
+    // How long the loop may sleep before the next frame is due.
+    std::chrono::duration<double> untilNextFrame() const;
     // Draws the current frame and writes it as a PNG; false (and a message) on failure.
     bool screenshot(Engine& engine, const std::string& path, std::string& message);
     // Draws the current frame (the window's size followed).
@@ -49,6 +51,8 @@ private:
     void translate(const SDL_Event& event, Engine& engine);
     // Starts or stops SDL's text input as a text field gains or loses the focus.
     void followTextInput(Engine& engine);
+    // Hands memory the game has let go of back to the system after a screen changed.
+    void giveBackFreedMemory(const Engine& engine);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -62,6 +66,10 @@ private:
     std::chrono::steady_clock::time_point last_;
     double lag_ = 0;
     std::vector<SDL_Event> pending_;
+    std::string trimmedScene_;
+    size_t heldSinceTrim_ = 0;  // the most the renderer's caches held since the last trim
+    bool trimmedAtRest_ = false;
+    int framesNotLooked_ = 0;  // frames stepped at rest without drawing
 };
 
 }  // namespace vantor

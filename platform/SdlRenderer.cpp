@@ -56,6 +56,11 @@ float paintStep(float scale) {
 constexpr long kLargeLookPixels = 200 * 200;
 // A frame whose changes cover at most this share of the picture draws only them again.
 constexpr long kChangedRegionShare = 4;
+// A screen that has not changed for 1 s comes to rest: it lets go of its full-window textures
+// (the static layer, the kept frame: 2 MiB each at 540 x 960) and of the fonts no label needs.
+constexpr long kRestingFrames = 50;
+// How often a screen at rest marks what it shows as in use and ages the caches.
+constexpr long kRestingAgeFrames = 10;
 
 int side(float pixels) {
     return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxTextureSide);
@@ -138,11 +143,16 @@ void SdlRenderer::endFrame() {
     // presented. What that frame uses counts as used, so nothing on screen ages out of a cache.
     if (onScreenValid_ && frameDraws_ == onScreen_ &&
         SDL_RectEquals(&picture_, &onScreenPicture_)) {
-        keepOnScreenInUse();
         layerDrawsShown_ = onScreenLayerDraws_;
-        age();
+        // The caches count in frames of at least a second: at rest, a look at them now and then
+        // is enough.
+        if ((frame_ - changedFrame_) % kRestingAgeFrames == 0) {
+            keepOnScreenInUse();
+            age();
+        }
         return;
     }
+    waitForFrameOnScreen();
     std::optional<SDL_Rect> changed = changedRegion();
     onScreen_ = frameDraws_;
     onScreenPicture_ = picture_;
@@ -153,7 +163,8 @@ void SdlRenderer::endFrame() {
     if (changed && drawThroughFrameTexture(*changed)) {
         SDL_RenderPresent(renderer_);
         ++presented_;
-        presentedFrame_ = frame_;
+        presentedFrame_ = changedFrame_ = frame_;
+        resting_ = false;
         onScreenLayerDraws_ = layerDrawsShown_ = 0;
         age();
         return;
@@ -166,9 +177,22 @@ void SdlRenderer::endFrame() {
     if (!targetPrepared_) prepareTarget(nullptr);
     SDL_RenderPresent(renderer_);
     ++presented_;
-    presentedFrame_ = frame_;
+    presentedFrame_ = changedFrame_ = frame_;
+    resting_ = false;
     onScreenLayerDraws_ = layerDrawsShown_;
     age();
+}
+
+void SdlRenderer::waitForFrameOnScreen() {
+#ifndef __EMSCRIPTEN__
+    // Reading a pixel waits until the renderer has finished what it was given. Without it a
+    // renderer that draws on the CPU (llvmpipe) queues frame after frame while it falls behind,
+    // each holding its binned draws: some 50 MiB more while a screen animates.
+    if (presented_ == 0) return;
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+#endif
 }
 
 namespace {
@@ -252,15 +276,19 @@ bool SdlRenderer::drawThroughFrameTexture(const SDL_Rect& region) {
 void SdlRenderer::keepOnScreenInUse() {
     for (const DrawCommand& draw : frameDraws_)
         if (const auto* sprite = std::get_if<SpriteDraw>(&draw)) cached(orderFor(*sprite));
-    // The labels and fonts the presented frame drew are those used since it began.
+    // The labels the presented frame drew are those used since it began. Their fonts are not
+    // needed until a label changes.
     for (auto& [key, text] : texts_)
         if (text.lastUsed >= presentedFrame_) text.lastUsed = frame_;
-    for (auto& [key, f] : fonts_)
-        if (f.lastUsed >= presentedFrame_) f.lastUsed = frame_;
     presentedFrame_ = frame_;
 }
 
 void SdlRenderer::age() {
+    if (frame_ - changedFrame_ > kRestingFrames && !resting_) comeToRest();
+    if (screenChangedFrame_ >= 0 && frame_ - screenChangedFrame_ >= kRestingFrames) {
+        sprites_.forgetUnusedSince(screenChangedFrame_ + 1);
+        screenChangedFrame_ = -1;
+    }
     sprites_.trim(frame_);
     closeUnusedFonts();
     logCacheSize();
@@ -275,6 +303,30 @@ void SdlRenderer::age() {
                 ++it;
             }
         }
+    }
+}
+
+void SdlRenderer::comeToRest() {
+    // The window keeps what it shows. The next change draws the frame whole and makes the
+    // full-window textures again, and opens a font when a label needs one.
+    resting_ = true;
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.lastUsed < frame_ - kRestingFrames) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (layerTexture_) {
+        SDL_DestroyTexture(layerTexture_);
+        layerTexture_ = nullptr;
+        layer_.invalidate();
+    }
+    if (frameTexture_) {
+        SDL_DestroyTexture(frameTexture_);
+        frameTexture_ = nullptr;
+        frameTextureHolds_ = false;
     }
 }
 
@@ -301,6 +353,8 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.textBytes = textBytes_;
     s.layerDraws = layerDrawsShown_;
     s.presented = presented_;
+    s.windowTextures = (layerTexture_ ? 1 : 0) + (frameTexture_ ? 1 : 0);
+    s.resting = resting_;
     return s;
 }
 

@@ -40,17 +40,28 @@ public:
     void endFrame() override;
     // The next frame is drawn and presented even if it is the same as the one on screen (the
     // window was uncovered or resized; its pixels are to be read).
-    void redrawNextFrame() { onScreenValid_ = false; }
+    void redrawNextFrame() {
+        onScreenValid_ = false;
+        resting_ = false;
+    }
+    // The game went on to another screen: the pictures it has not drawn a second later (the
+    // last screen's) are let go of then, rather than after the usual five seconds.
+    void screenChanged() { screenChangedFrame_ = frame_; }
 
     struct Stats {
         SpriteCache::Stats sprites;
         size_t texts = 0;
         size_t textBytes = 0;
-        size_t fonts = 0;       // open, one per size and weight
-        size_t layerDraws = 0;  // draws the static layer stood for in the last frame
-        long presented = 0;     // frames drawn and presented (a repeated frame is not)
+        size_t fonts = 0;        // open, one per size and weight
+        size_t layerDraws = 0;   // draws the static layer stood for in the last frame
+        long presented = 0;      // frames drawn and presented (a repeated frame is not)
+        int windowTextures = 0;  // full-window textures kept (the static layer, the frame)
+        bool resting = false;    // nothing has changed for a second
     };
     Stats stats() const;
+    // Bytes of pictures and labels kept (as in stats(), without counting them one by one).
+    size_t cachedBytes() const { return sprites_.bytes() + textBytes_; }
+    bool resting() const { return resting_; }
     // Texts from now on in these fonts (the browser's full fonts, once they have arrived): the
     // open fonts and the texts made with the old ones are let go of.
     void useFonts(const FontFiles& files);
@@ -73,12 +84,15 @@ private:
     const SpriteCache::Entry* sprite(const SpriteDraw& draw);
     void paintMissing();
     void keepOnScreenInUse();
+    // Waits until the frame last presented is drawn, so that at most one frame is queued.
+    void waitForFrameOnScreen();
     // Where this frame differs from the one on screen, when only a few sprites changed.
     std::optional<SDL_Rect> changedRegion() const;
     // Draws the frame into the frame texture (only `region` again when it holds the frame on
     // screen) and shows it. false: this renderer cannot, nothing was drawn.
     bool drawThroughFrameTexture(const SDL_Rect& region);
     void age();  // lets go of what the last frames did not use
+    void comeToRest();
     void executeSprite(const SpriteDraw& draw);
     void executeText(const TextDraw& draw);
     // Called before the first draw into the current target: clears it unless the draw is an
@@ -130,6 +144,9 @@ private:
     bool onScreenValid_ = false;
     long presented_ = 0;
     long presentedFrame_ = 0;
+    long changedFrame_ = 0;  // the last frame drawn (not repeated)
+    long screenChangedFrame_ = -1;
+    bool resting_ = false;
     // The frame on screen, kept while a few small things change from frame to frame.
     SDL_Texture* frameTexture_ = nullptr;
     bool frameTextureHolds_ = false;

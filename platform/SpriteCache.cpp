@@ -45,6 +45,21 @@ SpriteCache::Entry& SpriteCache::store(const Key& key, Entry entry, long frame) 
     return it->second;
 }
 
+int SpriteCache::forgetUnusedSince(long frame) {
+    int evicted = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUsed < frame) {
+            release(it->second);
+            it = entries_.erase(it);
+            ++evicted;
+        } else {
+            ++it;
+        }
+    }
+    evictions_ += evicted;
+    return evicted;
+}
+
 int SpriteCache::trim(long frame) {
     int evicted = 0;
     std::vector<std::map<Key, Entry>::iterator> candidates;

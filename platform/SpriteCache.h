@@ -59,8 +59,11 @@ public:
     // Evicts the entries unused for too long, then the least recently used ones not used in
     // `frame` until the bytes are within the limit; returns how many went.
     int trim(long frame);
+    // Evicts the entries not used since `frame`; returns how many went.
+    int forgetUnusedSince(long frame);
     void clear();
     Stats stats() const;
+    size_t bytes() const { return bytes_; }
 
 private:
     static size_t bytesOf(const Entry& e);

@@ -22,7 +22,6 @@
 #include "engine/ScriptRunner.h"
 #include "online/DesktopSignIn.h"
 #include "online/OnlineServices.h"
-#include "online/SignInProviders.h"
 #include "platform/Browser.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopAds.h"
@@ -153,24 +152,6 @@ std::optional<std::string> assetDir(const Options& o) {
     return findInstalledData("assets");
 }
 
-// The desktop's stand-ins for the sign-in providers, for as long as the engine runs.
-struct DesktopProviders {
-    DesktopSignInPanel panel;
-    explicit DesktopProviders(Engine& engine) : panel(engine) {
-        SignInProviders::install(std::make_unique<DesktopGoogleSignIn>(panel),
-                                 std::make_unique<DesktopFacebookSignIn>(panel));
-    }
-    ~DesktopProviders() { SignInProviders::reset(); }
-};
-
-// The desktop's house ads, for as long as the engine runs.
-struct DesktopAdService {
-    explicit DesktopAdService(Engine& engine) {
-        Ads::install(std::make_unique<DesktopAds>(engine));
-    }
-    ~DesktopAdService() { Ads::reset(); }
-};
-
 int runScript(Engine& engine, const std::string& path) {
     ScriptRunner runner(engine, std::cout, std::cerr);
     installScriptCommands(runner, engine);
@@ -244,7 +225,7 @@ int main(int argc, char** argv) {
     Engine engine(config);
     engine.addFrameHook([] { OnlineServices::pump(); });
     if (platform) platform->publishRendererFields(engine);
-    DesktopProviders providers(engine);
+    DesktopSignInProviders providers(engine);
     DesktopAdService ads(engine);
     engine.prefs().open(dataDir + "/prefs.json");
     engine.random().seed(startSeed(options));

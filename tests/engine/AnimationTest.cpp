@@ -47,6 +47,48 @@ TEST(Animation, RestartsAreRecordedTheLastPoseIsHeldAndTheBoundEventRunsOnce) {
     EXPECT_EQ(panel.animation().history, (std::vector<std::string>{"fadeOut", "fadeOut", "start"}));
 }
 
+TEST(Animation, OrnamentsComeToRestAtTheEndOfTheirCycleWhileThePlayerIsAwayAndGoOnAtATouch) {
+    EngineFixture f;
+    f.engine->animations().load(nlohmann::json::parse(
+        R"({"pulse": {"duration": 0.75, "loop": true, "ornament": true,
+                      "scale": [[0, 1], [0.5, 2], [1, 1]]},
+            "spinner": {"duration": 0.75, "loop": true, "scale": [[0, 1], [0.5, 2], [1, 1]]}})"));
+    Scene& scene = f.sceneFrom(R"({"objects": [{"name": "Glow"}, {"name": "Wait"}]})");
+    GameObject& glow = *scene.findAny("Glow");
+    GameObject& wait = *scene.findAny("Wait");
+    f.engine->playAnimation(glow, "pulse");
+    f.engine->playAnimation(wait, "spinner");
+    const int restFrames =
+        static_cast<int>(Engine::kOrnamentsRestAfterSeconds / Engine::kFrameSeconds);
+    int done = 0;
+    auto framesToward = [&](int frame) {
+        f.frames(frame - done);
+        done = frame;
+    };
+    // Still going a little past the player's time away: it finishes the cycle it is in (the
+    // sixth, from 3.75 s to 4.5 s).
+    framesToward(restFrames + 10);  // 4.2 s
+    EXPECT_GT(glow.animation().pose.scale, 1.2f);
+    EXPECT_FALSE(glow.animation().settled);
+    framesToward(restFrames + 50);  // past the cycle's end: at rest, and it stays there
+    EXPECT_FLOAT_EQ(glow.animation().pose.scale, 1.0f);
+    EXPECT_TRUE(glow.animation().settled);
+    framesToward(restFrames + 70);
+    EXPECT_FLOAT_EQ(glow.animation().pose.scale, 1.0f);
+    // A loop that is no ornament (a spinner while something loads) keeps going.
+    const float spinnerBefore = wait.animation().pose.scale;
+    framesToward(restFrames + 75);
+    EXPECT_NE(wait.animation().pose.scale, spinnerBefore);
+
+    // The player moves the mouse: the ornament goes on from the start of its cycle.
+    f.engine->input().beginFrame();
+    f.engine->input().mouseMoved({10, 10});
+    f.engine->step();
+    f.frames(10);
+    EXPECT_GT(glow.animation().pose.scale, 1.2f);
+    EXPECT_FALSE(glow.animation().settled);
+}
+
 TEST(Animation, MalformedDefinitionsAreReportedByName) {
     AnimationLibrary library;
     auto error = library.load(nlohmann::json::parse(R"({"bad": {"scale": [[0]]}})"));

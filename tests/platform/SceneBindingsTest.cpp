@@ -204,11 +204,21 @@ TEST_F(SceneBindings, TheAnimationEventsAndTheGamesDelayedCallsByNameAreAnswered
         "\\n[A-Za-z_][A-Za-z0-9_:<>&* ]* ([A-Z][A-Za-z0-9]*)::[A-Za-z0-9_]+\\(");
     static const std::regex delayed("invoke\\(\\s*\\*this,\\s*\"([A-Za-z0-9_]+)\",\\s*[^,()]+\\)");
     size_t calls = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(VANTOR_SOURCE_DIR)) {
-        const std::string path = entry.path().string();
-        if (entry.path().extension() != ".cpp" || path.find("/build") != std::string::npos ||
-            path.find("/tests/") != std::string::npos || path.find("/engine/") != std::string::npos)
+    // Build folders are not entered at all: other tests make and remove folders in them while
+    // this one walks, which would end the walk with an error.
+    for (auto it = fs::recursive_directory_iterator(VANTOR_SOURCE_DIR);
+         it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
+        const std::string name = entry.path().filename().string();
+        std::error_code ec;
+        if (entry.is_directory(ec) &&
+            (name.starts_with("build") || name.starts_with(".") || name == "tests" ||
+             name == "engine" || name == "node_modules")) {
+            it.disable_recursion_pending();
             continue;
+        }
+        const std::string path = entry.path().string();
+        if (entry.path().extension() != ".cpp") continue;
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();

@@ -162,10 +162,18 @@ TEST(SdlRenderer, AFewSmallChangesRedrawnAloneGiveThePixelsOfTheWholeFrame) {
     ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
     SdlRenderer renderer(w.renderer);
     // A glow under a panel pulses, a rune above it turns, another slides: each frame must look
-    // as if drawn whole, though after the first only the changed part is drawn again.
+    // as if drawn whole, though after the first only the changed part is drawn again. Before
+    // frame 5 the screen rests for 3 s, and lets go of the frame it kept.
+    std::vector<SpriteDraw> draws;
     for (int frame = 0; frame < 8; ++frame) {
         SCOPED_TRACE(frame);
-        std::vector<SpriteDraw> draws = kStillFrame;
+        if (frame == 5) {
+            EXPECT_EQ(renderer.stats().windowTextures, 1);
+            for (int i = 0; i < 150; ++i)
+                render(renderer, draws);
+            EXPECT_EQ(renderer.stats().windowTextures, 0);
+        }
+        draws = kStillFrame;
         draws.insert(draws.begin() + 2,
                      draw("glow", {60, 190, 90, 90}, {1, 0.9f, 0.5f, 0.3f + 0.08f * frame}));
         draws[5].rotation = 11.0f * frame;
@@ -267,6 +275,60 @@ TEST(SdlRenderer, ASpriteScaledByAnAnimationIsPaintedOnce) {
     EXPECT_EQ(s.sprites.bytes, 144u * 144 * 4);
     render(renderer, {draw("rune04", {52, 152, 96, 96})});  // at rest: its exact picture
     EXPECT_EQ(renderer.stats().sprites.textures, 2u);
+}
+
+TEST(SdlRenderer, AScreenAtRestClosesItsFontsAndItsLabelsStillShowAfterIt) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    SdlRenderer renderer(w.renderer);
+    TextDraw label;
+    label.text = "Gift!";
+    label.rect = {20, 300, 200, 60};
+    label.pixelSize = 30;
+    SpriteDraw rune = draw("rune01", {10, 10, 40, 40});
+    auto frame = [&](float runeX) {
+        rune.rect.x = runeX;
+        renderer.beginFrame(kPicture);
+        renderer.drawSprite(rune);
+        renderer.drawText(label);
+        renderer.endFrame();
+    };
+    frame(10);
+    EXPECT_EQ(renderer.stats().fonts, 1u);
+    for (int i = 0; i < 30; ++i)
+        frame(10);
+    EXPECT_FALSE(renderer.stats().resting);
+    EXPECT_EQ(renderer.stats().fonts, 1u);
+    for (int i = 0; i < 40; ++i)
+        frame(10);
+    EXPECT_TRUE(renderer.stats().resting);
+    EXPECT_EQ(renderer.stats().fonts, 0u);
+    std::vector<uint32_t> atRest = w.pixels();
+    // The rune moves away and back: the label is drawn again from its kept texture, no font
+    // opened, and the picture is the one from before the rest.
+    frame(60);
+    frame(10);
+    EXPECT_FALSE(renderer.stats().resting);
+    EXPECT_EQ(renderer.stats().fonts, 0u);
+    EXPECT_EQ(w.pixels(), atRest);
+}
+
+TEST(SdlRenderer, TheLastScreensPicturesGoASecondAfterTheNextScreenShows) {
+    OffscreenWindow w;
+    ASSERT_NE(w.renderer, nullptr) << SDL_GetError();
+    SdlRenderer renderer(w.renderer);
+    render(renderer, {draw("bg1", kPicture), draw("rune01", {10, 10, 40, 40})});
+    EXPECT_EQ(renderer.stats().sprites.textures, 2u);
+    renderer.screenChanged();
+    // The next screen keeps the background and draws a rune of its own.
+    const std::vector<SpriteDraw> next = {draw("bg1", kPicture), draw("rune05", {60, 60, 40, 40})};
+    for (int i = 0; i < 40; ++i)
+        render(renderer, next);
+    EXPECT_EQ(renderer.stats().sprites.textures, 3u);
+    for (int i = 0; i < 20; ++i)
+        render(renderer, next);
+    EXPECT_EQ(renderer.stats().sprites.textures, 2u);
+    EXPECT_EQ(renderer.stats().sprites.evictions, 1);
 }
 
 TEST(SdlRenderer, TheSpriteCacheStaysWithinItsBound) {

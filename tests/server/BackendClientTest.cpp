@@ -270,5 +270,31 @@ TEST(EmbeddedBackendTitle, AnotherFreeSetCurrencyCodeRenamesTheCurrencyAndEveryP
     }
 }
 
+TEST(EmbeddedBackendTitle, PasswordsAreHashedAtACostThatFitsBesideTheGame) {
+    std::ifstream in(backend::shippedTitleConfigPath());
+    const std::string shippedText(std::istreambuf_iterator<char>(in), {});
+    const auto shipped = backend::TitleConfig::parse(shippedText);
+    for (const char* code : {"FM", "XM"}) {
+        SCOPED_TRACE(code);
+        const auto title =
+            backend::TitleConfig::parse(EmbeddedBackend::embeddedTitle(shippedText, code));
+        EXPECT_NE(title.findCurrency(code), nullptr);
+        // Below the server's cost, which the game would hold whole while signing in, but not
+        // below the least that is recommended for passwords (19 MiB, two passes).
+        EXPECT_LT(title.passwordHash.memLimitBytes, shipped.passwordHash.memLimitBytes);
+        EXPECT_GE(title.passwordHash.memLimitBytes, 19u << 20);
+        EXPECT_GE(title.passwordHash.opsLimit, 2u);
+        // Every price is kept, the free set's under its code.
+        ASSERT_EQ(title.catalogs.size(), shipped.catalogs.size());
+        for (const auto& item : title.catalogs.front().items) {
+            const auto* before = shipped.catalogs.front().findItem(item.itemId);
+            ASSERT_NE(before, nullptr) << item.itemId;
+            EXPECT_EQ(item.prices.size(), before->prices.size()) << item.itemId;
+            EXPECT_EQ(item.prices.at(code), before->prices.at("FM")) << item.itemId;
+            EXPECT_EQ(item.prices.at("RB"), before->prices.at("RB")) << item.itemId;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vantor::testing
