@@ -43,9 +43,6 @@ PlayedInput playInput(const GameState& state, const ReplayInput& input, Random& 
             step = cancelCast(state, input.atMs);
             break;
         case InputKind::WatchHelpVideo:
-            // Offered only by a full board: a replay cannot take a free deletion at any time.
-            if (!helpOffered(ticked.state.tutorial, ticked.state.board, ticked.state.over))
-                return {std::move(ticked), "while the board offers no help"};
             step = watchHelpVideo(state, input.atMs);
             break;
         case InputKind::DeclineHelpDeletion:

@@ -20,8 +20,7 @@ struct PlayedInput {
 };
 
 // Plays `input` on `state`. A cast, a cancel, the help video or a page closed that changes
-// nothing (a cast the rules refuse, a cancel with no picker open ...) is refused, and so is the
-// help video where the board does not offer it: its events
+// nothing (a cast the rules refuse, a cancel with no picker open ...) is refused: its events
 // (a CastRefused) are kept for the board to show, and a recorder leaves it out. A refused choice
 // of a picker closes the picker: that changes the game, and is taken.
 PlayedInput playInput(const GameState& state, const ReplayInput& input, Random& random);

@@ -165,9 +165,12 @@ TEST(ReplayVerdict, EachBrokenRuleIsNamed) {
              r.inputs.insert(r.inputs.begin() + 3, {InputKind::CancelCast, r.inputs[2].atMs});
          },
          ReplayCheck::IllegalInput},
-        {"the help video on a board with room",
+        {"the help video taken twice",
          [](Replay& r) {
              r.inputs.insert(r.inputs.begin() + 3, {InputKind::WatchHelpVideo, r.inputs[2].atMs});
+             r.inputs.insert(r.inputs.begin() + 4,
+                             {InputKind::DeclineHelpDeletion, r.inputs[2].atMs});
+             r.inputs.insert(r.inputs.begin() + 5, {InputKind::WatchHelpVideo, r.inputs[2].atMs});
          },
          ReplayCheck::IllegalInput},
         {"the last moves cut off", [](Replay& r) { r.inputs.resize(r.inputs.size() - 3); },

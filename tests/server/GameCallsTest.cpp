@@ -240,9 +240,10 @@ TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
                  rules::ReplayInput::cast(1, rules::CastTarget::none(), r.inputs[0].atMs));
          }),
          "IllegalInput"},
-        {"a free deletion without the video", game.gameId, edited([](rules::Replay& r) {
+        {"a deletion without its mana", game.gameId, edited([](rules::Replay& r) {
              r.inputs.insert(r.inputs.begin() + 2,
-                             {rules::InputKind::WatchHelpVideo, r.inputs[1].atMs});
+                             rules::ReplayInput::cast(4, rules::CastTarget::at({0, 0}),
+                                                      r.inputs[1].atMs));
          }),
          "IllegalInput"},
         {"a wrong claimed score", game.gameId,
