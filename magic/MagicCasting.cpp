@@ -15,6 +15,7 @@
 #include "magic/MagicItems.h"
 #include "magic/MagicSlotManager.h"
 #include "rules/Casts.h"
+#include "rules/ModeRules.h"
 
 namespace vantor {
 namespace {
@@ -161,7 +162,13 @@ void GameManager::whyNotMagic(int n) {
     std::string reason;
     switch (why) {
         case magic::Unready::NoLimit:
-            reason = localizedText("magic_why_limit", "This game has no limit to add to.");
+            // A free game has no limit at all; a limited one has the other kind.
+            if (state.gamemode == rules::kFreeGame)
+                reason = localizedText("magic_why_limit", "This game has no limit to add to.");
+            else if (n == static_cast<int>(rules::Skill::MoreTime))
+                reason = localizedText("magic_why_no_time", "This game has no time limit.");
+            else
+                reason = localizedText("magic_why_no_moves", "This game has no move limit.");
             break;
         case magic::Unready::NoItem:
             reason =

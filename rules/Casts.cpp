@@ -200,8 +200,10 @@ CastRefusal tapCheck(const GameState& s, int n) {
                 return CastRefusal::NothingToCure;
             break;
         case Skill::MoreMoves:
+            if (s.gamemode != kMoveGame) return CastRefusal::NoLimit;
+            break;
         case Skill::MoreTime:
-            if (s.gamemode == kFreeGame) return CastRefusal::NoLimit;
+            if (s.gamemode != kTimeGame) return CastRefusal::NoLimit;
             break;
         default:
             break;
@@ -211,7 +213,9 @@ CastRefusal tapCheck(const GameState& s, int n) {
 
 Readiness readiness(const GameState& s, int n) {
     const auto skill = static_cast<Skill>(n);
-    if ((skill == Skill::MoreMoves || skill == Skill::MoreTime) && s.gamemode == kFreeGame)
+    // A limit the game does not have cannot be added to: the control stays dimmed and says so.
+    if ((skill == Skill::MoreMoves && s.gamemode != kMoveGame) ||
+        (skill == Skill::MoreTime && s.gamemode != kTimeGame))
         return Readiness::NoLimit;
     return s.mp >= costOf(n) ? Readiness::Ready : Readiness::ShortOfMana;
 }

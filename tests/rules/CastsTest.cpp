@@ -477,7 +477,8 @@ TEST(Casts, ATapChecksTheSkillBeforeTheItems) {
          CastRefusal::None},
         {"more moves in a free game", kPractice, none, 7, CastRefusal::NoLimit},
         {"more time in a free game", kPractice, none, 8, CastRefusal::NoLimit},
-        {"more time in a move game passes the tap", kMoveMode, none, 8, CastRefusal::None},
+        {"more time in a move game", kMoveMode, none, 8, CastRefusal::NoLimit},
+        {"more moves in a move game passes the tap", kMoveMode, none, 7, CastRefusal::None},
         {"no skill 0", kPractice, none, 0, CastRefusal::UnknownSkill},
     };
     for (const Case& c : cases) {
@@ -494,10 +495,17 @@ TEST(Casts, ASkillIsReadyAtItsCostAndWithALimitToAddTo) {
         int skill, mp;
         Readiness readiness;
     } cases[] = {
-        {kPractice, 1, 10, Readiness::Ready},       {kPractice, 1, 9, Readiness::ShortOfMana},
-        {kPractice, 6, 49, Readiness::ShortOfMana}, {kPractice, 6, 50, Readiness::Ready},
-        {kPractice, 7, 60, Readiness::NoLimit},     {kTimeMode, 7, 40, Readiness::Ready},
-        {kMoveMode, 8, 39, Readiness::ShortOfMana}, {kPractice, 8, 0, Readiness::NoLimit},
+        {kPractice, 1, 10, Readiness::Ready},
+        {kPractice, 1, 9, Readiness::ShortOfMana},
+        {kPractice, 6, 49, Readiness::ShortOfMana},
+        {kPractice, 6, 50, Readiness::Ready},
+        {kPractice, 7, 60, Readiness::NoLimit},
+        {kMoveMode, 7, 40, Readiness::Ready},
+        {kTimeMode, 8, 39, Readiness::ShortOfMana},
+        {kPractice, 8, 0, Readiness::NoLimit},
+        // The other game's limit is no limit to add to.
+        {kTimeMode, 7, 60, Readiness::NoLimit},
+        {kMoveMode, 8, 60, Readiness::NoLimit},
     };
     for (const auto& c : cases) {
         GameState s = playingWith(c.selection, ". . . . / . . . . / . . . . / 1 . . .", c.mp);
