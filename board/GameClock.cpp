@@ -47,6 +47,16 @@ void GameManager::notePause() {
     if (seeded_) recorder_.setPaused(before, state.paused, state.nowMs);
 }
 
+rules::Step GameManager::playRecorded(const rules::GameState& on, const rules::ReplayInput& input) {
+    notePause();
+    Random& random = gameRandom();
+    rules::PlayedInput played = recorder_.play(on, input, random);
+    // A picker's hold on the clocks (or its release) is part of the input: the next frame must
+    // not record it again as a pause.
+    recordedPaused_ = played.step.state.paused;
+    return std::move(played.step);
+}
+
 void GameManager::tickClocks() {
     notePause();
     elapsedSeconds_ += engine().deltaTime();

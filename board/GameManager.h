@@ -228,6 +228,9 @@ public:
     rules::GameState castingState() const;
     void takeCastState(const rules::GameState& next);
     bool castingOver() const;  // the game has ended, or the board has closed its input
+    // An input other than a move (a cast, a cancel, the help video) played on `on` at its
+    // time, and recorded if the rules take it (board/GameClock.cpp).
+    rules::Step playRecorded(const rules::GameState& on, const rules::ReplayInput& input);
 
     // --- The eight effects (magic/MagicEffects.cpp) ---
     void castMagic(int n);  // Magic1 ... Magic8

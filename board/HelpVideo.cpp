@@ -37,7 +37,7 @@ void GameManager::HelpVideo() {
 bool GameManager::takeHelpVideo() {
     if (board.stop) return false;
     // An input of the game at the clock's time.
-    rules::Step step = rules::watchHelpVideo(state, state.nowMs);
+    rules::Step step = playRecorded(state, {rules::InputKind::WatchHelpVideo, state.nowMs});
     state = step.state;
     return std::any_of(step.events.begin(), step.events.end(), [](const rules::GameEvent& e) {
         return e.kind == rules::EventKind::HelpTaken;
@@ -45,8 +45,11 @@ bool GameManager::takeHelpVideo() {
 }
 
 bool GameManager::spendHelpDeletion() {
-    std::vector<rules::GameEvent> events;
-    return rules::spendHelpDeletion(tutorial, events);
+    rules::Step step = playRecorded(state, {rules::InputKind::DeclineHelpDeletion, state.nowMs});
+    state = step.state;
+    return std::any_of(step.events.begin(), step.events.end(), [](const rules::GameEvent& e) {
+        return e.kind == rules::EventKind::HelpUsed;
+    });
 }
 
 }  // namespace vantor

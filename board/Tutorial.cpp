@@ -95,7 +95,7 @@ void GameManager::forcedClear(const rules::GameEvent& cleared) {
 void GameManager::TutoMagicUI() {
     // The page's own control has hidden it. Closing it is an input of the game at the clock's
     // time; the rules say whether a highlight waits under it.
-    rules::Step step = rules::closePage(state, state.nowMs);
+    rules::Step step = playRecorded(state, {rules::InputKind::ClosePage, state.nowMs});
     state = step.state;
     presentTutorial(step.events);
 }

@@ -119,7 +119,9 @@ void ChangeRune::selectOff() {
 void ChangeRune::closeUI() {
     GameManager* game = GameManager::instance;
     if (open()) {
-        game->showCast(rules::cancelCast(game->castingState(), game->state.nowMs), kSwapSkill);
+        game->showCast(game->playRecorded(game->castingState(),
+                                          {rules::InputKind::CancelCast, game->state.nowMs}),
+                       kSwapSkill);
         return;
     }
     showClosed(false);

@@ -35,8 +35,8 @@ void playParticles(GameObject* o, bool on) {
 }  // namespace
 
 void GameManager::castMagic(int n) {
-    rules::Step step =
-        rules::cast(castingState(), n, rules::CastTarget::none(), state.nowMs, gameRandom());
+    rules::Step step = playRecorded(
+        castingState(), rules::ReplayInput::cast(n, rules::CastTarget::none(), state.nowMs));
     // The swap's picker opens only while an item of it is held.
     const bool opens =
         !step.events.empty() && step.events[0].kind == rules::EventKind::PickerOpened;
@@ -49,7 +49,8 @@ void GameManager::castMagic(int n) {
 }
 
 bool GameManager::playCast(int n, const rules::CastTarget& target) {
-    return showCast(rules::cast(castingState(), n, target, state.nowMs, gameRandom()), n);
+    return showCast(playRecorded(castingState(), rules::ReplayInput::cast(n, target, state.nowMs)),
+                    n);
 }
 
 // A refused cast shows the notice of its reason; the others pass silently as before (a game
@@ -281,7 +282,7 @@ void GameManager::Magic4Use() {
 void GameManager::DelOff() {
     if (mana.casts.waiting != static_cast<int>(rules::Skill::Delete)) return;
     const int adv = tutorial.adv;
-    showCast(rules::cancelCast(castingState(), state.nowMs),
+    showCast(playRecorded(castingState(), {rules::InputKind::CancelCast, state.nowMs}),
              static_cast<int>(rules::Skill::Delete));
     // Turning down the video's free deletion uses it up; the stuck check decides what is left.
     if (adv != tutorial.adv) Move();

@@ -1,12 +1,32 @@
 #include "rules/Replay.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vantor::rules {
 namespace {
 
 constexpr int kKindBits = 3;
-constexpr std::uint8_t kLastKind = static_cast<std::uint8_t>(InputKind::Resume);
+// The kinds as written: the first seven as they are, every later one as kOtherKind and a
+// varint counted from it.
+constexpr std::uint8_t kOtherKind = 7;
+constexpr std::uint8_t kLastKind = static_cast<std::uint8_t>(InputKind::ClosePage);
+// A cast's varint: the skill less one, the count of cells, two cells of four bits.
+constexpr int kSkillBits = 3;
+constexpr int kCountBits = 2;
+constexpr int kCellBits = 4;
+constexpr int kMaxSkill = 1 << kSkillBits;
+
+std::uint64_t castCode(const ReplayInput& input) {
+    std::uint64_t code = static_cast<std::uint64_t>(input.skill - 1) |
+                         static_cast<std::uint64_t>(input.target.count) << kSkillBits;
+    for (int i = 0; i < input.target.count; ++i) {
+        const CellPos cell = input.target.cells[static_cast<std::size_t>(i)];
+        code |= static_cast<std::uint64_t>(cell.x + BoardModel::kSize * cell.y)
+                << (kSkillBits + kCountBits + kCellBits * i);
+    }
+    return code;
+}
 
 void putVarint(std::string& out, std::uint64_t value) {
     while (value >= 0x80) {
@@ -36,6 +56,27 @@ public:
         const std::uint64_t value = varint(what);
         if (value > max) return static_cast<int>(fail(std::string(what) + " out of range"));
         return static_cast<int>(value);
+    }
+    // A cast's skill and cells; false (with the error kept) when they are not a cast's.
+    bool cast(ReplayInput& input) {
+        const std::uint64_t code = varint("cast");
+        if (!error_.empty()) return false;
+        const auto count = static_cast<int>((code >> kSkillBits) & ((1u << kCountBits) - 1));
+        // Nothing beyond the cells the cast names, so that each cast has one form.
+        const int used = kSkillBits + kCountBits + kCellBits * count;
+        if (count > 2 || (code >> used) != 0) {
+            fail("cast out of range");
+            return false;
+        }
+        input.skill = static_cast<int>(code & (kMaxSkill - 1)) + 1;
+        input.target.count = count;
+        for (int i = 0; i < count; ++i) {
+            const auto cell = static_cast<int>((code >> (kSkillBits + kCountBits + kCellBits * i)) &
+                                               ((1u << kCellBits) - 1));
+            input.target.cells[static_cast<std::size_t>(i)] = {cell % BoardModel::kSize,
+                                                               cell / BoardModel::kSize};
+        }
+        return true;
     }
     std::uint64_t fail(std::string message) {
         if (error_.empty()) error_ = std::move(message);
@@ -90,7 +131,10 @@ std::string encodeReplay(const Replay& replay) {
     for (const ReplayInput& input : replay.inputs) {
         const auto gap =
             static_cast<std::uint64_t>(static_cast<std::uint32_t>(input.atMs - previous));
-        putVarint(out, (gap << kKindBits) | static_cast<std::uint8_t>(input.kind));
+        const auto kind = static_cast<std::uint8_t>(input.kind);
+        putVarint(out, (gap << kKindBits) | std::min(kind, kOtherKind));
+        if (input.kind == InputKind::Cast) putVarint(out, castCode(input));
+        if (kind >= kOtherKind) putVarint(out, kind - kOtherKind);
         previous = input.atMs;
     }
     const std::uint32_t crc = replayChecksum(out);
@@ -107,7 +151,8 @@ DecodedReplay decodeReplay(std::string_view bytes) {
     for (std::size_t i = 0; i < kChecksumBytes; ++i)
         crc |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[body.size() + i]))
                << (8 * i);
-    if (crc != replayChecksum(body)) return {std::nullopt, "checksum mismatch: the replay was changed"};
+    if (crc != replayChecksum(body))
+        return {std::nullopt, "checksum mismatch: the replay was changed"};
     Reader in(body);
     Replay replay;
     replay.rulesVersion = in.boundedInt("rules version", kMaxInt);
@@ -126,7 +171,12 @@ DecodedReplay decodeReplay(std::string_view bytes) {
     std::uint64_t clock = 0;
     for (std::uint64_t i = 0; i < count && in.error().empty(); ++i) {
         const std::uint64_t packed = in.varint("input");
-        const auto kind = static_cast<std::uint8_t>(packed & ((1u << kKindBits) - 1));
+        std::uint64_t kind = packed & ((1u << kKindBits) - 1);
+        if (kind == kOtherKind) {
+            const std::uint64_t other = in.varint("input kind");
+            kind = other > kLastKind - kOtherKind ? kLastKind + 1 : kind + other;
+        }
+        if (!in.error().empty()) break;
         if (kind > kLastKind) {
             in.fail("unknown input kind " + std::to_string(kind));
             break;
@@ -136,7 +186,9 @@ DecodedReplay decodeReplay(std::string_view bytes) {
             in.fail("input time out of range");
             break;
         }
-        replay.inputs.push_back({static_cast<InputKind>(kind), static_cast<int>(clock)});
+        ReplayInput input{static_cast<InputKind>(kind), static_cast<int>(clock)};
+        if (input.kind == InputKind::Cast && !in.cast(input)) break;
+        replay.inputs.push_back(input);
     }
     if (in.error().empty() && !in.atEnd()) in.fail("bytes after the last input");
     if (!in.error().empty()) return {std::nullopt, in.error()};

@@ -19,21 +19,31 @@ std::string at(std::size_t index, int ms) {
 }
 
 const char* inputName(InputKind kind) {
-    if (directionOf(kind)) return "a move";
-    return kind == InputKind::Pause ? "a pause" : "a resume";
+    switch (kind) {
+        case InputKind::Up:
+        case InputKind::Down:
+        case InputKind::Left:
+        case InputKind::Right:
+            return "a move";
+        case InputKind::Pause:
+            return "a pause";
+        case InputKind::Resume:
+            return "a resume";
+        case InputKind::Cast:
+            return "a cast";
+        case InputKind::CancelCast:
+            return "a picker closed";
+        case InputKind::WatchHelpVideo:
+            return "the help video";
+        case InputKind::DeclineHelpDeletion:
+            return "the help deletion turned down";
+        case InputKind::ClosePage:
+            return "a page closed";
+    }
+    return "an input";
 }
 
 }  // namespace
-
-const char* inputRefusal(const GameState& ticked, InputKind kind) {
-    if (ticked.over) return "is over";
-    if (directionOf(kind)) {
-        if (ticked.gamemode == kMoveGame && ticked.moveCounter <= 0) return "is over";
-        return ticked.paused ? "is paused" : nullptr;
-    }
-    if (kind == InputKind::Pause) return ticked.paused ? "is paused" : nullptr;
-    return ticked.paused ? nullptr : "runs";
-}
 
 const char* checkName(ReplayCheck check) {
     switch (check) {
@@ -66,27 +76,24 @@ ReplayVerdict playReplay(const Replay& replay) {
             return failed(ReplayCheck::TimesNotIncreasing,
                           at(i, input.atMs) + " is before the one before", state);
         if (input.atMs > replay.endMs)
-            return failed(ReplayCheck::TimesNotIncreasing,
-                          at(i, input.atMs) + " is after the end at " +
-                              std::to_string(replay.endMs) + " ms",
-                          state);
-        const GameState ticked = tick(state, input.atMs).state;
-        if (const char* refusal = inputRefusal(ticked, input.kind))
+            return failed(
+                ReplayCheck::TimesNotIncreasing,
+                at(i, input.atMs) + " is after the end at " + std::to_string(replay.endMs) + " ms",
+                state);
+        PlayedInput played = playInput(state, input, random);
+        if (played.refusal)
             return failed(ReplayCheck::IllegalInput,
-                          at(i, input.atMs) + ": " + inputName(input.kind) + " while the game " +
-                              refusal,
-                          ticked);
-        if (auto direction = directionOf(input.kind)) {
+                          at(i, input.atMs) + ": " + inputName(input.kind) + " " + played.refusal,
+                          played.step.state);
+        if (directionOf(input.kind)) {
             if (input.atMs - lastMoveMs < kMinMoveIntervalMs)
                 return failed(ReplayCheck::TooFast,
                               at(i, input.atMs) + " follows a move by " +
                                   std::to_string(input.atMs - lastMoveMs) + " ms",
                               state);
             lastMoveMs = input.atMs;
-            state = playMove(state, *direction, input.atMs, random).state;
-        } else {
-            state = setPaused(state, input.kind == InputKind::Pause, input.atMs).state;
         }
+        state = std::move(played.step.state);
     }
     state = tick(state, replay.endMs).state;
     if (!state.over)

@@ -1,7 +1,7 @@
 #pragma once
 // Plays a recorded game again on the rules alone and judges it: the inputs legal in their
-// state, their times never going back and no faster than a player can swipe, the game over at its end
-// time with the score it claims. The server runs this before it ranks a score; nothing here
+// state, their times never going back and no faster than a player can swipe, the game over at its
+// end time with the score it claims. The server runs this before it ranks a score; nothing here
 // knows of accounts or storage.
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "rules/GameState.h"
+#include "rules/PlayInput.h"
 #include "rules/Replay.h"
 
 namespace vantor::rules {
@@ -23,17 +24,13 @@ enum class ReplayCheck {
     TimesNotIncreasing,  // an input before the one before it, or the end before the last input
                          // (a pause or resume may share its millisecond with the next input)
     TooFast,             // two moves closer than kMinMoveIntervalMs
-    IllegalInput,        // a move while paused or after the end, a pause while paused ...
+    IllegalInput,        // a move while paused or after the end, a pause while paused, a cast
+                         // the rules refuse ... (rules/PlayInput.h)
     NotOver,             // the game has not ended at the replay's end time
     ScoreMismatch,       // the score played is not the one claimed
 };
 
 const char* checkName(ReplayCheck check);
-
-// Why the rules do not take `kind` in `ticked` (the game at the input's time, after tick):
-// "is over", "is paused" or "runs" (a resume while running); nullptr when they take it. The
-// check refuses such an input, and the recorder keeps none.
-const char* inputRefusal(const GameState& ticked, InputKind kind);
 
 struct ReplayVerdict {
     ReplayCheck check = ReplayCheck::Passed;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/PlayInput.h"
+
 namespace vantor::rules {
 
 ReplayPlayer::ReplayPlayer(const Replay& replay) : replay_(replay), random_(replay.seed) {
@@ -18,12 +20,7 @@ std::vector<GameEvent> ReplayPlayer::advanceTo(int atMs) {
         events.insert(events.end(), step.events.begin(), step.events.end());
     };
     while (next_ < replay_.inputs.size() && replay_.inputs[next_].atMs <= atMs) {
-        const ReplayInput& input = replay_.inputs[next_++];
-        if (auto direction = directionOf(input.kind)) {
-            take(playMove(state_, *direction, input.atMs, random_));
-        } else {
-            take(setPaused(state_, input.kind == InputKind::Pause, input.atMs));
-        }
+        take(playInput(state_, replay_.inputs[next_++], random_).step);
     }
     if (atMs > state_.nowMs) take(tick(state_, atMs));
     nowMs_ = std::max(nowMs_, atMs);

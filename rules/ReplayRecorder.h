@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/Random.h"
 #include "rules/GameState.h"
+#include "rules/PlayInput.h"
 #include "rules/Replay.h"
 
 namespace vantor::rules {
@@ -21,6 +23,9 @@ public:
     // `state` is the game before the input; `atMs` the game clock of the input.
     void move(const GameState& state, Direction direction, int atMs);
     void setPaused(const GameState& state, bool paused, int atMs);
+    // Any other input (a cast, a cancel, the help video ...): plays it on `state` with the
+    // game's generator, keeps it if the rules take it, and gives what it did.
+    PlayedInput play(const GameState& state, const ReplayInput& input, Random& random);
 
     // The replay of the game that ended as `end`: its score and its clock are what it claims.
     // Nothing for a game of more inputs than a replay holds (it cannot be ranked).
@@ -29,6 +34,7 @@ public:
 
 private:
     void record(const GameState& state, InputKind kind, int atMs);
+    void keep(const ReplayInput& input);
 
     Replay replay_;
     bool overflowed_ = false;

@@ -28,6 +28,16 @@ TEST(ReplayCodec, RoundTripsAndAThreeHundredMoveGameFitsInAKilobyte) {
     replay.inputs.push_back({InputKind::Pause, replay.endMs + 10});
     replay.inputs.push_back({InputKind::Resume, replay.endMs + 70000});
     ASSERT_GE(replay.inputs.size(), 300u);
+    // Every kind of input after the moves; a cast's cells at the board's corners.
+    int at = replay.endMs + 70000;
+    const InputKind others[] = {InputKind::CancelCast, InputKind::WatchHelpVideo,
+                                InputKind::DeclineHelpDeletion, InputKind::ClosePage};
+    for (const InputKind kind : others)
+        replay.inputs.push_back({kind, at += 300});
+    replay.inputs.push_back(ReplayInput::cast(1, CastTarget::none(), at += 5));
+    replay.inputs.push_back(ReplayInput::cast(4, CastTarget::at({3, 3}), at += 5));
+    replay.inputs.push_back(ReplayInput::cast(2, CastTarget::swap({0, 3}, {3, 0}), at += 5));
+    replay.inputs.push_back(ReplayInput::cast(8, CastTarget::none(), at));
     const std::string bytes = encodeReplay(replay);
     EXPECT_LE(bytes.size(), 1024u);
     const DecodedReplay decoded = decodeReplay(bytes);
@@ -56,9 +66,13 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
     big.inputs.assign(kMaxReplayInputs + 1, {InputKind::Up, 0});
     std::string badKind =
         bodyOf(encodeReplay({kRulesVersion, kVantor, 1, 0, 0, {{InputKind::Up, 5}}}));
-    badKind.back() = static_cast<char>((5 << 3) | 7);
+    badKind.back() = static_cast<char>((5 << 3) | 7);  // kind 7: the kind follows, counted from 7
     std::string oneByte = good;
     oneByte[oneByte.size() / 2] = static_cast<char>(oneByte[oneByte.size() / 2] ^ 0x10);
+    // A cast's own varint written by hand after a cast's input (kind 6, at 5 ms).
+    const std::string aCast = bodyOf(encodeReplay(
+        {kRulesVersion, kVantor, 1, 0, 0, {ReplayInput::cast(1, CastTarget::none(), 5)}}));
+    const std::string castHead = aCast.substr(0, aCast.size() - 1);
     const struct {
         const char* name;
         std::string bytes;
@@ -66,7 +80,7 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
     } cases[] = {
         {"another rules version", encodeReplay({kRulesVersion + 1, kVantor, 1, 0, 0, {}}),
          "rules version"},
-        {"an unknown input kind", sealed(badKind), "unknown input kind"},
+        {"an unknown input kind", sealed(badKind + '\x04'), "unknown input kind"},
         {"bytes after the inputs", sealed(bodyOf(good) + '\x01'), "bytes after"},
         {"too many inputs", encodeReplay(big), "too"},
         {"an overlong number",
@@ -77,6 +91,13 @@ TEST(ReplayCodec, RefusesEveryDamagedForm) {
         {"no checksum", bodyOf(good), "checksum"},
         {"a score goal out of range", encodeReplay({kRulesVersion, {7, 0, 9}, 1, 0, 0, {}}),
          "out of range"},
+        {"a cast of three cells", sealed(castHead + static_cast<char>(3 << 3)), "cast out"},
+        {"a cast with a cell it does not take",
+         sealed(castHead + "\x81\x01"),  // no cells, yet bits where the first would be
+         "cast out"},
+        {"a cast cut before its cells", sealed(castHead), "truncated at cast"},
+        {"a huge kind after kind 7", sealed(badKind + std::string(9, '\xff') + '\x01'),
+         "unknown input kind"},
     };
     for (const auto& c : cases) {
         const DecodedReplay decoded = decodeReplay(c.bytes);
@@ -127,6 +148,31 @@ TEST(ReplayVerdict, EachBrokenRuleIsNamed) {
              r.inputs.insert(r.inputs.begin() + 3, {InputKind::Pause, r.inputs[1].atMs + 2});
          },
          ReplayCheck::IllegalInput},
+        {"a cast without its mana",
+         [](Replay& r) {
+             r.inputs.insert(r.inputs.begin() + 1,
+                             ReplayInput::cast(5, CastTarget::none(), r.inputs[0].atMs));
+         },
+         ReplayCheck::IllegalInput},
+        {"a deletion without the video",
+         [](Replay& r) {
+             r.inputs.insert(r.inputs.begin() + 1,
+                             ReplayInput::cast(4, CastTarget::at({0, 0}), r.inputs[0].atMs));
+         },
+         ReplayCheck::IllegalInput},
+        {"a picker closed with none open",
+         [](Replay& r) {
+             r.inputs.insert(r.inputs.begin() + 3, {InputKind::CancelCast, r.inputs[2].atMs});
+         },
+         ReplayCheck::IllegalInput},
+        {"the help video taken twice",
+         [](Replay& r) {
+             r.inputs.insert(r.inputs.begin() + 3, {InputKind::WatchHelpVideo, r.inputs[2].atMs});
+             r.inputs.insert(r.inputs.begin() + 4,
+                             {InputKind::DeclineHelpDeletion, r.inputs[2].atMs});
+             r.inputs.insert(r.inputs.begin() + 5, {InputKind::WatchHelpVideo, r.inputs[2].atMs});
+         },
+         ReplayCheck::IllegalInput},
         {"the last moves cut off", [](Replay& r) { r.inputs.resize(r.inputs.size() - 3); },
          ReplayCheck::NotOver},
         {"a higher score claimed", [](Replay& r) { r.claimedScore += 2; },
@@ -159,9 +205,12 @@ TEST(ReplayVerdict, TimeAttackRanksTheSecondsLeftOnlyAtItsGoal) {
 
 // The game as a scene feeds it: every press goes to the recorder, also those the rules do not
 // take (a swipe while paused or after the end, a pause while paused, a pause and a resume in
-// one millisecond); the rules play what the scene takes (its input is closed while paused).
-// The recorded replay plays again to the same game.
+// one millisecond, a cast without its mana or on a wrong cell, a cancel with no picker, the help
+// video on a board that offers none); the rules play what the scene takes (its input is closed
+// while paused). The recorded replay plays again to the same game.
 TEST(ReplayRecorder, RecordsWhatTheRulesTookAndPlaysAgainToTheSameGame) {
+    int castsTaken = 0;
+    int castsRefused = 0;
     struct Case {
         const char* name;
         Selection selection;
@@ -192,12 +241,37 @@ TEST(ReplayRecorder, RecordsWhatTheRulesTookAndPlaysAgainToTheSameGame) {
                 state = playMove(state, direction, now, random).state;
             ++offered;
         };
+        auto play = [&](const ReplayInput& input) {
+            const PlayedInput played = recorder.play(state, input, random);
+            state = played.step.state;
+            ++offered;
+            for (const GameEvent& e : played.step.events) {
+                castsTaken += e.kind == EventKind::SkillCast;
+                castsRefused += e.kind == EventKind::CastRefused;
+            }
+        };
+        auto cell = [&] { return CellPos{presses.range(0, 4), presses.range(0, 4)}; };
         swipe(Direction::Left);  // before play starts
         pause(false);
         for (int n = 0; n < 4000 && !state.over; ++n) {
             now += presses.range(50, 2500);
-            const int what = presses.range(0, 20);
-            if (what == 0) {
+            const int what = presses.range(0, 26);
+            const int skill = presses.range(1, 9);
+            if (what == 20) {
+                play(ReplayInput::cast(skill, CastTarget::none(), now));
+            } else if (what == 21) {
+                play(ReplayInput::cast(skill, CastTarget::at(cell()), now));
+            } else if (what == 22) {
+                const CellPos from = cell();
+                play(ReplayInput::cast(skill, CastTarget::swap(from, {from.x, (from.y + 1) % 4}),
+                                       now));
+            } else if (what == 23) {
+                play({InputKind::CancelCast, now});
+            } else if (what == 24) {
+                play({InputKind::WatchHelpVideo, now});
+            } else if (what == 25) {
+                play({InputKind::DeclineHelpDeletion, now});
+            } else if (what == 0) {
                 pause(true);
                 pause(true);
             } else if (what == 1) {
@@ -224,6 +298,8 @@ TEST(ReplayRecorder, RecordsWhatTheRulesTookAndPlaysAgainToTheSameGame) {
         ASSERT_TRUE(decoded.replay) << decoded.error;
         EXPECT_EQ(*decoded.replay, *replay);
     }
+    EXPECT_GT(castsTaken, 0);
+    EXPECT_GT(castsRefused, 0);
 }
 
 // Watched frame by frame at normal speed or faster, a recorded game goes as it was played: the

@@ -234,6 +234,18 @@ TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
     } cases[] = {
         {"an illegal move", game.gameId,
          edited([](rules::Replay& r) { r.inputs.erase(r.inputs.begin()); }), "IllegalInput"},
+        {"a cast without its mana", game.gameId, edited([](rules::Replay& r) {
+             r.inputs.insert(
+                 r.inputs.begin() + 1,
+                 rules::ReplayInput::cast(1, rules::CastTarget::none(), r.inputs[0].atMs));
+         }),
+         "IllegalInput"},
+        {"a deletion without its mana", game.gameId, edited([](rules::Replay& r) {
+             r.inputs.insert(r.inputs.begin() + 2,
+                             rules::ReplayInput::cast(4, rules::CastTarget::at({0, 0}),
+                                                      r.inputs[1].atMs));
+         }),
+         "IllegalInput"},
         {"a wrong claimed score", game.gameId,
          edited([](rules::Replay& r) { r.claimedScore += 1000; }), "ScoreMismatch"},
         {"a tampered seed", game.gameId, edited([](rules::Replay& r) { r.seed ^= 1; }),
