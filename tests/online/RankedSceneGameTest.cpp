@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "app/DataController.h"
@@ -21,6 +22,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ScriptedAds.h"
 #include "engine/Widgets.h"
 #include "online/BackendClient.h"
 #include "online/OnlineServices.h"
@@ -31,6 +33,7 @@
 #include "progression/RankedGameManager.h"
 #include "progression/RankedGames.h"
 #include "rules/MissionCodes.h"
+#include "rules/Replay.h"
 
 namespace vantor {
 namespace {
@@ -184,7 +187,7 @@ protected:
     // Opens the board, waits for the server's game, starts play through the banner and swipes
     // until the game ends (the server stopped just before, when `stopServer`); whether it was
     // cleared.
-    bool playTimeAttack(bool stopServer) {
+    bool playTimeAttack(bool stopServer, const std::function<void()>& beforeSwipe = {}) {
         if (engine_->loadSceneNow("Game")) return false;
         if (!framesUntil([&] { return RankedGameManager::instance &&
                                       RankedGameManager::instance->ticket(); },
@@ -203,6 +206,8 @@ protected:
         }
         for (int i = 0; i < 5000 && !game().state.over; ++i) {
             // A swipe, then three frames: as quick as the slide lets a player.
+            if (beforeSwipe) beforeSwipe();
+            if (game().state.over) break;
             const Key key = chooseKey(game().board.cells);
             if (stopServer && game().state.clearrune >= 9 && server_) server_.reset();
             frame(&key);
@@ -211,6 +216,21 @@ protected:
         if (stopServer && server_) server_.reset();
         framesUntil([&] { return engine_->findAny("ResultUI")->activeInHierarchy(); }, 400);
         return game().state.clearrune >= 10;
+    }
+    bool visible(const char* name) {
+        GameObject* o = engine_->findAny(name);
+        return o && o->activeInHierarchy();
+    }
+    // The deletion's cell a player would pick: the one of the smallest rune.
+    std::string smallestRuneCell() {
+        const BoardModel& board = game().board.cells;
+        int best = 1000;
+        std::string name;
+        for (int x = 0; x < BoardModel::kSize; ++x)
+            for (int y = 0; y < BoardModel::kSize; ++y)
+                if (const Cell& c = board.at(x, y); c.isRune() && c.level < best)
+                    best = c.level, name = "Del" + std::to_string(x) + std::to_string(y);
+        return name;
     }
     std::size_t unsentGames() {
         const auto unsent =
@@ -274,6 +294,76 @@ TEST_F(RankedSceneGame, AGamePlayedOnTheBoardIsRankedWithTheTimeThePlayerSawAndA
     framesUntil([&] { return unsentGames() == 0; }, 500);
     EXPECT_EQ(unsentGames(), 0u);
     EXPECT_EQ(timeAttackStatistic(), 600 - seconds);
+}
+
+// The same player casts as they play: the shuffle and the deletion (on the cell of the smallest
+// rune) when their controls light, and the help video's free deletion when the full board
+// offers it; every cast is an input of the replay, and the server ranks the game with the time
+// the result showed.
+TEST_F(RankedSceneGame, AGameWithCastsAndTheHelpVideoIsRankedWithTheTimeThePlayerSaw) {
+    auto ads = std::make_unique<ScriptedAds>();
+    ScriptedAds* scripted = ads.get();
+    Ads::install(std::move(ads));
+    // Items of the shuffle and the deletion on the server (one of each a try), carried into
+    // the game.
+    for (int i = 0; i < 8; ++i)
+        for (const char* item : {"magic1", "magic4"})
+            ASSERT_TRUE(call("PurchaseItem", {{"ItemId", item},
+                                              {"VirtualCurrency", "FM"},
+                                              {"Price", 0},
+                                              {"CatalogVersion", "Magic"}}));
+    GameData& record = DataController::Instance().gameData();
+    record.magic1 = 1;
+    record.magic4 = 1;
+    record.magicok = 1;
+    record.magicchk = 0;
+
+    int shuffles = 0, deletions = 0, videos = 0;
+    const auto cast = [&] {
+        if (videos == 0 && visible("ADview") && press("ADview")) {
+            frames(1);
+            scripted->scriptedVideo().reward(1);
+            scripted->scriptedVideo().close();
+            frames(2);
+            if (visible("DelruneUI") && press(smallestRuneCell().c_str())) ++videos;
+            frames(2);
+        }
+        if (deletions == 0 && visible("Magic4ON") && press("Magic4ON")) {
+            frames(1);
+            if (visible("DelruneUI") && press(smallestRuneCell().c_str())) ++deletions;
+            frames(2);
+        }
+        if (shuffles == 0 && game().board.cells.emptyCount() > 0 && visible("Magic1ON") &&
+            press("Magic1ON")) {
+            ++shuffles;
+            frames(3);
+        }
+    };
+    bool cleared = false;
+    for (int tries = 0; tries < 8 && !cleared; ++tries) {
+        shuffles = deletions = videos = 0;
+        cleared = playTimeAttack(false, cast) && shuffles > 0 && deletions > 0 && videos > 0;
+    }
+    ASSERT_TRUE(cleared) << "no cleared time attack with every cast (shuffles " << shuffles
+                         << ", deletions " << deletions << ", videos " << videos << ")";
+    const rules::Replay& replay = game().recorded();
+    const auto count = [&](rules::InputKind kind, int cells) {
+        return std::count_if(replay.inputs.begin(), replay.inputs.end(), [&](const auto& in) {
+            return in.kind == kind && (cells < 0 || in.target.count == cells);
+        });
+    };
+    EXPECT_EQ(count(rules::InputKind::Cast, 1), deletions + videos);
+    EXPECT_GE(count(rules::InputKind::Cast, 0), shuffles + deletions + videos);
+    EXPECT_EQ(count(rules::InputKind::WatchHelpVideo, -1), videos);
+
+    framesUntil([&] { return RankedGameManager::instance->note != "rank_sending"; }, 500);
+    const Text* shown = engine_->findAny("ResultTimeAttackTxt")->getComponent<Text>();
+    ASSERT_EQ(shown->text.size(), 5u) << shown->text;  // mm:ss
+    const int seconds = std::stoi(shown->text.substr(0, 2)) * 60 + std::stoi(shown->text.substr(3));
+    EXPECT_EQ(RankedGameManager::instance->note, "rank_done");
+    EXPECT_EQ(unsentGames(), 0u);
+    EXPECT_EQ(timeAttackStatistic(), 600 - seconds);
+    Ads::reset();
 }
 
 }  // namespace
