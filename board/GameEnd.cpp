@@ -9,6 +9,7 @@
 #include "app/LocalizedText.h"
 #include "board/BestScores.h"
 #include "board/GameManager.h"
+#include "board/MissionUIManager.h"
 #include "engine/Engine.h"
 #include "engine/SceneHelpers.h"
 #include "engine/Widgets.h"
@@ -155,6 +156,7 @@ void GameManager::gameover() {
         writeScore();
         playSound("sfx_fail");
     }
+    if (MissionUIManager::instance) MissionUIManager::instance->closeBanner();
     show("ResultUI", true);
     animate("ResultUI", "resultin");
     board.over = 1;  // the game has ended, however it ended

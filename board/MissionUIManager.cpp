@@ -121,10 +121,14 @@ void MissionUIManager::TipOff() {
     DataController::Instance().SaveGameData();
 }
 
-void MissionUIManager::StartGame() {
+void MissionUIManager::closeBanner() {
     for (const char* panel : {"MissionUI", "gameUI", "tipUI", "StartUI"})
         showObject(engine(), panel, false);
     TutorialUIOff();
+}
+
+void MissionUIManager::StartGame() {
+    closeBanner();
     if (GameManager::instance) GameManager::instance->startTimer();
 }
 

@@ -33,6 +33,9 @@ public:
     void TipOff();
     // The start panel's control: the banner goes and play begins.
     void StartGame();
+    // The banner and its panels go without starting play: a game that ended before its start
+    // (played under the banner) shows its result with nothing over it.
+    void closeBanner();
 
     int shownPicture = -1;  // the tutorial picture on the banner, -1 for none
 

@@ -121,6 +121,9 @@ void GameManager::showDeletePicker(bool open) {
     for (GameObject* fx : engine().findWithTag("fx6"))
         playParticles(fx, open);
     show("DelruneUI", open);
+    // The full board's hint stands where the picker's own line goes: it makes way while the
+    // picker is open and comes back when it closes on a board still full.
+    show("MagicFocus3", !open && board.cells.emptyCount() == 0);
     if (open) {
         animate("BoardFrame", "boardB");
         playSound("sfx_magic4ready");

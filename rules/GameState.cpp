@@ -114,10 +114,20 @@ void advance(GameState& s, int atMs, std::vector<GameEvent>& events) {
 }
 
 bool refused(const GameState& s) {
-    return s.over || (s.gamemode == kMoveGame && s.moveCounter <= 0);
+    return s.over || (s.gamemode == kMoveGame && s.moveCounter <= 0) ||
+           (s.paused && !playsMovesWhilePaused(s.selection));
 }
 
 }  // namespace
+
+bool isRankedSelection(const Selection& selection) {
+    return selection.mission == MissionCode::kTimeAttack ||
+           (selection.mission == MissionCode::kVantor && selection.level == 0);
+}
+
+bool playsMovesWhilePaused(const Selection& selection) {
+    return !isRankedSelection(selection);
+}
 
 void endGame(GameState& state, EndCause cause, std::vector<GameEvent>& events) {
     finish(state, cause, events);

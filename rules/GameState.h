@@ -36,6 +36,13 @@ struct Selection {
     bool operator==(const Selection&) const = default;
 };
 
+// Whether games of `selection` rank at all: time attack and the Vantor mode.
+bool isRankedSelection(const Selection& selection);
+// Whether a swipe plays while the clocks stand (under the start banner, before Start): in every
+// game but a ranked one, whose clock must run for every move it is ranked on; there the rules
+// refuse it, as the server's check of a replay does.
+bool playsMovesWhilePaused(const Selection& selection);
+
 enum class Outcome { Playing, Cleared, Failed };
 
 struct GameState {
@@ -84,7 +91,7 @@ GameState newGame(const Selection& selection);
 // One start rune on a random empty cell (the scene puts them down once the board has come in).
 Step placeStartRune(const GameState& state, Random& random);
 // One swipe at `atMs` (not before the state's clock). A refused swipe (the game is over, the
-// moves are used up) changes nothing and tells nothing.
+// moves are used up, the clocks of a ranked game stand) changes nothing and tells nothing.
 Step playMove(const GameState& state, Direction direction, int atMs, Random& random);
 // The clocks up to `atMs`: the time limit runs out, a combo window closes.
 Step tick(const GameState& state, int atMs);

@@ -107,11 +107,6 @@ ReplayVerdict playReplay(const Replay& replay) {
     return {ReplayCheck::Passed, {}, state};
 }
 
-bool isRankedSelection(const Selection& selection) {
-    return selection.mission == MissionCode::kTimeAttack ||
-           (selection.mission == MissionCode::kVantor && selection.level == 0);
-}
-
 std::optional<RankedValue> rankedValueOf(const GameState& state) {
     if (!state.over) return std::nullopt;
     if (state.selection.mission == MissionCode::kTimeAttack) {

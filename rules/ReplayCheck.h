@@ -49,7 +49,5 @@ struct RankedValue {
 // Time attack cleared at its goal rune: 600 less the whole seconds played. The Vantor mode
 // cleared: its score. Nothing for any other game.
 std::optional<RankedValue> rankedValueOf(const GameState& state);
-// Whether games of `selection` rank at all.
-bool isRankedSelection(const Selection& selection);
 
 }  // namespace vantor::rules

@@ -16,7 +16,9 @@
 #include "board/GameManager.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Widgets.h"
 #include "platform/GameSetup.h"
 #include "rules/GameState.h"
 #include "rules/MissionCodes.h"
@@ -165,6 +167,52 @@ TEST_F(GameStateReplay, AGamePlayedToItsEndPassesTheServersCheck) {
     const rules::ReplayVerdict verdict = rules::playReplay(replay);
     EXPECT_EQ(verdict.check, rules::ReplayCheck::Passed) << verdict.message;
     EXPECT_EQ(verdict.state.score, game().scoring.score);
+    EXPECT_EQ(verdict.state.board, game().state.board);
+}
+
+// A ranked game's board takes no swipe under the start banner (the clocks stand), neither the
+// keys nor a drag; once Start is pressed it plays, and the game played that way, to its end,
+// passes the server's check.
+TEST_F(GameStateReplay, ATimeAttackTakesSwipesOnlyFromStartAndPassesTheServersCheck) {
+    startScene(MissionCode::kTimeAttack, MissionCode::kTimeAttack);
+    ASSERT_NE(GameManager::instance, nullptr);
+    ASSERT_TRUE(game().state.paused);
+    const rules::GameState waiting = game().state;
+    for (Key key : {Key::Left, Key::Down, Key::Right, Key::Up})
+        frames(5, &key);
+    const Vec2 from{270, 336};  // the board, clear of the banner's controls
+    const Vec2 drag[] = {from, from + Vec2{-50, 0}, from + Vec2{-100, 0}, from + Vec2{-150, 0}};
+    for (std::size_t i = 0; i < std::size(drag); ++i) {
+        engine_->input().beginFrame();
+        if (i == 0) engine_->input().mousePressed(drag[i]);
+        engine_->input().mouseMoved(drag[i]);
+        if (i + 1 == std::size(drag)) engine_->input().mouseReleased(drag[i]);
+        engine_->step();
+    }
+    frames(5);
+    EXPECT_EQ(formatBoard(game().state.board), formatBoard(waiting.board));
+    EXPECT_EQ(game().state.moves, 0);
+    EXPECT_TRUE(game().recorded().inputs.empty());
+
+    for (const char* control : {"MissionOk", "gameUIOk", "tipNext", "StartBtn"}) {
+        GameObject* o = engine_->findAny(control);
+        auto* button = o ? o->getComponent<Button>() : nullptr;
+        ASSERT_TRUE(button && o->activeInHierarchy() && button->click()) << control;
+        frames(1);
+    }
+    ASSERT_FALSE(game().state.paused);
+    const Key keys[] = {Key::Left, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up};
+    frames(5, &keys[0]);
+    EXPECT_EQ(game().state.moves, 1);
+    for (int i = 1; i < 4000 && !game().state.over; ++i)
+        frames(i % 7 == 6 ? 80 : 5, &keys[i % 6]);
+    ASSERT_TRUE(game().state.over);
+
+    rules::Replay replay = game().recorded();
+    replay.claimedScore = game().state.score;
+    replay.endMs = game().state.nowMs;
+    const rules::ReplayVerdict verdict = rules::playReplay(replay);
+    EXPECT_EQ(verdict.check, rules::ReplayCheck::Passed) << verdict.message;
     EXPECT_EQ(verdict.state.board, game().state.board);
 }
 

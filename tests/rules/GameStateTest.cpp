@@ -166,6 +166,43 @@ TEST(GameState, AGameEndsWithItsOutcomeAndCause) {
     EXPECT_EQ(after.state.board, stuck.board);
 }
 
+TEST(GameState, AMoveWhileTheClocksStandPlaysOnlyInAGameThatDoesNotRank) {
+    // Under the start banner the clocks stand: a ranked game's clock must time every move, so
+    // the rules take none there (nothing changes, nothing is told); any other game plays it.
+    struct Case {
+        const char* name;
+        Selection selection;
+        bool paused;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"time attack, clocks standing", kTimeAttack, true, false},
+        {"the Vantor mode, clocks standing", kVantor, true, false},
+        {"time attack, clocks running", kTimeAttack, false, true},
+        {"practice, clocks standing", kPractice, true, true},
+        {"the time mode, clocks standing", kTimeMode, true, true},
+        {"the move mode, clocks standing", kMoveMode, true, true},
+        {"a campaign level, clocks standing", kMission6Level5, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState s = playing(c.selection, ". . . . / . . . . / . . . . / 1 1 . .");
+        s.paused = c.paused;
+        EXPECT_EQ(playsMovesWhilePaused(c.selection), !isRankedSelection(c.selection));
+        Random random(5);
+        const Step step = playMove(s, Direction::Right, 700, random);
+        if (c.plays) {
+            const std::string events = told(step.events);
+            EXPECT_EQ(events.rfind("Merge:", 0), 0u) << events;
+            EXPECT_NE(events.find("Spawn:0"), std::string::npos) << events;
+            EXPECT_EQ(step.state.moves, 1);
+        } else {
+            EXPECT_TRUE(step.events.empty());
+            EXPECT_EQ(step.state, tick(s, 700).state);
+        }
+    }
+}
+
 void allOn(GameState& s, int countdown) {
     for (ObstacleKind kind : kObstacleKinds) {
         s.obstacles.switchOf(kind) = 1;
