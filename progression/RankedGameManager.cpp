@@ -92,6 +92,7 @@ void RankedGameManager::onDestroy() {
 void RankedGameManager::askForGame(const rules::Selection& selection) {
     owner_ = signedInPlayer();
     if (owner_.empty()) return;  // nobody signed in: the game is played on a local seed
+    waitingForGame_ = true;
     callBackend(
         *this, alive_, server_functions::kCall,
         server_functions::request(server_functions::kStartGame,
@@ -99,12 +100,14 @@ void RankedGameManager::askForGame(const rules::Selection& selection) {
                                    {"Level", selection.level},
                                    {"ScoreSelect", selection.scoreselect}}),
         [this](const json& data) {
+            waitingForGame_ = false;
             // Too late for a game that has started: it is played unranked.
             if (seedTaken_) return;
             ticket_ = ranked::ticketOf(data);
             if (!ticket_) Log::warning("startGame gave no game: " + data.dump());
         },
-        [](const BackendError& error) {
+        [this](const BackendError& error) {
+            waitingForGame_ = false;
             Log::info("no ranked game: " + error.GenerateErrorReport());
         });
 }
@@ -115,6 +118,7 @@ std::uint32_t RankedGameManager::seedFor(const rules::Selection& selection,
     const bool first = !seedTaken_;
     seedTaken_ = true;
     showNote("");
+    if (first) startedBeforeTheGameCame_ = rankable_ && !ticket_ && waitingForGame_;
     if (!first || !rankable_ || !ticket_) return localSeed;
     playing_ = ticket_;
     ticket_.reset();
@@ -125,7 +129,8 @@ void RankedGameManager::finished(const std::optional<rules::Replay>& replay,
                                  const rules::GameState& end) {
     if (!rankable_) return;
     if (!playing_) {
-        showNote("rank_offline");
+        // Signed in and online, the server's game was still on its way: not an offline game.
+        showNote(startedBeforeTheGameCame_ ? "rank_late" : "rank_offline");
         return;
     }
     const auto value = rules::rankedValueOf(end);

@@ -10,8 +10,8 @@
 // server has answered for it: a lost reply or a server that is down loses nothing, and the
 // next start of a menu or Game scene sends it again (the server counts a game once).
 //
-// The result panel's RankedNote says what became of the game: not ranked (played offline),
-// being sent, ranked, kept for later, or refused.
+// The result panel's RankedNote says what became of the game: not ranked (played offline, or
+// started before the server's game came), being sent, ranked, kept for later, or refused.
 
 #include <memory>
 #include <optional>
@@ -61,6 +61,8 @@ private:
     std::optional<ranked::Ticket> playing_;
     std::string sentGame_;  // the id of the game this scene sent
     bool seedTaken_ = false;
+    bool waitingForGame_ = false;  // the server's startGame reply has not come yet
+    bool startedBeforeTheGameCame_ = false;  // the game took a local seed while waiting for it
     bool rankable_ = false;  // the game started is one that ranks
     std::shared_ptr<RankedGameManager*> alive_ = std::make_shared<RankedGameManager*>(this);
 };

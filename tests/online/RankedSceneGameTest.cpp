@@ -25,6 +25,7 @@
 #include "engine/ScriptedAds.h"
 #include "engine/Widgets.h"
 #include "online/BackendClient.h"
+#include "online/LoginManager.h"
 #include "online/OnlineServices.h"
 #include "online/ServerFunctions.h"
 #include "platform/CurlHttpClient.h"
@@ -197,6 +198,19 @@ protected:
         }
         frames(110);  // past the start runes, which take the server's seed
         EXPECT_TRUE(RankedGameManager::instance->playingRanked());
+        // The scene asks whether the server answers, bounded in real time: a machine under load
+        // can let it time out, and then the connection panel covers the board and takes the
+        // swipes while the clock runs. Wait for that answer, and close the panel as a player does.
+        const auto answerBy = std::chrono::steady_clock::now() + 20s;
+        while (LoginManager::instance && !LoginManager::instance->reachable() &&
+               std::chrono::steady_clock::now() < answerBy) {
+            frame();
+            std::this_thread::sleep_for(2ms);
+        }
+        if (visible("ErrorUI")) {
+            press("ErrorUIOk");
+            frames(2);
+        }
         press("MissionOk");
         for (const char* control : {"gameUIOk", "tipNext", "StartBtn"})
             press(control);
@@ -215,7 +229,13 @@ protected:
         }
         if (stopServer && server_) server_.reset();
         framesUntil([&] { return engine_->findAny("ResultUI")->activeInHierarchy(); }, 400);
-        return game().state.clearrune >= 10;
+        const rules::GameState& end = game().state;
+        lastTry_ = "rune " + std::to_string(end.clearrune) + ", over " + std::to_string(end.over) +
+                   ", paused " + std::to_string(end.paused) + ", ms left " +
+                   std::to_string(end.timeLeftMs) + ", note " +
+                   RankedGameManager::instance->note + ", error shown " +
+                   std::to_string(visible("ErrorUI"));
+        return end.clearrune >= 10;
     }
     bool visible(const char* name) {
         GameObject* o = engine_->findAny(name);
@@ -255,6 +275,7 @@ protected:
     std::unique_ptr<EmbeddedBackend> server_;
     std::unique_ptr<BackendClient> client_;
     std::string playerId_;
+    std::string lastTry_;  // how the last game played ended, for a failure's message
     HeadlessAudio audio_;
     std::unique_ptr<Engine> engine_;
 };
@@ -265,7 +286,7 @@ TEST_F(RankedSceneGame, AGamePlayedOnTheBoardIsRankedWithTheTimeThePlayerSawAndA
         cleared = playTimeAttack(true);
         if (!cleared) startServer(false);
     }
-    ASSERT_TRUE(cleared) << "the player cleared no time attack";
+    ASSERT_TRUE(cleared) << "the player cleared no time attack; the last: " << lastTry_;
     framesUntil([&] { return RankedGameManager::instance->note != "rank_sending"; }, 500);
     // The server stopped before the end: the game waits, and the result says so.
     const Text* shown = engine_->findAny("ResultTimeAttackTxt")->getComponent<Text>();
@@ -340,12 +361,18 @@ TEST_F(RankedSceneGame, AGameWithCastsAndTheHelpVideoIsRankedWithTheTimeThePlaye
         }
     };
     bool cleared = false;
+    // Every cleared try is ranked, one without every cast too: the statistic is the best of
+    // them, so the last try's time is checked against the best before it.
+    int before = 0;
     for (int tries = 0; tries < 8 && !cleared; ++tries) {
+        if (tries > 0) framesUntil([&] { return unsentGames() == 0; }, 500);  // answered
+        before = timeAttackStatistic();
         shuffles = deletions = videos = 0;
         cleared = playTimeAttack(false, cast) && shuffles > 0 && deletions > 0 && videos > 0;
     }
     ASSERT_TRUE(cleared) << "no cleared time attack with every cast (shuffles " << shuffles
-                         << ", deletions " << deletions << ", videos " << videos << ")";
+                         << ", deletions " << deletions << ", videos " << videos
+                         << "); the last: " << lastTry_;
     const rules::Replay& replay = game().recorded();
     const auto count = [&](rules::InputKind kind, int cells) {
         return std::count_if(replay.inputs.begin(), replay.inputs.end(), [&](const auto& in) {
@@ -362,7 +389,7 @@ TEST_F(RankedSceneGame, AGameWithCastsAndTheHelpVideoIsRankedWithTheTimeThePlaye
     const int seconds = std::stoi(shown->text.substr(0, 2)) * 60 + std::stoi(shown->text.substr(3));
     EXPECT_EQ(RankedGameManager::instance->note, "rank_done");
     EXPECT_EQ(unsentGames(), 0u);
-    EXPECT_EQ(timeAttackStatistic(), 600 - seconds);
+    EXPECT_EQ(timeAttackStatistic(), std::max(before, 600 - seconds)) << "best before " << before;
     Ads::reset();
 }
 

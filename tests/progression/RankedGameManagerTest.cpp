@@ -1,8 +1,8 @@
 // Ranked games against the real server (the embedded one, over HTTP, its ranked statistics
 // verified only): the board's seed comes from the server, the game's replay goes back at the
 // end and is ranked; a lost reply or a server that is down loses the game for no one and the
-// server counts it once; a game that started before the server's game came, or a guest's, is
-// not ranked and sends nothing.
+// server counts it once; a game that started before the server's game came (its note says so),
+// one played with the server down, or a guest's, is not ranked and sends nothing.
 
 #include <gtest/gtest.h>
 
@@ -269,10 +269,21 @@ TEST_F(RankedPlayOnline, AGameStartedBeforeTheServersGameCameOrAGuestsIsNotRanke
     EXPECT_EQ(ranked().seedFor(kVantor, 77), 77u);
     settle();
     EXPECT_FALSE(ranked().ticket());  // come too late, and not kept for a later game
-    const PlayedGame offline = playOn(77);
+    const PlayedGame early = playOn(77);
+    ranked().finished(early.replay, early.end);
+    EXPECT_EQ(ranked().note, "rank_late");  // online, but the server's game came late
+    EXPECT_EQ(unsentGames(), 0u);
+
+    // With the server down there is no game to wait for: the board is played offline.
+    server_.reset();
+    fx.open("Game");
+    settle();
+    EXPECT_EQ(ranked().seedFor(kVantor, 79), 79u);
+    const PlayedGame offline = playOn(79);
     ranked().finished(offline.replay, offline.end);
     EXPECT_EQ(ranked().note, "rank_offline");
     EXPECT_EQ(unsentGames(), 0u);
+    startServer();
 
     // A guest's game asks the server for nothing and sends nothing.
     fx.record().login = 1;
