@@ -61,9 +61,9 @@ private:
     std::optional<ranked::Ticket> playing_;
     std::string sentGame_;  // the id of the game this scene sent
     bool seedTaken_ = false;
-    bool waitingForGame_ = false;  // the server's startGame reply has not come yet
+    bool waitingForGame_ = false;            // the server's startGame reply has not come yet
     bool startedBeforeTheGameCame_ = false;  // the game took a local seed while waiting for it
-    bool rankable_ = false;  // the game started is one that ranks
+    bool rankable_ = false;                  // the game started is one that ranks
     std::shared_ptr<RankedGameManager*> alive_ = std::make_shared<RankedGameManager*>(this);
 };
 

@@ -230,11 +230,11 @@ protected:
         if (stopServer && server_) server_.reset();
         framesUntil([&] { return engine_->findAny("ResultUI")->activeInHierarchy(); }, 400);
         const rules::GameState& end = game().state;
-        lastTry_ = "rune " + std::to_string(end.clearrune) + ", over " + std::to_string(end.over) +
-                   ", paused " + std::to_string(end.paused) + ", ms left " +
-                   std::to_string(end.timeLeftMs) + ", note " +
-                   RankedGameManager::instance->note + ", error shown " +
-                   std::to_string(visible("ErrorUI"));
+        tries_ += "\n  rune " + std::to_string(end.clearrune) + ", over " +
+                  std::to_string(end.over) + ", paused " + std::to_string(end.paused) +
+                  ", ms left " + std::to_string(end.timeLeftMs) + ", note " +
+                  RankedGameManager::instance->note + ", error shown " +
+                  std::to_string(visible("ErrorUI"));
         return end.clearrune >= 10;
     }
     bool visible(const char* name) {
@@ -275,7 +275,7 @@ protected:
     std::unique_ptr<EmbeddedBackend> server_;
     std::unique_ptr<BackendClient> client_;
     std::string playerId_;
-    std::string lastTry_;  // how the last game played ended, for a failure's message
+    std::string tries_;  // how each game played ended, for a failure's message
     HeadlessAudio audio_;
     std::unique_ptr<Engine> engine_;
 };
@@ -286,7 +286,7 @@ TEST_F(RankedSceneGame, AGamePlayedOnTheBoardIsRankedWithTheTimeThePlayerSawAndA
         cleared = playTimeAttack(true);
         if (!cleared) startServer(false);
     }
-    ASSERT_TRUE(cleared) << "the player cleared no time attack; the last: " << lastTry_;
+    ASSERT_TRUE(cleared) << "the player cleared no time attack:" << tries_;
     framesUntil([&] { return RankedGameManager::instance->note != "rank_sending"; }, 500);
     // The server stopped before the end: the game waits, and the result says so.
     const Text* shown = engine_->findAny("ResultTimeAttackTxt")->getComponent<Text>();
@@ -372,7 +372,7 @@ TEST_F(RankedSceneGame, AGameWithCastsAndTheHelpVideoIsRankedWithTheTimeThePlaye
     }
     ASSERT_TRUE(cleared) << "no cleared time attack with every cast (shuffles " << shuffles
                          << ", deletions " << deletions << ", videos " << videos
-                         << "); the last: " << lastTry_;
+                         << "):" << tries_;
     const rules::Replay& replay = game().recorded();
     const auto count = [&](rules::InputKind kind, int cells) {
         return std::count_if(replay.inputs.begin(), replay.inputs.end(), [&](const auto& in) {
