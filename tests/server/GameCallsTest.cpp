@@ -145,9 +145,9 @@ TEST(GameCalls, AVerifiedGameIsRankedAndItsReplayKept) {
         false);
     // The ranking asks which of its rows have a stored game: bea's only.
     const auto listed = [&](const json& players) {
-        return server.call("ExecuteCloudScript",
-                           cloud("listReplays", {{"StatisticName", "Vantor"}, {"PlayFabIds", players}}),
-                           cy);
+        return server.call(
+            "ExecuteCloudScript",
+            cloud("listReplays", {{"StatisticName", "Vantor"}, {"PlayFabIds", players}}), cy);
     };
     EXPECT_EQ(listed({cy.playerId, bea.playerId, "nobody"}).data()["FunctionResult"]["PlayFabIds"],
               (json{bea.playerId}));
@@ -215,12 +215,21 @@ TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
         edit(replay);
         return base64(rules::encodeReplay(replay));
     };
-    // The middle move swiped the other way (a replay the game could have written), and one
-    // byte of the replay changed on its way (its checksum no longer fits).
+    // A move from the middle on swiped the other way (a replay the game could have written),
+    // and one byte of the replay changed on its way (its checksum no longer fits). The move
+    // turned is the first whose other way makes another game: on some seeds a swipe changes
+    // nothing either way, and that replay is the same game, rightly ranked.
     rules::Replay turned = game.replay;
-    auto& middle = turned.inputs[turned.inputs.size() / 2];
-    middle.kind =
-        middle.kind == rules::InputKind::Up ? rules::InputKind::Down : rules::InputKind::Up;
+    bool turnedOne = false;
+    for (std::size_t i = turned.inputs.size() / 2; i < turned.inputs.size() && !turnedOne; ++i) {
+        rules::InputKind& kind = turned.inputs[i].kind;
+        if (kind != rules::InputKind::Up && kind != rules::InputKind::Down) continue;
+        const rules::InputKind was = kind;
+        kind = was == rules::InputKind::Up ? rules::InputKind::Down : rules::InputKind::Up;
+        turnedOne = rules::playReplay(turned).check != rules::ReplayCheck::Passed;
+        if (!turnedOne) kind = was;
+    }
+    ASSERT_TRUE(turnedOne) << "no up or down move of the second half changes the game";
     std::string oneByte = good;
     oneByte[oneByte.size() / 2] = static_cast<char>(oneByte[oneByte.size() / 2] ^ 0x10);
     rules::Replay huge = game.replay;
@@ -241,9 +250,9 @@ TEST(GameCalls, HostileSubmissionsAreRefusedWithTheirCheckAndWriteNothing) {
          }),
          "IllegalInput"},
         {"a deletion without its mana", game.gameId, edited([](rules::Replay& r) {
-             r.inputs.insert(r.inputs.begin() + 2,
-                             rules::ReplayInput::cast(4, rules::CastTarget::at({0, 0}),
-                                                      r.inputs[1].atMs));
+             r.inputs.insert(
+                 r.inputs.begin() + 2,
+                 rules::ReplayInput::cast(4, rules::CastTarget::at({0, 0}), r.inputs[1].atMs));
          }),
          "IllegalInput"},
         {"a wrong claimed score", game.gameId,
