@@ -82,7 +82,10 @@ void ReplayViewer::showEnd() {
 
 void ReplayViewer::WatchSpeed() {
     speedIndex_ = (speedIndex_ + 1) % static_cast<int>(std::size(kSpeeds));
-    setObjectText(engine(), "WatchSpeedTxt", "x" + std::to_string(speed()));
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) on "x" + std::to_string(...).
+    std::string label = "x";
+    label += std::to_string(speed());
+    setObjectText(engine(), "WatchSpeedTxt", label);
 }
 
 void ReplayViewer::WatchClose() {
