@@ -35,6 +35,7 @@
 #include "progression/RankedGames.h"
 #include "rules/MissionCodes.h"
 #include "rules/Replay.h"
+#include "tests/online/RankedTestSupport.h"
 
 namespace vantor {
 namespace {
@@ -139,24 +140,7 @@ protected:
         playerId_ = client_->signedInPlayerId();
     }
     std::optional<json> call(const std::string& name, json request) {
-        std::optional<json> reply;
-        bool done = false;
-        client_->call(
-            name, std::move(request),
-            [&](const json& data) {
-                reply = data;
-                done = true;
-            },
-            [&](const BackendError& error) {
-                ADD_FAILURE() << error.GenerateErrorReport();
-                done = true;
-            });
-        const auto end = std::chrono::steady_clock::now() + 30s;
-        while (!done && std::chrono::steady_clock::now() < end) {
-            client_->pump();
-            std::this_thread::sleep_for(2ms);
-        }
-        return reply;
+        return testsupport::callAndWait(*client_, name, std::move(request));
     }
 
     // One frame of 20 ms, as the headless game steps; the server's clock moves with it.
@@ -190,9 +174,11 @@ protected:
     // cleared.
     bool playTimeAttack(bool stopServer, const std::function<void()>& beforeSwipe = {}) {
         if (engine_->loadSceneNow("Game")) return false;
-        if (!framesUntil([&] { return RankedGameManager::instance &&
-                                      RankedGameManager::instance->ticket(); },
-                         90)) {
+        if (!framesUntil(
+                [&] {
+                    return RankedGameManager::instance && RankedGameManager::instance->ticket();
+                },
+                90)) {
             ADD_FAILURE() << "no game from the server";
             return false;
         }
@@ -267,10 +253,9 @@ protected:
     }
 
     std::filesystem::path dir_;
-    std::atomic<std::int64_t> serverNowMs_{
-        std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::system_clock::now().time_since_epoch())
-            .count()};
+    std::atomic<std::int64_t> serverNowMs_{std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count()};
     CurlHttpClient http_;
     std::unique_ptr<EmbeddedBackend> server_;
     std::unique_ptr<BackendClient> client_;
@@ -302,10 +287,10 @@ TEST_F(RankedSceneGame, AGamePlayedOnTheBoardIsRankedWithTheTimeThePlayerSawAndA
     startServer(false);
     std::string bytes = *base64Decode(kept.replay);
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
-    const auto tampered = call(
-        server_functions::kCall,
-        server_functions::request(server_functions::kSubmitGame,
-                                  {{"GameId", kept.gameId}, {"Replay", base64Encode(bytes)}}));
+    const auto tampered =
+        call(server_functions::kCall,
+             server_functions::request(server_functions::kSubmitGame,
+                                       {{"GameId", kept.gameId}, {"Replay", base64Encode(bytes)}}));
     ASSERT_TRUE(tampered);
     EXPECT_EQ((*tampered)["FunctionResult"]["Verified"], false) << tampered->dump();
     EXPECT_EQ(timeAttackStatistic(), 0);
@@ -371,8 +356,7 @@ TEST_F(RankedSceneGame, AGameWithCastsAndTheHelpVideoIsRankedWithTheTimeThePlaye
         cleared = playTimeAttack(false, cast) && shuffles > 0 && deletions > 0 && videos > 0;
     }
     ASSERT_TRUE(cleared) << "no cleared time attack with every cast (shuffles " << shuffles
-                         << ", deletions " << deletions << ", videos " << videos
-                         << "):" << tries_;
+                         << ", deletions " << deletions << ", videos " << videos << "):" << tries_;
     const rules::Replay& replay = game().recorded();
     const auto count = [&](rules::InputKind kind, int cells) {
         return std::count_if(replay.inputs.begin(), replay.inputs.end(), [&](const auto& in) {

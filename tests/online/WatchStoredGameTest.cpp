@@ -32,6 +32,7 @@
 #include "progression/RankedGameManager.h"
 #include "rules/MissionCodes.h"
 #include "rules/ReplayCheck.h"
+#include "tests/online/RankedTestSupport.h"
 #include "tests/rules/ReplayBot.h"
 
 namespace vantor {
@@ -43,14 +44,10 @@ using namespace std::chrono_literals;
 class WatchStoredGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vantor-watch-" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("vantor-watch-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
-        std::ifstream in(std::string(VANTOR_SOURCE_DIR) + "/server/title.json");
-        json title = json::parse(in);
-        for (json& statistic : title["Statistics"])
-            statistic["VerifiedOnly"] = true;
-        std::ofstream(dir_ / "title.json") << title.dump();
+        testsupport::writeVerifiedTitle(dir_);
         server_ = std::make_unique<EmbeddedBackend>((dir_ / "backend.db").string(),
                                                     (dir_ / "title.json").string(), "FM",
                                                     [this] { return serverNowMs_.load(); });
@@ -72,24 +69,7 @@ protected:
     }
 
     std::optional<json> callAndWait(BackendClient& client, const std::string& call, json request) {
-        std::optional<json> reply;
-        bool done = false;
-        client.call(
-            call, std::move(request),
-            [&](const json& data) {
-                reply = data;
-                done = true;
-            },
-            [&](const BackendError& error) {
-                ADD_FAILURE() << error.GenerateErrorReport();
-                done = true;
-            });
-        const auto end = std::chrono::steady_clock::now() + 30s;
-        while (!done && std::chrono::steady_clock::now() < end) {
-            client.pump();
-            std::this_thread::sleep_for(2ms);
-        }
-        return reply;
+        return testsupport::callAndWait(client, call, std::move(request));
     }
     bool signUp(BackendClient& client, const std::string& name) {
         return callAndWait(client, "RegisterPlayFabUser",
@@ -117,10 +97,9 @@ protected:
             if (!rules::rankedValueOf(rules::playReplay(replay).state)) continue;
             const auto verdict = callAndWait(
                 bea, server_functions::kCall,
-                server_functions::request(
-                    server_functions::kSubmitGame,
-                    {{"GameId", game["GameId"]},
-                     {"Replay", base64Encode(rules::encodeReplay(replay))}}));
+                server_functions::request(server_functions::kSubmitGame,
+                                          {{"GameId", game["GameId"]},
+                                           {"Replay", base64Encode(rules::encodeReplay(replay))}}));
             if (verdict && (*verdict)["FunctionResult"]["Verified"] == true) return replay;
         }
         ADD_FAILURE() << "no game was ranked";
@@ -151,10 +130,9 @@ protected:
     }
 
     std::filesystem::path dir_;
-    std::atomic<std::int64_t> serverNowMs_{
-        std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::system_clock::now().time_since_epoch())
-            .count()};
+    std::atomic<std::int64_t> serverNowMs_{std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count()};
     std::unique_ptr<EmbeddedBackend> server_;
     CurlHttpClient http_;
     std::unique_ptr<BackendClient> watcher_;
@@ -191,10 +169,12 @@ TEST_F(WatchStoredGame, TheRankingPlaysAStoredTopGameToItsEndAndShowsItsScore) {
     ASSERT_NE(press, nullptr);
     ASSERT_TRUE(press->click());
 
-    ASSERT_TRUE(framesUntil([&] {
-        return ReplayViewer::instance && ReplayViewer::instance->watching() &&
-               GameManager::instance;
-    }, 3000));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            return ReplayViewer::instance && ReplayViewer::instance->watching() &&
+                   GameManager::instance;
+        },
+        3000));
     ReplayViewer& viewer = *ReplayViewer::instance;
     for (int i = 0; i < 3; ++i)
         viewer.WatchSpeed();  // 8x

@@ -19,12 +19,12 @@
 #include "app/DataController.h"
 #include "engine/Random.h"
 #include "online/BackendClient.h"
-#include "online/OnlineServices.h"
-#include "platform/CurlHttpClient.h"
-#include "platform/EmbeddedBackend.h"
 #include "online/OnlineComponents.h"
+#include "online/OnlineServices.h"
 #include "online/ScriptedSignIn.h"
 #include "online/SignInProviders.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/EmbeddedBackend.h"
 #include "progression/GameSelectManager.h"
 #include "progression/RankedGameManager.h"
 #include "progression/RankedGames.h"
@@ -32,6 +32,7 @@
 #include "rules/ReplayCheck.h"
 #include "rules/ReplayRecorder.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/online/RankedTestSupport.h"
 
 namespace vantor {
 namespace {
@@ -79,12 +80,7 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("vantor-ranked-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
-        // The shipped title with its ranked statistics verified only.
-        std::ifstream in(std::string(VANTOR_SOURCE_DIR) + "/server/title.json");
-        json title = json::parse(in);
-        for (json& statistic : title["Statistics"])
-            statistic["VerifiedOnly"] = true;
-        std::ofstream(dir_ / "title.json") << title.dump();
+        testsupport::writeVerifiedTitle(dir_);
         startServer();
         registerProgression(*fx.engine);
         registerOnline(*fx.engine);
@@ -118,34 +114,21 @@ protected:
         OnlineServices::installBackendFactory([this] { return client_.get(); });
         OnlineServices::backend();  // made, as the sign-in of the title scene makes it
         const bool registered = !playerId_.empty();
-        const json request =
-            registered ? json{{"TitleId", "VANTOR"},
-                              {"Email", "ranked@players.invalid"},
-                              {"Password", kPassword}}
-                       : json{{"TitleId", "VANTOR"},
-                              {"Username", "ranked"},
-                              {"Email", "ranked@players.invalid"},
-                              {"Password", kPassword},
-                              {"DisplayName", "Ranked"}};
-        ASSERT_TRUE(callAndWait(registered ? "LoginWithEmailAddress" : "RegisterPlayFabUser", request));
+        const json request = registered ? json{{"TitleId", "VANTOR"},
+                                               {"Email", "ranked@players.invalid"},
+                                               {"Password", kPassword}}
+                                        : json{{"TitleId", "VANTOR"},
+                                               {"Username", "ranked"},
+                                               {"Email", "ranked@players.invalid"},
+                                               {"Password", kPassword},
+                                               {"DisplayName", "Ranked"}};
+        ASSERT_TRUE(
+            callAndWait(registered ? "LoginWithEmailAddress" : "RegisterPlayFabUser", request));
         playerId_ = client_->signedInPlayerId();
         ASSERT_FALSE(playerId_.empty());
     }
     std::optional<json> callAndWait(const std::string& call, json request) {
-        std::optional<json> reply;
-        bool done = false;
-        client_->call(
-            call, std::move(request),
-            [&](const json& data) {
-                reply = data;
-                done = true;
-            },
-            [&](const BackendError& error) {
-                ADD_FAILURE() << error.GenerateErrorReport();
-                done = true;
-            });
-        waitFor([&] { return done; });
-        return reply;
+        return testsupport::callAndWait(*client_, call, std::move(request), [&] { fx.frames(1); });
     }
     template <typename Done>
     void waitFor(Done done) {
@@ -202,10 +185,9 @@ protected:
     std::unique_ptr<BackendClient> client_;
     std::string playerId_;
     ScriptedGoogleSignIn* google_ = nullptr;
-    std::atomic<std::int64_t> serverNowMs_{
-        std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::system_clock::now().time_since_epoch())
-            .count()};
+    std::atomic<std::int64_t> serverNowMs_{std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count()};
 };
 
 TEST_F(RankedPlayOnline, AGameOnTheServersSeedIsRankedWithTheScoreItReached) {
